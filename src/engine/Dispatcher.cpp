@@ -1,0 +1,53 @@
+#include "engine/Dispatcher.h"
+
+#include "engine/Log.h"
+
+namespace Korvel::Engine
+{
+
+void MainThreadDispatcher::Post(std::function<void()> action)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Queue.push_back(std::move(action));
+}
+
+size_t MainThreadDispatcher::Pump()
+{
+    {
+        std::lock_guard lock(m_Mutex);
+        if (m_Queue.empty())
+        {
+            return 0;
+        }
+        m_Running.swap(m_Queue);
+    }
+    size_t count = m_Running.size();
+    for (auto& action : m_Running)
+    {
+        try
+        {
+            if (action)
+            {
+                action();
+            }
+        }
+        catch (const std::exception& e)
+        {
+            Debug::LogException(e);
+        }
+        catch (...)
+        {
+            Debug::LogException("unknown exception in a dispatched action");
+        }
+    }
+    m_Running.clear();
+    return count;
+}
+
+size_t MainThreadDispatcher::Pending() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Queue.size();
+}
+
+} // namespace Korvel::Engine

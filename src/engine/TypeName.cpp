@@ -1,0 +1,18 @@
+#include "engine/TypeName.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+
+namespace Korvel::Engine
+{
+
+std::string DemangledName(const std::type_info& info)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(info.name());
+}
+
+} // namespace Korvel::Engine
