@@ -1,6 +1,9 @@
 #include "engine/App.h"
 
+#include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/TapArea.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -530,6 +533,8 @@ void App::Frame()
         }
     }
 
+    DispatchPress();
+
     m_FixedAccumulator += Time::s_DeltaTime;
     float fixedStep = Time::s_FixedDeltaTime;
     float frameDelta = Time::s_DeltaTime;
@@ -575,6 +580,48 @@ void App::Frame()
     }
     ProcessDestroyQueue();
     CompactComponents();
+    Input::EndFrame();
+}
+
+void App::DispatchPress()
+{
+    if (!Input::GetMouseButtonDown(0))
+    {
+        return;
+    }
+    Camera* camera = Camera::Main();
+    if (!camera)
+    {
+        return;
+    }
+    Vector3 world = camera->ScreenToWorldPoint(Input::MousePosition());
+    TapArea* best = nullptr;
+    ForEachNode(
+        [&](Node& node)
+        {
+            for (const auto& c : node.Components())
+            {
+                auto* area = dynamic_cast<TapArea*>(c.get());
+                if (area && area->IsEnabled() && area->IsAlive() && area->Contains(world) &&
+                    (!best || area->order >= best->order))
+                {
+                    best = area;
+                }
+            }
+            return true;
+        },
+        false);
+    if (best && best->onPress)
+    {
+        try
+        {
+            best->onPress();
+        }
+        catch (...)
+        {
+            LogCaught("a tap handler");
+        }
+    }
 }
 
 void App::Step(double seconds)

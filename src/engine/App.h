@@ -2,10 +2,11 @@
 // routines, application pause and quit, and searches for objects by type.
 //
 // One frame, in order:
-//   time advances from the clock -> pending Start calls -> FixedUpdate (0..n fixed steps)
+//   time advances from the clock -> pending Start calls -> a new press goes to the top-most
+//   tap area under it -> FixedUpdate (0..n fixed steps)
 //   -> Update -> routines waiting on frames or seconds -> frame systems (tweens)
 //   -> LateUpdate -> routines waiting on the end of the frame -> end-of-frame callbacks
-//   -> deferred destruction.
+//   -> deferred destruction -> the per-frame input flags are cleared.
 #pragma once
 
 #include "engine/Dispatcher.h"
@@ -103,6 +104,7 @@ private:
         EndOfFrame,
     };
 
+    void DispatchPress();
     void PumpRoutines(RoutinePass pass);
     bool ResumeEntry(size_t index);
     void FinishRoutines();

@@ -1,0 +1,72 @@
+// Input state for one frame: a single tracked touch (mouse and touch both feed it; multi-touch
+// is off), keys, and the hook through which the UI layer answers "is the pointer over UI".
+//
+// The platform backend (or a test/bot) feeds events between frames; App::Frame reads them and
+// clears the per-frame flags at its end.
+#pragma once
+
+#include "engine/Math.h"
+
+#include <functional>
+#include <string>
+#include <unordered_set>
+
+namespace Korvel::Engine
+{
+
+enum class TouchPhase
+{
+    Began,
+    Moved,
+    Stationary,
+    Ended,
+    Canceled,
+};
+
+struct Touch
+{
+    int fingerId = 0;
+    Vector2 position; // screen pixels, origin bottom-left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input
+{
+public:
+    // Feeding (platform, tests, bots). Positions are screen pixels, origin bottom-left.
+    static void PointerDown(Vector2 screen);
+    static void PointerMove(Vector2 screen);
+    static void PointerUp(Vector2 screen);
+    static void KeyDown(const std::string& key);
+    static void KeyUp(const std::string& key);
+    // Clears the per-frame flags; App::Frame calls it at the end of every frame.
+    static void EndFrame();
+    static void Reset();
+
+    // Reading.
+    static int TouchCount();
+    static Touch GetTouch(int index);
+    static bool GetMouseButtonDown(int button = 0) { return button == 0 && s_DownThisFrame; }
+    static bool GetMouseButton(int button = 0) { return button == 0 && s_Held; }
+    static bool GetMouseButtonUp(int button = 0) { return button == 0 && s_UpThisFrame; }
+    static Vector2 MousePosition() { return s_Position; }
+    static bool GetKeyDown(const std::string& key) { return s_KeysDown.count(key) != 0; }
+    static bool GetKey(const std::string& key) { return s_KeysHeld.count(key) != 0; }
+    static bool MultiTouchEnabled() { return false; }
+
+    // The UI layer installs a hit test; true when any interface element is under the point.
+    static void SetUiHitTest(std::function<bool(Vector2 screen)> hitTest) { s_UiHitTest = std::move(hitTest); }
+    static bool IsPointerOverUi(Vector2 screen) { return s_UiHitTest && s_UiHitTest(screen); }
+
+private:
+    static inline Vector2 s_Position;
+    static inline bool s_Held = false;
+    static inline bool s_DownThisFrame = false;
+    static inline bool s_UpThisFrame = false;
+    static inline bool s_Moved = false;
+    static inline std::unordered_set<std::string> s_KeysDown;
+    static inline std::unordered_set<std::string> s_KeysHeld;
+    static inline std::function<bool(Vector2)> s_UiHitTest;
+};
+
+} // namespace Korvel::Engine
