@@ -91,12 +91,37 @@ Scene* App::LoadScene(std::unique_ptr<Scene> scene, LoadSceneMode mode)
         root->SetSceneRecursive(raw);
         root->UpdateActiveInHierarchy(true);
     }
-    for (size_t i = 0; i < raw->m_Roots.size(); ++i)
+    // Awake calls may move roots out of the scene (to the persistent scene) or add new ones, so
+    // walk a snapshot, then pick up whatever was added meanwhile.
+    std::vector<Ref<Node>> pending;
+    pending.reserve(raw->m_Roots.size());
+    for (const auto& root : raw->m_Roots)
     {
-        Node* root = raw->m_Roots[i].get();
+        pending.emplace_back(root.get());
+    }
+    std::vector<const Node*> visited;
+    for (size_t i = 0; i < pending.size(); ++i)
+    {
+        Node* root = pending[i].Get();
+        if (!root)
+        {
+            continue;
+        }
+        visited.push_back(root);
         if (root->ActiveInHierarchy())
         {
             ActivateSubtree(*root);
+        }
+        if (i + 1 == pending.size())
+        {
+            for (const auto& added : raw->m_Roots)
+            {
+                if (std::find(visited.begin(), visited.end(), added.get()) == visited.end() &&
+                    std::none_of(pending.begin(), pending.end(), [&](const Ref<Node>& r) { return r.Get() == added.get(); }))
+                {
+                    pending.emplace_back(added.get());
+                }
+            }
         }
     }
     return raw;

@@ -1,0 +1,237 @@
+#include "FrameFixture.h"
+
+#include "frame/CustomFixedUpdate.h"
+#include "frame/EventList.h"
+#include "frame/StaticObjectsContainer.h"
+#include "services/ConsentController.h"
+
+namespace Korvel::Testing
+{
+
+using Engine::LogType;
+using Engine::Node;
+using Engine::Scene;
+
+using HubTest = FrameTest;
+
+TEST_F(HubTest, TwoNewHubsInOneSceneFailWithTheirMessage)
+{
+    auto scene = std::make_unique<Scene>("Main");
+    AddHub(*scene, "HubA");
+    AddHub(*scene, "HubB");
+    m_App->LoadScene(std::move(scene));
+    EXPECT_TRUE(Logged(LogType::Exception, "More than 1 EventController on Scene"));
+}
+
+TEST_F(HubTest, LifecycleReachesActiveControllersInCollectionOrder)
+{
+    auto scene = std::make_unique<Scene>("Main");
+    Node* hub = AddHub(*scene);
+    AddRecorder(*hub, "a");
+    Recorder* b = AddRecorder(*hub, "b");
+    AddRecorder(b->GetNode(), "b1"); // second level: collected
+    m_App->LoadScene(std::move(scene));
+    m_App->Step(1.0 / 60);
+    m_App->Pause(true);
+    m_App->Pause(false);
+    m_App->Quit();
+
+    std::vector<std::string> expected = {"a:Awake", "b:Awake", "b1:Awake", "a:Start", "b:Start", "b1:Start"};
+    ASSERT_GE(Journal().size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(Journal().begin(), Journal().begin() + 6), expected);
+    for (const char* who : {"a", "b", "b1"})
+    {
+        Recorder probe;
+        probe.label = who;
+        EXPECT_EQ(probe.Count("Update"), 1) << who;
+        EXPECT_EQ(probe.Count("LateUpdate"), 1) << who;
+        EXPECT_EQ(probe.Count("Pause"), 1) << who;
+        EXPECT_EQ(probe.Count("Resume"), 1) << who;
+        EXPECT_EQ(probe.Count("Quit"), 1) << who;
+    }
+    EXPECT_EQ(Controllers::Get<EventController>(), EventController::Instance());
+}
+
+TEST_F(HubTest, CollectionRules)
+{
+    // Inactive at collection: never collected, even once active. Three levels deep: never.
+    auto scene = std::make_unique<Scene>("Main");
+    Node* hub = AddHub(*scene);
+    Recorder* active = AddRecorder(*hub, "active");
+    Recorder* sleeper = AddRecorder(*hub, "sleeper", false);
+    Recorder* mid = AddRecorder(active->GetNode(), "mid");
+    Recorder* deep = AddRecorder(mid->GetNode(), "deep");
+    m_App->LoadScene(std::move(scene));
+
+    sleeper->GetNode().SetActive(true);
+    EventController::RaiseEvent(EventList::NONE);
+    m_App->Step(1.0 / 60);
+
+    EXPECT_EQ(active->events.size(), 1u);
+    EXPECT_EQ(mid->events.size(), 1u);
+    EXPECT_TRUE(sleeper->events.empty());
+    EXPECT_TRUE(deep->events.empty());
+    EXPECT_EQ(sleeper->Count("Awake") + sleeper->Count("Update"), 0);
+    EXPECT_EQ(deep->Count("Awake") + deep->Count("Update"), 0);
+    EXPECT_EQ(EventController::Instance()->ListenerCount(), 2u);
+}
+
+TEST_F(HubTest, ControllerGoingInactiveIsSkippedUntilActiveAgain)
+{
+    auto scene = std::make_unique<Scene>("Main");
+    Node* hub = AddHub(*scene);
+    Recorder* rec = AddRecorder(*hub, "rec");
+    Recorder* child = AddRecorder(rec->GetNode(), "child");
+    m_App->LoadScene(std::move(scene));
+    m_App->Step(1.0 / 60);
+
+    rec->GetNode().SetActive(false);
+    EventController::RaiseEvent(EventList::SAVE_DATA);
+    m_App->Step(1.0 / 60);
+    EXPECT_TRUE(rec->events.empty());
+    EXPECT_EQ(rec->Count("Update"), 1);
+    // Only the own flag counts: the child's parent is off, the child is still called.
+    EXPECT_EQ(child->events.size(), 1u);
+
+    rec->GetNode().SetActive(true);
+    EventController::RaiseEvent(EventList::SAVE_DATA);
+    EXPECT_EQ(rec->events.size(), 1u);
+}
+
+TEST_F(HubTest, ReEntrantDeliveryFinishesInnerEventBeforeLaterListeners)
+{
+    auto scene = std::make_unique<Scene>("Main");
+    Node* hub = AddHub(*scene);
+    Recorder* hint = AddRecorder(*hub, "hint");
+    AddRecorder(*hub, "game");
+    hint->onEvent = [](std::string_view name)
+    {
+        if (name == EventList::GamePlay::GAME_AFTER_HINT)
+        {
+            EventController::RaiseEvent(EventList::GamePlay::GAME_CHECK_CONNECT);
+        }
+    };
+    m_App->LoadScene(std::move(scene));
+    Journal().clear();
+    EventController::RaiseEvent(EventList::GamePlay::GAME_AFTER_HINT);
+    std::vector<std::string> expected = {
+        "hint:Event:GamePlay.GAME_AFTER_HINT",
+        "hint:Event:GamePlay.GAME_CHECK_CONNECT",
+        "game:Event:GamePlay.GAME_CHECK_CONNECT",
+        "game:Event:GamePlay.GAME_AFTER_HINT",
+    };
+    EXPECT_EQ(Journal(), expected);
+}
+
+TEST_F(HubTest, DelayedRaiseIsNeverDeliveredInsideTheCall)
+{
+    auto scene = std::make_unique<Scene>("Main");
+    Node* hub = AddHub(*scene);
+    Recorder* rec = AddRecorder(*hub, "rec");
+    m_App->LoadScene(std::move(scene));
+    m_App->Step(1.0 / 60);
+
+    EventController::RaiseEventDelay(0.0f, EventList::GamePlay::NEW_GAME);
+    EXPECT_TRUE(rec->events.empty());
+    m_App->Step(1.0 / 60);
+    EXPECT_EQ(rec->events.size(), 1u);
+
+    EventController::RaiseEventDelay(0.5f, EventList::GamePlay::LEVEL_WIN);
+    m_App->StepFrames(29, 1.0 / 60); // 0.483 s
+    EXPECT_EQ(rec->events.size(), 1u);
+    m_App->StepFrames(2, 1.0 / 60);
+    EXPECT_EQ(rec->events.size(), 2u);
+}
+
+TEST_F(HubTest, WithoutAHubEventsAreDropped)
+{
+    EventController::RaiseEvent(EventList::NONE);
+    EventController::RaiseEventDelay(0.0f, EventList::NONE);
+    EXPECT_EQ(EventController::Instance(), nullptr);
+}
+
+namespace
+{
+// Holds the answer until the test releases it.
+class HeldConsent : public ConsentController
+{
+public:
+    std::function<void()> done;
+    void StartGetConsent(ServicesConfig*, std::function<void()> onGetDone) override { done = std::move(onGetDone); }
+};
+} // namespace
+
+TEST_F(HubTest, ConsentHoldsInitialisationAndDropsDelayedEvents)
+{
+    auto scene = std::make_unique<Scene>("Main");
+    Node* hub = AddHub(*scene);
+    Recorder* rec = AddRecorder(*hub, "rec");
+    auto* consent = scene->CreateRoot("Consent")->AddComponent<HeldConsent>();
+    m_App->LoadScene(std::move(scene));
+    m_App->Step(1.0 / 60);
+
+    // The hub deactivated itself: nothing collected, nothing called yet.
+    EXPECT_FALSE(hub->ActiveSelf());
+    EXPECT_EQ(rec->Count("Awake"), 0);
+    ASSERT_TRUE(consent->done);
+    consent->done();
+    EXPECT_TRUE(hub->ActiveSelf());
+    EXPECT_EQ(rec->Count("Awake"), 1);
+    m_App->Step(1.0 / 60);
+    EXPECT_EQ(rec->Count("Start"), 1);
+
+    // A delayed event raised just before the hub goes inactive never arrives.
+    EventController::RaiseEventDelay(0.0f, EventList::SAVE_DATA);
+    hub->SetActive(false);
+    hub->SetActive(true);
+    m_App->StepFrames(3, 1.0 / 60);
+    EXPECT_TRUE(rec->events.empty());
+}
+
+TEST_F(HubTest, PersistentHubIsReplacedByTheNextScenesHub)
+{
+    auto first = std::make_unique<Scene>("First");
+    Node* oldHub = AddHub(*first, "OldHub");
+    oldHub->GetComponent<EventController>()->m_IsDontDestroy = true;
+    Node* oldStatic = first->CreateRoot("Static");
+    auto* container = oldStatic->AddComponent<StaticObjectsContainer>();
+    container->staticControllersParent = oldStatic;
+    Recorder* persistent = AddRecorder(*oldStatic, "persistent");
+    m_App->LoadScene(std::move(first));
+    m_App->Step(1.0 / 60);
+    EventController* oldInstance = EventController::Instance();
+    ASSERT_NE(oldInstance, nullptr);
+
+    auto second = std::make_unique<Scene>("Second");
+    Node* newHub = AddHub(*second, "NewHub");
+    Recorder* fresh = AddRecorder(*newHub, "fresh");
+    Node* extraStatic = second->CreateRoot("Static2");
+    extraStatic->AddComponent<StaticObjectsContainer>();
+    m_App->LoadScene(std::move(second));
+    m_App->Step(1.0 / 60);
+
+    EXPECT_EQ(EventController::Instance(), newHub->GetComponent<EventController>());
+    EXPECT_FALSE(Engine::Ref<EventController>(oldInstance).Get());
+    EXPECT_EQ(EventController::StaticObjects(), container);
+    EXPECT_FALSE(extraStatic->IsAlive());
+    // The new hub collects the persistent controllers first, then its own.
+    EventController::RaiseEvent(EventList::NONE);
+    EXPECT_EQ(persistent->events.size(), 1u);
+    EXPECT_EQ(fresh->events.size(), 1u);
+    EXPECT_EQ(persistent->Count("Awake"), 2);
+}
+
+TEST(CustomFixedUpdateTest, CarriesTheRemainderOver)
+{
+    int calls = 0;
+    CustomFixedUpdate fixed(0.25f, [&](float dt) { calls += dt == 0.25f ? 1 : 100; });
+    fixed.Update(0.625f);
+    EXPECT_EQ(calls, 3);
+    EXPECT_NEAR(fixed.Timer(), 0.125f, 1e-6);
+    fixed.Update(0.125f);
+    EXPECT_EQ(calls, 3);
+    fixed.Update(0.125f);
+    EXPECT_EQ(calls, 4);
+}
+
+} // namespace Korvel::Testing
