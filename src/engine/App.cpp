@@ -56,6 +56,13 @@ App::~App()
         TeardownScene(**it);
     }
     TeardownScene(*m_Persistent);
+    // A system may remove itself while told, so walk a copy.
+    std::vector<IFrameSystem*> systems = m_Systems;
+    m_Systems.clear();
+    for (IFrameSystem* system : systems)
+    {
+        system->OnAppDestroyed(*this);
+    }
     for (auto& entry : m_Routines)
     {
         if (entry.root)
@@ -117,7 +124,8 @@ Scene* App::LoadScene(std::unique_ptr<Scene> scene, LoadSceneMode mode)
             for (const auto& added : raw->m_Roots)
             {
                 if (std::find(visited.begin(), visited.end(), added.get()) == visited.end() &&
-                    std::none_of(pending.begin(), pending.end(), [&](const Ref<Node>& r) { return r.Get() == added.get(); }))
+                    std::none_of(pending.begin(), pending.end(),
+                                 [&](const Ref<Node>& r) { return r.Get() == added.get(); }))
                 {
                     pending.emplace_back(added.get());
                 }
@@ -313,7 +321,10 @@ void App::DeactivateSubtree(Node& node)
     }
 }
 
-void App::QueueDestroy(Object* object) { m_DestroyQueue.push_back(object->Anchor()); }
+void App::QueueDestroy(Object* object)
+{
+    m_DestroyQueue.push_back(object->Anchor());
+}
 
 void App::DestroyNodeNow(Node& node)
 {
@@ -769,7 +780,10 @@ void App::Quit()
     }
 }
 
-void App::AtEndOfFrame(std::function<void()> action) { m_EndOfFrame.push_back(std::move(action)); }
+void App::AtEndOfFrame(std::function<void()> action)
+{
+    m_EndOfFrame.push_back(std::move(action));
+}
 
 void App::AddFrameSystem(IFrameSystem* system)
 {

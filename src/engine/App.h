@@ -22,12 +22,16 @@
 namespace Korvel::Engine
 {
 
+class App;
+
 // Something the App advances once per frame after Update (the tween engine is one).
 class IFrameSystem
 {
 public:
     virtual ~IFrameSystem() = default;
     virtual void FrameUpdate(float deltaTime, float unscaledDeltaTime) = 0;
+    // The App is going away: its scenes are already torn down and it will call nothing more.
+    virtual void OnAppDestroyed(App& /*app*/) {}
 };
 
 enum class LoadSceneMode

@@ -69,9 +69,9 @@ public:
 class ParticleEffect : public Component
 {
 public:
-    std::string effect;          // which effect picture ("impact", "progress", "confetti", "coin" ...)
+    std::string effect; // which effect picture ("impact", "progress", "confetti", "coin" ...)
     Color color = Color::White();
-    float duration = 1.0f;       // seconds of one emission
+    float duration = 1.0f; // seconds of one emission
     bool loop = false;
     bool useRealTime = false;
     int sortingOrder = 10;

@@ -94,7 +94,7 @@ std::string DateTime::ToString() const
 {
     int y, mo, d, h, mi, s;
     ToCivil(y, mo, d, h, mi, s);
-    char buffer[32];
+    char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
     return buffer;
 }

@@ -88,8 +88,10 @@ protected:
     {
         Debug::SetConsoleEnabled(false);
         Calls().clear();
-        m_LogId = Debug::AddListener([this](LogType type, std::string_view text)
-                                     { m_Log.push_back({type, std::string(text)}); });
+        m_LogId = Debug::AddListener(
+            [this](LogType type, std::string_view text) {
+                m_Log.push_back({type, std::string(text)});
+            });
         m_App = std::make_unique<App>(&m_Clock);
     }
     void TearDown() override
@@ -139,10 +141,10 @@ TEST_F(EngineTest, LifecycleOrderAndPairedEnableCalls)
     m_App->Step(0.1);
 
     std::vector<std::string> expected = {
-        "a:Awake",      "a:OnEnable",   "b:Awake",    "b:OnEnable", "a:Start",     "b:Start",
-        "a:Update",     "b:Update",     "a:LateUpdate", "b:LateUpdate", "a:OnDisable", "b:OnDisable",
-        "a:OnEnable",   "b:OnEnable",   "a:Pause",    "b:Pause",    "a:Resume",    "b:Resume",
-        "a:Quit",       "b:Quit",       "b:OnDisable",  "b:OnDestroy", "a:Update",    "a:LateUpdate",
+        "a:Awake",    "a:OnEnable", "b:Awake",      "b:OnEnable",   "a:Start",     "b:Start",
+        "a:Update",   "b:Update",   "a:LateUpdate", "b:LateUpdate", "a:OnDisable", "b:OnDisable",
+        "a:OnEnable", "b:OnEnable", "a:Pause",      "b:Pause",      "a:Resume",    "b:Resume",
+        "a:Quit",     "b:Quit",     "b:OnDisable",  "b:OnDestroy",  "a:Update",    "a:LateUpdate",
     };
     // A destroyed node reads as not alive at once and gets no further per-frame calls.
     auto it = std::find(Calls().begin(), Calls().end(), "b:OnDestroy");
@@ -191,7 +193,8 @@ TEST_F(EngineTest, RoutineWaitsFramesScaledAndRealTime)
     m_App->StepFrames(4, 0.1);
     EXPECT_EQ(s->steps.back(), "scaled");
     m_App->StepFrames(10, 0.1);
-    EXPECT_EQ(s->steps, (std::vector<std::string>{"begin", "frame", "scaled", "real", "nested", "after-nested"}));
+    EXPECT_EQ(s->steps,
+              (std::vector<std::string>{"begin", "frame", "scaled", "real", "nested", "after-nested"}));
 }
 
 TEST_F(EngineTest, RoutinesEndWithTheirNodeAndCannotStartOnInactiveOnes)
@@ -282,7 +285,11 @@ TEST_F(EngineTest, PoolReusesRecycledNodes)
     m_App->LoadScene(std::move(scene));
     ObjectPool pool(holder);
     int built = 0;
-    NodeTemplate cell{"Cell", [&](Node& n) { ++built; n.AddComponent<Lifecycle>()->label = "cell"; }};
+    NodeTemplate cell{"Cell", [&](Node& n)
+                      {
+                          ++built;
+                          n.AddComponent<Lifecycle>()->label = "cell";
+                      }};
     Node* first = pool.Spawn(cell, board);
     Node* second = pool.Spawn(cell, board);
     EXPECT_EQ(built, 2);
@@ -324,7 +331,12 @@ TEST(DispatcherTest, ActionsPostedFromOtherThreadsRunAtThePump)
 {
     MainThreadDispatcher dispatcher;
     int sum = 0;
-    std::thread worker([&] { for (int i = 1; i <= 10; ++i) dispatcher.Post([&sum, i] { sum += i; }); });
+    std::thread worker(
+        [&]
+        {
+            for (int i = 1; i <= 10; ++i)
+                dispatcher.Post([&sum, i] { sum += i; });
+        });
     worker.join();
     EXPECT_EQ(sum, 0);
     dispatcher.Pump();
@@ -344,7 +356,8 @@ TEST(LogTest, FilterHidesLogsButListenersHearEverything)
     Debug::LogException(std::runtime_error("bad"));
     Debug::RemoveListener(id);
     Debug::SetConsoleEnabled(true);
-    EXPECT_EQ(heard, (std::vector<LogType>{LogType::Log, LogType::Warning, LogType::Error, LogType::Exception}));
+    EXPECT_EQ(heard,
+              (std::vector<LogType>{LogType::Log, LogType::Warning, LogType::Error, LogType::Exception}));
 }
 
 } // namespace

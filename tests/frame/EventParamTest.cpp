@@ -1,5 +1,5 @@
-#include "frame/EventList.h"
 #include "frame/EventParam.h"
+#include "frame/EventList.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ enum class Other
 
 TEST(EventParamTest, SlotsCarryTheirValuesAndRefuseOtherTypes)
 {
-    EventParam param(nullptr, true, 3, Tab::Theme, std::string("gold"), ParamValue::Box(std::vector<int>{1, 2}));
+    EventParam param(nullptr, true, 3, Tab::Theme, std::string("gold"),
+                     ParamValue::Box(std::vector<int>{1, 2}));
     EXPECT_TRUE(param.sender.IsNull());
     EXPECT_TRUE(param.p0.As<bool>());
     EXPECT_EQ(param.p1.As<int>(), 3);

@@ -85,8 +85,10 @@ protected:
         EventController::ResetStatics();
         KorvelModules_::ModuleController::ResetStatics();
         Journal().clear();
-        m_LogId = Engine::Debug::AddListener([this](Engine::LogType type, std::string_view text)
-                                             { m_Log.push_back({type, std::string(text)}); });
+        m_LogId = Engine::Debug::AddListener(
+            [this](Engine::LogType type, std::string_view text) {
+                m_Log.push_back({type, std::string(text)});
+            });
         m_App = std::make_unique<Engine::App>(&m_Clock);
     }
 

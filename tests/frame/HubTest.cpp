@@ -157,7 +157,10 @@ class HeldConsent : public ConsentController
 {
 public:
     std::function<void()> done;
-    void StartGetConsent(ServicesConfig*, std::function<void()> onGetDone) override { done = std::move(onGetDone); }
+    void StartGetConsent(ServicesConfig*, std::function<void()> onGetDone) override
+    {
+        done = std::move(onGetDone);
+    }
 };
 } // namespace
 

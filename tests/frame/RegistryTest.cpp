@@ -78,7 +78,13 @@ TEST_F(RegistryTest, PoolGetCreateNeverStores)
     EXPECT_NE(a.get(), b.get());
     EXPECT_FALSE(Pool::Has<Record>());
 
-    Pool::SetCreate<Record>([] { auto r = std::make_shared<Record>(); r->value = 42; return r; });
+    Pool::SetCreate<Record>(
+        []
+        {
+            auto r = std::make_shared<Record>();
+            r->value = 42;
+            return r;
+        });
     EXPECT_EQ(Pool::GetCreate<Record>()->value, 42);
     Pool::ClearAllCreate();
     EXPECT_EQ(Pool::GetCreate<Record>()->value, 7);
@@ -118,7 +124,11 @@ TEST_F(RegistryTest, NamedObjectsShareTheTypeNameKeyAndRejectOtherTypes)
     m_App->LoadScene(std::move(scene));
 
     int made = 0;
-    auto make = [&] { ++made; return Record{3}; };
+    auto make = [&]
+    {
+        ++made;
+        return Record{3};
+    };
     Record& first = probe->SingleCreateIfNotExist<Record>(make, "");
     Record& again = probe->SingleCreateIfNotExist<Record>(std::string(), make);
     EXPECT_EQ(&first, &again);
@@ -171,7 +181,8 @@ TEST_F(RegistryTest, SecondModuleRootIsDestroyedAndTheFirstKeepsItsModules)
     rootB->CreateChild("Cheat")->AddComponent<KorvelModules_::CheatCode>();
     m_App->LoadScene(std::move(scene));
 
-    EXPECT_EQ(KorvelModules_::ModuleController::instance(), rootA->GetComponent<KorvelModules_::ModuleController>());
+    EXPECT_EQ(KorvelModules_::ModuleController::instance(),
+              rootA->GetComponent<KorvelModules_::ModuleController>());
     EXPECT_EQ(KorvelModules_::ModuleController::cheatCode, cheat);
     EXPECT_FALSE(rootB->IsAlive());
     EXPECT_TRUE(rootA->IsDontDestroyOnLoad());
