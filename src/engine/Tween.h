@@ -17,17 +17,20 @@
 // control, management), Sequence.
 //
 // Rules the engine keeps:
-// - A tween made during a frame first moves in the next frame; its start value is read when it
-//   first moves (so SetRelative, From and sequence building can follow the creation call).
+// - A tween first moves in the first frame that begins after it was made (one made in Update
+//   or in a tween callback waits for the next frame); its start value is read when it first
+//   moves, so SetRelative, From and sequence building can follow the creation call.
 // - A Tween is a small handle. Once its tween has finished or been killed the handle reads as
 //   inactive and every call on it does nothing, even after the engine reuses the tween's storage.
 // - A tween whose target (a node, a sprite, or what SetTarget named) is destroyed dies silently:
 //   no further value is written and no callback runs.
 // - Callbacks may start, complete or kill any tween, their own included, while the engine updates.
-//   An exception escaping a callback is logged and the tween goes on; one escaping a getter or
-//   setter is logged and kills that tween.
-// - The default easing is Ease::OutQuad (TweenManager::SetDefaultEase changes it); shakes and
-//   paths default to Ease::Linear.
+//   A callback must not replace itself while it runs (OnUpdate setting OnUpdate). An exception
+//   escaping a callback is logged and the tween goes on; one escaping a getter or setter is
+//   logged and kills that tween.
+// - The default easing is Ease::OutQuad (TweenManager::SetDefaultEase changes it); shakes, paths
+//   and sequences default to Ease::Linear (a sequence's ease bends its whole timeline).
+// - Set a tween's options before adding it to a sequence: its span is taken when it is added.
 #pragma once
 
 #include "engine/Math.h"
@@ -84,12 +87,14 @@ enum class LoopType : uint8_t
     Restart,     // every loop runs from the start value to the end value
     Yoyo,        // odd loops run back from the end value to the start value
     Incremental, // every loop goes on from where the last one ended by the same change
+                 // (a sequence runs Incremental as Restart)
 };
 
 // How a path tween runs through its waypoints.
 struct PathOptions
 {
-    // Samples per segment of the curve for the length table that gives constant speed.
+    // Precision of the length table that gives constant speed (resolution x 4 samples per
+    // segment between two waypoints).
     int resolution = 10;
     // Closes the loop: after the last waypoint the path returns to its start.
     bool closed = false;
@@ -126,7 +131,7 @@ public:
     static Tween To(ColorGetter getter, ColorSetter setter, Color endValue, float duration);
 
     // ---- Creation: node and sprite shortcuts (the node or sprite is the target) ------------
-    static Tween Move(Node* node, Vector3 endValue, float duration);      // world position
+    static Tween Move(Node* node, Vector3 endValue, float duration); // world position
     static Tween MoveX(Node* node, float endValue, float duration);
     static Tween MoveY(Node* node, float endValue, float duration);
     static Tween LocalMove(Node* node, Vector3 endValue, float duration); // local position
@@ -151,9 +156,11 @@ public:
     // The swings are drawn from the engine's Random when the tween is made, so a seeded Random
     // gives the same shake.
     static Tween Shake(Vector2Getter getter, Vector2Setter setter, float duration, Vector2 strength,
-                       int vibrato = 10, float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
+                       int vibrato = 10, float randomness = 90.0f, bool snapping = false,
+                       bool fadeOut = true);
     static Tween Shake(Vector3Getter getter, Vector3Setter setter, float duration, Vector3 strength,
-                       int vibrato = 10, float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
+                       int vibrato = 10, float randomness = 90.0f, bool snapping = false,
+                       bool fadeOut = true);
     static Tween ShakePosition(Node* node, float duration, float strength = 1.0f, int vibrato = 10,
                                float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
     static Tween ShakeLocalPosition(Node* node, float duration, float strength = 1.0f, int vibrato = 10,
@@ -243,6 +250,8 @@ public:
 protected:
     friend class TweenCore;
     friend class TweenManager;
+    friend class Sequence;
+    friend struct TweenAccess;
     Tween(TweenCore* core, uint32_t generation) : m_Core(core), m_Generation(generation) {}
     // The live tween behind the handle, or null.
     TweenCore* Resolve() const;
@@ -275,7 +284,11 @@ public:
     // The options of Tween, typed for chaining on a sequence.
     Sequence& SetDelay(float seconds) { return Again(Tween::SetDelay(seconds)); }
     Sequence& SetEase(Ease ease) { return Again(Tween::SetEase(ease)); }
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { return Again(Tween::SetLoops(loops, type)); }
+    Sequence& SetEase(Ease ease, const EaseParams& params) { return Again(Tween::SetEase(ease, params)); }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart)
+    {
+        return Again(Tween::SetLoops(loops, type));
+    }
     Sequence& SetId(TweenId id) { return Again(Tween::SetId(std::move(id))); }
     Sequence& SetTarget(const Object* target) { return Again(Tween::SetTarget(target)); }
     Sequence& SetUpdate(bool realTime) { return Again(Tween::SetUpdate(realTime)); }

@@ -7,7 +7,9 @@
 #include "engine/TweenEase.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Korvel::Engine
@@ -37,9 +39,14 @@ public:
     // Drops every tween and puts the defaults back (between tests).
     static void ResetStatics();
 
-    // Used by Tween and Sequence.
+    // Used by Tween and Sequence: a fresh tween object, and a snapshot of the live top-level
+    // tweens with their generations (safe to walk while callbacks make or kill tweens).
     TweenCore* Create();
-    void ForEachTopLevel(const std::function<void(TweenCore&)>& fn);
+    std::vector<std::pair<TweenCore*, uint32_t>> TopLevel() const;
+    // Brackets work that may run tween callbacks outside the frame pass; storage is never
+    // reused while any such work runs.
+    void EnterWork() { ++m_Work; }
+    void LeaveWork() { --m_Work; }
 
     ~TweenManager() override;
 
@@ -53,6 +60,7 @@ private:
 
     App* m_App = nullptr;
     bool m_Updating = false;
+    int m_Work = 0;
     std::vector<std::unique_ptr<TweenCore>> m_All; // owns every tween object ever made
     std::vector<TweenCore*> m_Active;              // top-level, advanced every frame
     std::vector<TweenCore*> m_Pending;             // made since the last frame began
