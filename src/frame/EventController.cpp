@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/TweenManager.h"
 #include "frame/CameraHelper.h"
 #include "frame/Controllers.h"
 #include "frame/Pool.h"
@@ -364,6 +365,7 @@ void EventController::ResetStatics()
     Pool::ClearAll();
     BaseBehaviour::SingleClearFind();
     CameraHelper::Reset();
+    Engine::TweenManager::ResetStatics();
 }
 
 } // namespace Korvel

@@ -1,0 +1,242 @@
+#include "data/Secrets.h"
+
+#include "engine/Log.h"
+#include "tools/ConfigError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace Korvel
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr size_t MAX_FILE_BYTES = 64 * 1024;
+constexpr int SEARCH_DEPTH = 8;
+
+bool IsLowerHex(const std::string& text)
+{
+    for (char c : text)
+    {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+const nlohmann::json& Field(const std::string& path, const nlohmann::json& root, const char* name)
+{
+    auto it = root.find(name);
+    if (it == root.end())
+    {
+        throw ConfigError(path, name, "missing");
+    }
+    if (!it->is_string())
+    {
+        throw ConfigError(path, name, "must be a string");
+    }
+    return *it;
+}
+
+std::string PassPhrase(const std::string& path, const nlohmann::json& root, const char* name)
+{
+    std::string value = Field(path, root, name).get<std::string>();
+    if (value.size() != 32 || !IsLowerHex(value))
+    {
+        throw ConfigError(path, name, "must be 32 lowercase hexadecimal characters");
+    }
+    return value;
+}
+
+// The development file, looked for from start upwards.
+std::string FindUpwards(fs::path start)
+{
+    std::error_code ec;
+    for (int depth = 0; depth < SEARCH_DEPTH && !start.empty(); ++depth)
+    {
+        fs::path candidate = start / Secrets::DEVELOPMENT_FILE;
+        if (fs::is_regular_file(candidate, ec))
+        {
+            return candidate.string();
+        }
+        fs::path parent = start.parent_path();
+        if (parent == start)
+        {
+            break;
+        }
+        start = parent;
+    }
+    return "";
+}
+} // namespace
+
+Secrets Secrets::Load(const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+    {
+        throw ConfigError(path, "(file)",
+                          "no secrets file here; give one with --secrets FILE or " + std::string(ENV_VAR));
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        throw ConfigError(path, "(file)", "cannot be read");
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    if (text.size() > MAX_FILE_BYTES)
+    {
+        throw ConfigError(path, "(file)", "too large for a secrets file");
+    }
+
+    nlohmann::json root;
+    try
+    {
+        root = nlohmann::json::parse(text);
+    }
+    catch (const nlohmann::json::parse_error& e)
+    {
+        // The library's message quotes the text near the error, which may be a secret.
+        throw ConfigError(path, "(file)",
+                          "not valid JSON (syntax error at byte " + std::to_string(e.byte) + ")");
+    }
+    if (!root.is_object())
+    {
+        throw ConfigError(path, "(file)", "must hold a JSON object");
+    }
+
+    Secrets secrets;
+    secrets.keyNamePassPhrase = PassPhrase(path, root, "keyNamePassPhrase");
+    secrets.cipherPassPhrase = PassPhrase(path, root, "cipherPassPhrase");
+    std::string salt = Field(path, root, "derivationSalt").get<std::string>();
+    if (salt.size() != 2 * secrets.derivationSalt.size())
+    {
+        throw ConfigError(path, "derivationSalt", "must be 8 bytes written as 16 hexadecimal digits");
+    }
+    for (size_t i = 0; i < secrets.derivationSalt.size(); ++i)
+    {
+        int high = HexDigit(salt[2 * i]);
+        int low = HexDigit(salt[2 * i + 1]);
+        if (high < 0 || low < 0)
+        {
+            throw ConfigError(path, "derivationSalt", "must be 8 bytes written as 16 hexadecimal digits");
+        }
+        secrets.derivationSalt[i] = static_cast<uint8_t>(high * 16 + low);
+    }
+    if (auto it = root.find("development"); it != root.end())
+    {
+        if (!it->is_boolean())
+        {
+            throw ConfigError(path, "development", "must be true or false");
+        }
+        secrets.isDevelopment = it->get<bool>();
+    }
+    if (secrets.isDevelopment)
+    {
+        Engine::Debug::LogWarning(
+            "secrets: " + path + " holds the public development secrets; a release build needs its own file");
+    }
+    return secrets;
+}
+
+std::string Secrets::UserPath()
+{
+    fs::path dir;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    {
+        dir = xdg;
+    }
+    else if (const char* home = std::getenv("HOME"); home && *home)
+    {
+        dir = fs::path(home) / ".config";
+    }
+    else
+    {
+        return "";
+    }
+    return (dir / "lumenlink" / "secrets.json").string();
+}
+
+std::string Secrets::ResolvePath(const std::string& optionPath)
+{
+    if (!optionPath.empty())
+    {
+        return optionPath;
+    }
+    if (const char* env = std::getenv(ENV_VAR); env && *env)
+    {
+        return env;
+    }
+    std::error_code ec;
+    std::string user = UserPath();
+    if (!user.empty() && fs::is_regular_file(user, ec))
+    {
+        return user;
+    }
+    if (std::string found = FindUpwards(fs::current_path(ec)); !found.empty())
+    {
+        return found;
+    }
+    if (std::string found = FindUpwards(fs::read_symlink("/proc/self/exe", ec).parent_path()); !found.empty())
+    {
+        return found;
+    }
+    return user.empty() ? std::string("secrets.json") : user;
+}
+
+std::string Secrets::OptionValue(int argc, const char* const* argv)
+{
+    const std::string option = OPTION;
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string arg = argv[i] ? argv[i] : "";
+        if (arg == option)
+        {
+            if (i + 1 >= argc || !argv[i + 1] || !*argv[i + 1])
+            {
+                throw std::invalid_argument(option + " needs a FILE");
+            }
+            return argv[i + 1];
+        }
+        if (arg.rfind(option + "=", 0) == 0)
+        {
+            std::string value = arg.substr(option.size() + 1);
+            if (value.empty())
+            {
+                throw std::invalid_argument(option + " needs a FILE");
+            }
+            return value;
+        }
+    }
+    return "";
+}
+
+} // namespace Korvel

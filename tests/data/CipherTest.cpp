@@ -1,0 +1,209 @@
+// The cipher layer against answers computed by the openssl command-line tool from the
+// development secrets file, and its handling of damaged entries.
+#include "DataFixture.h"
+
+#include "data/JsonSerializerModule.h"
+#include "data/SecureSettingsStoreModule.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace Korvel::Testing
+{
+namespace
+{
+
+using Engine::LogType;
+using Store = SecuritySettingsStore;
+
+class CipherTest : public DataTest
+{
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        m_Dir = std::filesystem::temp_directory_path() / ("lumen-cipher-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_Dir);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_Dir);
+        DataTest::TearDown();
+    }
+
+    // openssl's PBKDF2-HMAC-SHA1 over a pass phrase with the file's salt, 1000 iterations.
+    std::string KdfCommand(const std::string& passPhrase, int bytes) const
+    {
+        const Secrets& s = DevSecrets();
+        return "openssl kdf -keylen " + std::to_string(bytes) +
+               " -kdfopt digest:SHA1 -kdfopt pass:" + passPhrase +
+               " -kdfopt hexsalt:" + Hex(s.derivationSalt.data(), s.derivationSalt.size()) +
+               " -kdfopt iter:1000";
+    }
+    std::string Openssl(const std::string& command) const
+    {
+        int status = 0;
+        std::string out = RunCommand(command, &status);
+        EXPECT_EQ(status, 0) << command;
+        return out;
+    }
+    // Key and vector as lowercase hex, from one 48-byte output stream.
+    std::pair<std::string, std::string> KeyAndVector() const
+    {
+        std::string hex = Openssl(KdfCommand(DevSecrets().cipherPassPhrase, 48) + " PBKDF2");
+        std::string clean;
+        for (char c : hex)
+        {
+            if (c != ':')
+            {
+                clean += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+        }
+        EXPECT_EQ(clean.size(), 96u);
+        return {clean.substr(0, 64), clean.substr(64)};
+    }
+    std::string WriteFile(const std::string& name, const std::string& content) const
+    {
+        std::string path = (m_Dir / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    std::string Md5(const std::string& text) const
+    {
+        std::string out = Openssl("openssl dgst -md5 -r " + WriteFile("md5.txt", text));
+        return out.substr(0, 32);
+    }
+
+    std::filesystem::path m_Dir;
+};
+
+TEST_F(CipherTest, DerivationHashAndCipherMatchOpenssl)
+{
+    // Key-name salt: Base64 of the first 16 derived bytes.
+    std::string salt =
+        Openssl(KdfCommand(DevSecrets().keyNamePassPhrase, 16) + " -binary PBKDF2 | openssl base64 -A");
+    EXPECT_EQ(salt.size(), 24u);
+    EXPECT_EQ(Store::SaltForKey(), salt);
+
+    // Hashed key name.
+    EXPECT_EQ(Store::StoredKey("PlayerData"), Md5("PlayerData" + salt));
+    EXPECT_EQ(Store::MakeHash(""), "d41d8cd98f00b204e9800998ecf8427e");
+
+    // An enciphered value, and the whole stored entry: value + digest, enciphered.
+    auto [key, iv] = KeyAndVector();
+    std::string enc = "openssl enc -aes-256-cbc -K " + key + " -iv " + iv + " -base64 -A -in ";
+    EXPECT_EQ(Store::Encrypt("lumen link"), Openssl(enc + WriteFile("plain.txt", "lumen link")));
+
+    const std::string value = R"({"gold":120,"level":7,"name":"caf\u00e9 \u2728"})";
+    Store::SetString("PlayerData", value);
+    std::string stored = m_Store.GetString(Md5("PlayerData" + salt), "");
+    EXPECT_EQ(stored, Openssl(enc + WriteFile("entry.txt", value + Md5(value))));
+
+    // The stored form reads back with the standard tool, given the secrets file.
+    std::string dec = "openssl enc -d -aes-256-cbc -K " + key + " -iv " + iv + " -base64 -A -in ";
+    EXPECT_EQ(Openssl(dec + WriteFile("stored.txt", stored)), value + Md5(value));
+    EXPECT_EQ(Store::GetString("PlayerData"), value);
+}
+
+TEST_F(CipherTest, TypedValuesAndTheirDefaults)
+{
+    Store::SetInt("i", -42);
+    Store::SetLong("l", 637'000'000'000'000'000LL);
+    Store::SetFloat("f", 0.1f);
+    Store::SetString("s", "text");
+    EXPECT_EQ(Store::GetInt("i", 5), -42);
+    EXPECT_EQ(Store::GetLong("l", 5), 637'000'000'000'000'000LL);
+    EXPECT_EQ(Store::GetFloat("f", 5.0f), 0.1f);
+    EXPECT_EQ(Store::GetString("s", "d"), "text");
+    EXPECT_EQ(Store::GetSecurityValue("f"), "0.1"); // decimal text, invariant
+
+    // Missing, empty and unparsable values give the caller's default.
+    struct Case
+    {
+        const char* stored;
+        int expectInt;
+    };
+    for (const Case& c : {Case{nullptr, 7}, Case{"", 7}, Case{"abc", 7}, Case{"12x", 7},
+                          Case{"99999999999", 7}, Case{" 12 ", 12}, Case{"+3", 3}})
+    {
+        if (c.stored)
+        {
+            Store::SetString("n", c.stored);
+        }
+        EXPECT_EQ(Store::GetInt("n", 7), c.expectInt) << (c.stored ? c.stored : "(missing)");
+    }
+    EXPECT_EQ(Store::GetLong("s", 9), 9);
+    EXPECT_EQ(Store::GetFloat("s", 2.5f), 2.5f);
+    EXPECT_EQ(Store::GetString("missing", "d"), "d");
+
+    EXPECT_TRUE(Store::HasKey("s"));
+    Store::SetString("s", "");
+    EXPECT_FALSE(Store::HasKey("s")); // an empty value counts as absent
+    Store::DeleteKey("i");
+    EXPECT_FALSE(Store::HasKey("i"));
+    m_Store.SetInt("plain", 1);
+    Store::DeleteAll();
+    EXPECT_FALSE(Store::HasKey("l"));
+    EXPECT_FALSE(m_Store.HasKey("plain")); // the whole engine store
+}
+
+TEST_F(CipherTest, DamagedEntriesReadAsEmptyWithAWarning)
+{
+    const std::string value = "secret-value-0123456789";
+    Store::SetString("Entry", value);
+    const std::string key = Store::StoredKey("Entry");
+    const std::string good = m_Store.GetString(key, "");
+
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
+    struct Case
+    {
+        const char* what;
+        std::string stored;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"altered text", flipped, "reads as empty"},
+        {"not Base64", "not*base64!", "not Base64 or does not decipher"},
+        {"Base64, not whole blocks", "YWJjZGVmZ2hpamtsbW5v", "not Base64 or does not decipher"},
+        {"blocks cut short",
+         good.substr(0, good.size() - 24) + "AAAAAAAAAAAAAAAAAAAAAA==", "not Base64 or does not decipher"},
+        {"shorter than a digest", Store::Encrypt("short"), "too short"},
+        {"wrong digest", Store::Encrypt(value + Store::MakeHash("other")), "fails its digest check"},
+    };
+    for (const Case& c : cases)
+    {
+        m_Log.clear();
+        m_Store.SetString(key, c.stored);
+        EXPECT_EQ(Store::GetString("Entry", "default"), "default") << c.what;
+        EXPECT_FALSE(Store::HasKey("Entry")) << c.what;
+        EXPECT_EQ(Store::GetInt("Entry", -3), -3) << c.what;
+        EXPECT_TRUE(Logged(LogType::Warning, c.warning)) << c.what;
+        EXPECT_TRUE(Logged(LogType::Warning, "\"Entry\"")) << c.what;
+        EXPECT_FALSE(LogMentions("secret-value")) << c.what;
+    }
+    ExpectNoSecretLogged();
+
+    // A missing or empty entry is no damage: nothing is reported.
+    m_Log.clear();
+    m_Store.SetString(key, "");
+    EXPECT_EQ(Store::GetString("Entry", "d"), "d");
+    EXPECT_EQ(Store::GetString("Never", "d"), "d");
+    EXPECT_TRUE(m_Log.empty());
+}
+
+TEST_F(CipherTest, WithoutSecretsNothingIsWrittenOrRead)
+{
+    Store::SetString("kept", "value");
+    Store::ResetStatics();
+    Store::SetString("lost", "value");
+    EXPECT_EQ(Store::GetString("kept", "d"), "d");
+    EXPECT_TRUE(Logged(LogType::Error, "before the secrets were set up"));
+    SecuritySettingsStore::SetUp(DevSecrets());
+    EXPECT_EQ(Store::GetString("kept", "d"), "value");
+    EXPECT_EQ(Store::GetString("lost", "d"), "d");
+}
+
+} // namespace
+} // namespace Korvel::Testing
