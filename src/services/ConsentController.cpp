@@ -11,6 +11,9 @@ void ConsentController::StartGetConsent(ServicesConfig* /*config*/, std::functio
     }
 }
 
-ServicesConfig* ConsentController::ServicesConfigFromRegistry() { return nullptr; }
+ServicesConfig* ConsentController::ServicesConfigFromRegistry()
+{
+    return nullptr;
+}
 
 } // namespace Korvel

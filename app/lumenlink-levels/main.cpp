@@ -1,0 +1,9 @@
+// lumenlink-levels: the authoring command line. Subcommands live in src/authoring (LevelsCli).
+#include "authoring/LevelsCli.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    return Korvel::LevelsCli::Run(argc, argv, std::cout, std::cerr);
+}

@@ -1,0 +1,239 @@
+#include "authoring/ShowLevel.h"
+
+#include "game/GameConfig.h"
+#include "levels/RandomHelper.h"
+#include "tools/ConfigError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iomanip>
+#include <stdexcept>
+#include <utility>
+
+namespace Korvel
+{
+
+namespace
+{
+
+using FlagField = bool Game::*;
+
+const std::vector<std::pair<std::string, FlagField>>& Flags()
+{
+    static const std::vector<std::pair<std::string, FlagField>> s_Flags = {
+        {"isHaveMixColorLevel", &Game::isHaveMixColorLevel},
+        {"isRandomColorClassicMode", &Game::isRandomColorClassicMode},
+        {"isHaveBlankMode", &Game::isHaveBlankMode},
+        {"isChooseBlockMode", &Game::isChooseBlockMode},
+        {"isHaveOneWayBlock", &Game::isHaveOneWayBlock},
+        {"isHaveHintSuggestion", &Game::isHaveHintSuggestion},
+        {"isHaveLaserEffect", &Game::isHaveLaserEffect},
+        {"isHaveShop", &Game::isHaveShop},
+        {"isHaveEndgameReward", &Game::isHaveEndgameReward},
+        {"isHaveLaserLineEffect", &Game::isHaveLaserLineEffect},
+        {"isHaveProgressReward", &Game::isHaveProgressReward},
+        {"isDelayShowHint", &Game::isDelayShowHint},
+        {"isDebugReset", &Game::isDebugReset},
+    };
+    return s_Flags;
+}
+
+const char* TypeName(GridType type)
+{
+    switch (type)
+    {
+    case GridType::GRID_SOURCE:
+        return "source";
+    case GridType::GRID_TARGET:
+        return "target";
+    case GridType::GRID_STRAIGHT:
+        return "straight";
+    case GridType::GRID_CROSS:
+        return "cross";
+    case GridType::GRID_CURVE:
+        return "curve";
+    case GridType::WALL:
+        return "wall";
+    case GridType::NONE:
+        break;
+    }
+    return "none";
+}
+
+const char* YesNo(bool value)
+{
+    return value ? "yes" : "no";
+}
+
+} // namespace
+
+std::vector<std::string> ShowLevel::FlagNames()
+{
+    std::vector<std::string> names;
+    for (const auto& flag : Flags())
+    {
+        names.push_back(flag.first);
+    }
+    return names;
+}
+
+bool ShowLevel::SetFlag(Game& flags, const std::string& name, const std::string& value, std::string& error)
+{
+    bool parsed = false;
+    if (value == "true" || value == "1")
+    {
+        parsed = true;
+    }
+    else if (value != "false" && value != "0")
+    {
+        error = "flag " + name + ": value '" + value + "' is not true, false, 1 or 0";
+        return false;
+    }
+    for (const auto& flag : Flags())
+    {
+        if (flag.first == name)
+        {
+            flags.*flag.second = parsed;
+            return true;
+        }
+    }
+    error = "unknown flag '" + name + "'";
+    return false;
+}
+
+LevelReport ShowLevel::Build(int level, const Game& flags, const GameConfig& config)
+{
+    if (level < 1)
+    {
+        throw std::invalid_argument("level numbers start at 1, got " + std::to_string(level));
+    }
+    LevelReport report;
+    report.level = level;
+    report.isMixColor = LevelController::IsMixColor(level, flags);
+    report.isBlankMode = LevelController::IsBlankMode(level, flags);
+    report.isOneWay = LevelController::IsOneWayMode(level, flags);
+    report.isChooseBlock = LevelController::IsChooseBlockLevel(level, flags);
+    report.choice =
+        LevelController::ChooseLevel(level, report.isMixColor, config, config.levelDataNormal.totalItem());
+    const DataTextConfig& catalogue = report.isMixColor ? config.levelDataMixColor : config.levelDataNormal;
+    report.parsed = LevelHelper::ParseCatalogueEntry(catalogue, report.choice.catalogue, report.choice.index);
+    report.record =
+        std::string(LevelHelper::Trim(catalogue.listText[static_cast<size_t>(report.choice.index)]));
+    report.goldReward = RandomHelper::RangeWithSeed(level, 50, 100);
+
+    std::vector<std::optional<int>> starts;
+    try
+    {
+        starts = LevelController::StartRotations(report.parsed, level, report.isBlankMode, level);
+    }
+    catch (const LevelFormatError& error)
+    {
+        throw ConfigError(report.choice.catalogue, "entry " + std::to_string(report.choice.index),
+                          error.what());
+    }
+    const LevelConfig& grid = report.parsed.config;
+    size_t k = 0;
+    for (int i = 1; i < grid.rowSize - 1; ++i)
+    {
+        auto& row = report.cells.emplace_back();
+        for (int j = 1; j < grid.colSize - 1; ++j)
+        {
+            ShownCell shown;
+            shown.token = std::string(
+                LevelHelper::Trim(grid.gridTypes[static_cast<size_t>(i)][static_cast<size_t>(j)]));
+            shown.cell = LevelHelper::DecodeToken(shown.token, report.parsed.isMultiColor);
+            shown.type = LevelHelper::GetType(shown.cell.code);
+            shown.start = starts[k++];
+            row.push_back(std::move(shown));
+        }
+    }
+    return report;
+}
+
+void ShowLevel::PrintText(const LevelReport& r, std::ostream& out)
+{
+    out << "level " << r.level << "\n";
+    out << "modes: mix colour " << YesNo(r.isMixColor) << ", blank " << YesNo(r.isBlankMode) << ", one-way "
+        << YesNo(r.isOneWay) << ", choose-block " << YesNo(r.isChooseBlock) << "\n";
+    out << "catalogue: " << r.choice.catalogue << ", record " << r.choice.index << " (" << r.choice.rule
+        << ")\n";
+    out << "size class: ";
+    if (r.choice.sizeClass)
+    {
+        out << *r.choice.sizeClass << "\n";
+    }
+    else
+    {
+        out << "none (not chosen by size class)\n";
+    }
+    out << "record: " << r.record << "\n";
+    out << "board: " << r.parsed.rows << " x " << r.parsed.cols << " (" << r.parsed.config.rowSize << " x "
+        << r.parsed.config.colSize << " with the border), multi-colour " << YesNo(r.parsed.isMultiColor)
+        << ", loop " << YesNo(r.parsed.isLoop) << "\n";
+    out << "gold reward: " << r.goldReward << "\n";
+    if (r.isChooseBlock)
+    {
+        out << "note: the choose-block set-up draws its seeds before the scramble; the rotations below "
+               "assume it drew none\n";
+    }
+    out << "start rotations (token:start, '=' at its solution, '.' empty):\n";
+    for (const auto& row : r.cells)
+    {
+        out << " ";
+        for (const ShownCell& c : row)
+        {
+            std::string text = c.token + ":";
+            if (c.start)
+            {
+                text += std::to_string(*c.start);
+                text += *c.start == c.cell.trueRot ? "=" : " ";
+            }
+            else
+            {
+                text += ". ";
+            }
+            out << " " << std::left << std::setw(8) << text;
+        }
+        out << "\n";
+    }
+}
+
+void ShowLevel::PrintJson(const LevelReport& r, std::ostream& out)
+{
+    nlohmann::json j;
+    j["level"] = r.level;
+    j["modes"] = {{"mixColor", r.isMixColor},
+                  {"blankMode", r.isBlankMode},
+                  {"oneWay", r.isOneWay},
+                  {"chooseBlock", r.isChooseBlock}};
+    j["catalogue"] = r.choice.catalogue;
+    j["index"] = r.choice.index;
+    j["rule"] = r.choice.rule;
+    j["sizeClass"] = r.choice.sizeClass ? nlohmann::json(*r.choice.sizeClass) : nlohmann::json(nullptr);
+    j["record"] = r.record;
+    j["rows"] = r.parsed.rows;
+    j["cols"] = r.parsed.cols;
+    j["multiColor"] = r.parsed.isMultiColor;
+    j["loop"] = r.parsed.isLoop;
+    j["goldReward"] = r.goldReward;
+    nlohmann::json cells = nlohmann::json::array();
+    for (const auto& row : r.cells)
+    {
+        nlohmann::json jr = nlohmann::json::array();
+        for (const ShownCell& c : row)
+        {
+            jr.push_back({{"token", c.token},
+                          {"code", c.cell.code},
+                          {"kind", TypeName(c.type)},
+                          {"solution", c.cell.trueRot},
+                          {"color", c.cell.color},
+                          {"lineType", c.cell.lineType},
+                          {"start", c.start ? nlohmann::json(*c.start) : nlohmann::json(nullptr)}});
+        }
+        cells.push_back(std::move(jr));
+    }
+    j["cells"] = std::move(cells);
+    out << j.dump(2) << "\n";
+}
+
+} // namespace Korvel

@@ -1,0 +1,118 @@
+// Finds rotations that win a level under the game's rules, and counts winning configurations.
+//
+// The search grows the wet region from the sources. Only a cell that a wet line end points at
+// is ever decided: it either turns to face that end (one branch per distinct line-end layout,
+// and it becomes wet) or it is told not to face it (one branch, its choices narrowed). When no
+// live line end is left, every undecided cell is out of the flow's reach whatever its rotation,
+// so it keeps its starting rotation. Each leaf is therefore one configuration of the cells the
+// flow reaches, and no two leaves are the same configuration: counting leaves counts distinct
+// winning configurations (straights a half turn apart are one, unreached cells do not count).
+//
+// Pruning: a target that already holds a colour that can never be part of its mix, and a
+// target that can no longer be reached by the colours it needs (an optimistic walk through the
+// undecided cells), end the branch.
+#pragma once
+
+#include "authoring/RuleBoard.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Korvel::Authoring
+{
+
+enum class SolveStatus
+{
+    SOLVED,     // at least one winning configuration found
+    UNSOLVABLE, // the whole search ran: no rotation wins
+    LIMIT,      // the node budget ran out before an answer
+};
+
+struct SolveResult
+{
+    SolveStatus status = SolveStatus::UNSOLVABLE;
+    std::vector<int8_t> rotations; // the first solution found, per position (walls 0)
+    int solutions = 0;             // winning configurations found (at most the count limit)
+    bool exhausted = false;        // the search finished, so `solutions` is the exact count
+    int64_t nodes = 0;             // search nodes visited: the solver's effort
+    int taps = 0;                  // quarter turns from the start to `rotations`
+};
+
+class Solver
+{
+public:
+    static constexpr int64_t DEFAULT_NODE_LIMIT = 2'000'000;
+
+    explicit Solver(const RuleBoard& board, const RuleOptions& rules = {});
+
+    // `start` holds one rotation per position (empty: all 0); the first solution prefers cells
+    // that need fewer taps from it. The search stops after `countLimit` solutions.
+    SolveResult Solve(const std::vector<int8_t>& start, int countLimit = 1,
+                      int64_t nodeLimit = DEFAULT_NODE_LIMIT);
+
+    // Quarter turns that take `from` to `to` on every rotatable cell; a straight (and a style-1
+    // source or target) that is not a one-way block needs at most one.
+    int Taps(const std::vector<int8_t>& from, const std::vector<int8_t>& to) const;
+    // The same for one position.
+    int CellTaps(int index, int from, int to) const;
+
+private:
+    struct TrailEntry
+    {
+        int16_t index;
+        uint8_t what; // 0 class, 1 domain, 2 colours
+        uint16_t old;
+    };
+    enum class Step
+    {
+        GO_ON,
+        STOP,
+    };
+
+    Step Search();
+    Step Leaf();
+    bool Decide(int index, int cls);
+    bool AddWet(int index, ColorMask colors);
+    bool Propagate();
+    bool Reachable();
+    bool TargetAllows(int slot, ColorMask definite, ColorMask possible) const;
+    SideMask Emit(int index) const;
+    SideMask AcceptNow(int index) const;
+    void SetClass(int index, int cls);
+    void SetDomain(int index, uint8_t dom);
+    void Undo(size_t mark);
+    int ClassCost(int index, int cls) const;
+    std::vector<int8_t> Rotations() const;
+
+    const RuleBoard& m_Board;
+    RuleOptions m_Rules;
+    int m_Count = 0;
+    // Static per position.
+    std::vector<uint8_t> m_ClassCount; // 0 fixed, 2 or 4
+    std::vector<SideMask> m_ClassEnds; // [index * 4 + class]
+    std::vector<SideMask> m_ClassAccept;
+    std::vector<SideMask> m_PossibleEnds; // [index * 16 + domain]
+    std::vector<SideMask> m_PossibleAccept;
+    std::vector<SideMask> m_FixedEnds;
+    std::vector<int8_t> m_TargetSlot;
+    std::vector<std::vector<ColorMask>> m_Allowed; // per target: colour sets that light it
+    bool m_NeedsExact = false;
+    ColorMask m_Needed = 0; // colours some target needs
+    // Search state.
+    std::vector<int8_t> m_Class;
+    std::vector<uint8_t> m_Domain;
+    std::vector<ColorMask> m_Wet;
+    std::vector<int16_t> m_WetList;
+    std::vector<TrailEntry> m_Trail;
+    std::vector<int16_t> m_Queue;
+    std::vector<ColorMask> m_Possible;
+    std::vector<int8_t> m_Start;
+    std::vector<int8_t> m_Inline;
+    // Results.
+    SolveResult m_Result;
+    int m_CountLimit = 1;
+    int64_t m_NodeLimit = 0;
+    bool m_LimitHit = false;
+};
+
+} // namespace Korvel::Authoring

@@ -1,0 +1,143 @@
+#include "board/BaseGrid.h"
+
+#include "board/GamePlayGroup.h"
+#include "board/InputUtils.h"
+#include "engine/Node.h"
+#include "frame/EventController.h"
+#include "frame/EventList.h"
+
+namespace Korvel
+{
+
+void BaseGrid::OnInit(int row, int col, int trueRot, int color, int style)
+{
+    BaseComponent::OnInit(row, col, trueRot, color, style);
+    if (m_BlankObj)
+    {
+        m_BlankObj->SetActive(Group()->isBlankMode);
+    }
+    if (m_TransMainRot)
+    {
+        m_TransMainRot->SetLocalRotation(0.0f);
+    }
+    SetDataRot(TrueRot);
+    SetAllowTouch(true);
+}
+
+void BaseGrid::SetDataRot(int rot)
+{
+    rot = ((rot % 4) + 4) % 4;
+    CurrentRot = rot;
+    SetGridLine(rot);
+    if (m_TransMainRot)
+    {
+        m_TransMainRot->SetLocalRotation(TotalRots[static_cast<size_t>(rot)]);
+    }
+}
+
+void BaseGrid::SetAllowTouch(bool isEnable)
+{
+    if (m_TouchCollider)
+    {
+        m_TouchCollider->SetEnabled(isEnable);
+    }
+}
+
+void BaseGrid::OnDestroyMe()
+{
+    if (m_TransMainRot)
+    {
+        m_TransMainRot->SetLocalRotation(0.0f);
+    }
+    BaseComponent::OnDestroyMe();
+}
+
+void BaseGrid::SetRandomRot()
+{
+    GamePlayGroup* group = Group();
+    if (group->scrambleRotation)
+    {
+        SetDataRot(group->scrambleRotation(*this));
+    }
+}
+
+void BaseGrid::OnHint()
+{
+    BaseComponent::OnHint();
+    GamePlayGroup* group = Group();
+    if (!group->isPlaying || !group->isAllowTouch || m_IsRotating)
+    {
+        return; // a turning cell only glows
+    }
+    int target = GetTrueRotHint();
+    int turns = ((target - CurrentRot) % 4 + 4) % 4;
+    CurrentRot = target;
+    Rotation(Engine::Vector3(0.0f, 0.0f, -90.0f * static_cast<float>(turns)), TIME_ROT,
+             [this] { SetGridLine(CurrentRot); });
+}
+
+void BaseGrid::OnRotation()
+{
+    GamePlayGroup* group = Group();
+    if (!InputUtils::PointerDown() || !group->isPlaying || !group->isAllowTouch || m_IsRotating)
+    {
+        return;
+    }
+    ++group->stepCount;
+    CurrentRot = (CurrentRot + 1) % 4;
+    Rotation(TILE_ROT, TIME_ROT, [this] { OnEndTap(); });
+}
+
+void BaseGrid::Rotation(Engine::Vector3 rot, float timeRot, std::function<void()> callBack)
+{
+    if (m_Tween.IsActive())
+    {
+        m_Tween.Complete();
+    }
+    m_IsRotating = true;
+    Engine::Node* turned = m_TransMainRot ? m_TransMainRot : &GetNode();
+    m_Tween = Engine::Tween::LocalRotateBy(turned, rot.z, timeRot)
+                  .OnComplete(
+                      [this, callBack = std::move(callBack)]
+                      {
+                          m_IsRotating = false;
+                          IsRotated = true;
+                          if (callBack)
+                          {
+                              callBack();
+                          }
+                      });
+}
+
+void BaseGrid::OnEndTap()
+{
+    SetGridLine(CurrentRot);
+    if (!Group()->IsResetting())
+    {
+        EventController::RaiseEvent(EventList::GamePlay::GAME_CHECK_CONNECT);
+    }
+}
+
+int BaseGrid::ShowStyle(int style, const std::vector<Engine::Node*>& lineObjs)
+{
+    int index = (style >= 1 && style <= 3) ? style : 0;
+    for (size_t i = 0; i < lineObjs.size(); ++i)
+    {
+        if (lineObjs[i])
+        {
+            lineObjs[i]->SetActive(static_cast<int>(i) == index);
+        }
+    }
+    for (size_t i = 0; i < m_HintGlows.size(); ++i)
+    {
+        if (m_HintGlows[i])
+        {
+            m_HintGlows[i]->GetNode().SetActive(static_cast<int>(i) == index);
+        }
+    }
+    m_SprHint =
+        static_cast<size_t>(index) < m_HintGlows.size() ? m_HintGlows[static_cast<size_t>(index)] : nullptr;
+    return index;
+}
+
+} // namespace Korvel

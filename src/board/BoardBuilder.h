@@ -1,0 +1,52 @@
+// The cell templates (what an editor's prefabs would be) and the entry points that put cells on
+// the board: take a cell of a kind from the group's pool, place it, initialise it (OnInit) and
+// add it to the group's grid and lists.
+//
+// Template layout, read by the renderer:
+//   cell root        the cell component; a 1 x 1 tap area on rotatable kinds; "Blank" marker
+//   └ "Main"         the node a turn rotates (m_TransMainRot): border picture, line segments
+//                    (LineComponent + SpriteRenderer with the line material), laser glow line,
+//                    hint glow, and on straights and curves the "OneWay" arrows
+// Sources and targets have four "body" segments (white under the laser line effect) and one
+// "Style<n>" node per line style with its outlet segment and border; targets add "Bulb" and
+// "Glow". Walls have a "Pipe" and a "Plain" node, each with one segment.
+#pragma once
+
+#include "board/BoardTypes.h"
+#include "engine/Math.h"
+#include "engine/ObjectPool.h"
+
+namespace Korvel
+{
+
+class BaseComponent;
+class GamePlayGroup;
+class WallComponent;
+
+class BoardBuilder
+{
+public:
+    static const Engine::NodeTemplate& SourceTemplate();
+    static const Engine::NodeTemplate& TargetTemplate();
+    static const Engine::NodeTemplate& StraightTemplate();
+    static const Engine::NodeTemplate& CrossTemplate();
+    static const Engine::NodeTemplate& CurveTemplate();
+    static const Engine::NodeTemplate& NoneTemplate();
+    static const Engine::NodeTemplate& WallTemplate();
+    // The template of a kind; null for a value that names no kind.
+    static const Engine::NodeTemplate* TemplateFor(GridType type);
+
+    // A playable cell at [row, col] (border ring included in the numbering), at a local position
+    // under parent (default: the group's transGridParent, else the group's node), named
+    // "Row r | Col c", initialised with (row, col, trueRot, color, style) and added to the
+    // group. Null (with an error naming the problem) for an unknown kind, a wall kind, or a
+    // position outside the board; nothing is spawned then.
+    static BaseComponent* SpawnCell(GamePlayGroup& group, GridType type, int row, int col, int trueRot,
+                                    int color, int style, Engine::Vector2 localPos,
+                                    Engine::Node* parent = nullptr);
+    // A border wall: spawned like a cell with rotation 0, colour 0, style 0, then SetupWall.
+    static WallComponent* SpawnWall(GamePlayGroup& group, int row, int col, bool isHavePipe, StartPoint side,
+                                    Engine::Vector2 localPos, Engine::Node* parent = nullptr);
+};
+
+} // namespace Korvel

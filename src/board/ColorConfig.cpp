@@ -1,0 +1,63 @@
+#include "board/ColorConfig.h"
+
+#include <algorithm>
+
+namespace Korvel
+{
+
+using Engine::Color;
+
+namespace
+{
+// An empty table draws white rather than failing: the loader refuses empty tables, so this
+// only happens with a hand-made config.
+Color Clamped(const std::vector<Color>& table, int index)
+{
+    if (table.empty())
+    {
+        return Color::White();
+    }
+    int last = static_cast<int>(table.size()) - 1;
+    return table[static_cast<size_t>(std::clamp(index, 0, last))];
+}
+} // namespace
+
+Color ColorConfig::GetWaterColor(int color) const
+{
+    return Clamped(waterBaseColor, color - 1);
+}
+
+Color ColorConfig::GetWaterClassicColor(int color) const
+{
+    return Clamped(waterClassicColor, color);
+}
+
+ColorConfig ColorConfig::Defaults()
+{
+    // Laser light mixes additively: red + green = yellow, green + blue = cyan, red + blue = magenta,
+    // all three = white.
+    ColorConfig config;
+    config.waterBaseColor = {
+        Color::FromBytes(0xFF, 0x3B, 0x4E), // 1 red
+        Color::FromBytes(0x3D, 0xE0, 0x6A), // 2 green
+        Color::FromBytes(0x3A, 0x8B, 0xFF), // 3 blue
+        Color::FromBytes(0xFF, 0xE1, 0x3B), // 4 = 1 + 2 yellow
+        Color::FromBytes(0x3B, 0xE8, 0xF0), // 5 = 2 + 3 cyan
+        Color::FromBytes(0xF0, 0x4B, 0xE8), // 6 = 1 + 3 magenta
+        Color::FromBytes(0xF4, 0xF4, 0xF4), // 7 = 1 + 2 + 3 white
+        Color::FromBytes(0xFF, 0x9A, 0xC8), // 8 pink
+        Color::FromBytes(0xB4, 0xF0, 0x3B), // 9 lime
+    };
+    config.waterClassicColor = {
+        Color::FromBytes(0x3B, 0xE8, 0xF0), Color::FromBytes(0xFF, 0x3B, 0x4E),
+        Color::FromBytes(0x3D, 0xE0, 0x6A), Color::FromBytes(0xFF, 0xE1, 0x3B),
+        Color::FromBytes(0xF0, 0x4B, 0xE8), Color::FromBytes(0x3A, 0x8B, 0xFF),
+        Color::FromBytes(0xFF, 0x8F, 0x2B), Color::FromBytes(0xB4, 0xF0, 0x3B),
+        Color::FromBytes(0xFF, 0x9A, 0xC8), Color::FromBytes(0x9B, 0x6B, 0xFF),
+        Color::FromBytes(0x2B, 0xD9, 0xB0), Color::FromBytes(0xFF, 0xC0, 0x5C),
+    };
+    config.lineDefaultColor = Color::FromBytes(0x3A, 0x3F, 0x4B);
+    return config;
+}
+
+} // namespace Korvel

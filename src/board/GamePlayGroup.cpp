@@ -1,0 +1,435 @@
+#include "board/GamePlayGroup.h"
+
+#include "board/BaseComponent.h"
+#include "board/ColorConfig.h"
+#include "board/GridSourceComponent.h"
+#include "board/GridTargetComponent.h"
+#include "engine/Log.h"
+#include "frame/EventController.h"
+#include "frame/EventList.h"
+#include "levels/Game.h"
+
+namespace Korvel
+{
+
+using Engine::Node;
+using Engine::Vector2;
+
+namespace
+{
+// Holds the shared-record caches for the length of one check or frame step; nested steps keep
+// the outer step's records.
+class SharedRecords
+{
+public:
+    SharedRecords(const Game*& game, const ColorConfig*& colors) : m_Game(game), m_Colors(colors)
+    {
+        m_Outer = m_Game != nullptr;
+        if (!m_Outer)
+        {
+            m_Game = BaseBehaviour_::GameRecord();
+            m_Colors = BaseBehaviour_::ColorConfigOf();
+        }
+    }
+    ~SharedRecords()
+    {
+        if (!m_Outer)
+        {
+            m_Game = nullptr;
+            m_Colors = nullptr;
+        }
+    }
+    SharedRecords(const SharedRecords&) = delete;
+    SharedRecords& operator=(const SharedRecords&) = delete;
+
+private:
+    const Game*& m_Game;
+    const ColorConfig*& m_Colors;
+    bool m_Outer = false;
+};
+
+void BuildDefaultImpact(Node& node)
+{
+    auto* effect = node.AddComponent<Engine::ParticleEffect>();
+    effect->effect = "impact";
+    effect->duration = 0.6f;
+    effect->loop = true;
+}
+} // namespace
+
+GamePlayGroup::GamePlayGroup()
+{
+    listGridConnectCache.reserve(8);
+    endPointEffect = Engine::NodeTemplate{"LaserEndPoint", BuildDefaultImpact};
+}
+
+GamePlayGroup::~GamePlayGroup() = default;
+
+void GamePlayGroup::LocateGroup()
+{
+    Pool::Set<GamePlayGroup>(this);
+}
+
+// ---- Board --------------------------------------------------------------------------------
+
+void GamePlayGroup::SetBoardSize(int totalRow, int totalCol)
+{
+    TotalRow = totalRow > 0 ? totalRow : 0;
+    TotalCol = totalCol > 0 ? totalCol : 0;
+    size_t count = static_cast<size_t>(TotalRow) * static_cast<size_t>(TotalCol);
+    m_BoardTile.assign(count, nullptr);
+    m_GridPos.assign(count, Vector2());
+    m_ListGridHaveWater.reserve(count);
+}
+
+BaseComponent* GamePlayGroup::BoardTile(int row, int col) const
+{
+    return InBounds(row, col) ? m_BoardTile[static_cast<size_t>(row * TotalCol + col)] : nullptr;
+}
+
+void GamePlayGroup::SetBoardTile(int row, int col, BaseComponent* cell)
+{
+    if (!InBounds(row, col))
+    {
+        Engine::Debug::LogError("GamePlayGroup::SetBoardTile: (" + std::to_string(row) + ", " +
+                                std::to_string(col) + ") is outside the " + std::to_string(TotalRow) + " x " +
+                                std::to_string(TotalCol) + " board");
+        return;
+    }
+    m_BoardTile[static_cast<size_t>(row * TotalCol + col)] = cell;
+}
+
+Vector2 GamePlayGroup::GridPos(int row, int col) const
+{
+    return InBounds(row, col) ? m_GridPos[static_cast<size_t>(row * TotalCol + col)] : Vector2();
+}
+
+void GamePlayGroup::SetGridPos(int row, int col, Vector2 pos)
+{
+    if (InBounds(row, col))
+    {
+        m_GridPos[static_cast<size_t>(row * TotalCol + col)] = pos;
+    }
+}
+
+void GamePlayGroup::AddGrid(BaseComponent* cell)
+{
+    if (!cell)
+    {
+        Engine::Debug::LogError("GamePlayGroup::AddGrid: no cell");
+        return;
+    }
+    if (!InBounds(cell->Row, cell->Col))
+    {
+        Engine::Debug::LogError("GamePlayGroup::AddGrid: cell at (" + std::to_string(cell->Row) + ", " +
+                                std::to_string(cell->Col) + ") is outside the " + std::to_string(TotalRow) +
+                                " x " + std::to_string(TotalCol) + " board; not placed");
+        return;
+    }
+    SetBoardTile(cell->Row, cell->Col, cell);
+    listGrids.push_back(cell);
+    if (cell->IsSource())
+    {
+        listSource.push_back(static_cast<GridSourceComponent*>(cell));
+    }
+    else if (cell->IsTarget())
+    {
+        listTarget.push_back(static_cast<GridTargetComponent*>(cell));
+    }
+}
+
+BaseComponent* GamePlayGroup::GetGrid(int row, int col, int color) const
+{
+    BaseComponent* cell = BoardTile(row, col);
+    return cell && cell->IsAllowConnect(color) ? cell : nullptr;
+}
+
+BaseComponent* GamePlayGroup::GetGrid(int row, int col) const
+{
+    return BoardTile(row, col);
+}
+
+bool GamePlayGroup::IsWin() const
+{
+    Engine::Component* state = m_GameState.Get();
+    return state && state == m_WinScreen.Get();
+}
+
+// ---- Check and win test -------------------------------------------------------------------
+
+void GamePlayGroup::CheckConnect()
+{
+    SharedRecords records(m_GameCache, m_ColorCache);
+    for (BaseComponent* cell : listGrids)
+    {
+        cell->PrepareCheckConnect();
+    }
+    if (onUpdateProgressReward)
+    {
+        onUpdateProgressReward();
+    }
+    for (GridSourceComponent* source : listSource)
+    {
+        SpreadFrom(source);
+    }
+    for (BaseComponent* cell : listGrids)
+    {
+        cell->AfterCheckConnect();
+    }
+    if (IsRotateDone())
+    {
+        isAllowTouch = false;
+        EventController::RaiseEvent(EventList::GamePlay::CHECK_GAME_OVER);
+    }
+    if (onEnableHint)
+    {
+        onEnableHint(IsAllowHint());
+    }
+}
+
+// Breadth-first rounds from one source. A round visits the cells appended before it began;
+// the first cell to reach a neighbour decides its delay. Membership is a per-walk mark on the
+// cell, which answers what a scan of the list would.
+void GamePlayGroup::SpreadFrom(BaseComponent* source)
+{
+    std::vector<BaseComponent*>& list = m_ListGridHaveWater;
+    list.clear();
+    list.push_back(source);
+    size_t limit = static_cast<size_t>(TotalRow) * static_cast<size_t>(TotalCol);
+    if (list.size() >= limit)
+    {
+        return;
+    }
+    uint32_t mark = ++m_WalkMark;
+    source->m_WalkMark = mark;
+    int color = source->CurrentColor;
+    size_t next = 0;
+    while (list.size() < limit)
+    {
+        size_t roundEnd = list.size();
+        bool appended = false;
+        for (; next < roundEnd; ++next)
+        {
+            BaseComponent* visited = list[next];
+            int delay = visited->DelayStart();
+            for (BaseComponent* neighbour : visited->GetGridsCanConnect(color, false))
+            {
+                if (neighbour->m_WalkMark == mark)
+                {
+                    continue;
+                }
+                neighbour->m_WalkMark = mark;
+                list.push_back(neighbour);
+                neighbour->SetConnect(color, delay);
+                appended = true;
+            }
+        }
+        if (!appended)
+        {
+            break;
+        }
+    }
+}
+
+bool GamePlayGroup::IsRotateDone() const
+{
+    for (const GridTargetComponent* target : listTarget)
+    {
+        if (!target->IsDone())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GamePlayGroup::IsGameOver() const
+{
+    for (const GridTargetComponent* target : listTarget)
+    {
+        if (!target->IsComplete())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GamePlayGroup::CheckGameOver()
+{
+    if (IsGameOver() && isPlaying)
+    {
+        isPlaying = false;
+        EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN);
+    }
+}
+
+bool GamePlayGroup::IsAllowHint() const
+{
+    for (const BaseComponent* cell : listHints)
+    {
+        if (cell && !cell->IsTrueRot())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Per frame ----------------------------------------------------------------------------
+
+void GamePlayGroup::OnUpdate(float deltaTime)
+{
+    if (!isPlaying)
+    {
+        return;
+    }
+    SharedRecords records(m_GameCache, m_ColorCache);
+    // By index: a handler reached from a cell's step may change the list.
+    for (size_t i = 0; i < listGrids.size(); ++i)
+    {
+        listGrids[i]->OnUpdate(deltaTime);
+    }
+    if (isCanGetReward)
+    {
+        timeCountdownReward -= deltaTime;
+        if (timeCountdownReward <= 0.0f && onShakeRewardButton)
+        {
+            onShakeRewardButton();
+        }
+    }
+}
+
+// ---- Reset --------------------------------------------------------------------------------
+
+void GamePlayGroup::OnResetAll(const std::function<void()>& callback)
+{
+    // A cell's reset completes its running turn; the check that turn's end would ask for has no
+    // board to run on, so it is not asked for while the board is cleared.
+    m_IsResetting = true;
+    for (size_t i = 0; i < listGrids.size(); ++i)
+    {
+        BaseComponent* cell = listGrids[i];
+        if (cell && cell->IsAlive())
+        {
+            if (BoardTile(cell->Row, cell->Col) == cell)
+            {
+                SetBoardTile(cell->Row, cell->Col, nullptr);
+            }
+            cell->OnDestroyMe();
+        }
+    }
+    m_IsResetting = false;
+    listGrids.clear();
+    listSource.clear();
+    listTarget.clear();
+    listHints.clear();
+    isMultiColor = false;
+    isAllowHint = true;
+    stepCount = 0;
+    hintCount = 0;
+    if (onResetChooseBlock)
+    {
+        onResetChooseBlock();
+    }
+    if (onResetUI)
+    {
+        onResetUI();
+    }
+    if (callback)
+    {
+        callback();
+    }
+}
+
+void GamePlayGroup::UpdateTypeGrids()
+{
+    for (BaseComponent* cell : listGrids)
+    {
+        cell->OnUpdateTile();
+    }
+    for (GridSourceComponent* source : listSource)
+    {
+        source->SetSourceType();
+    }
+    for (GridTargetComponent* target : listTarget)
+    {
+        target->SetTargetTypes();
+    }
+}
+
+// ---- Pools --------------------------------------------------------------------------------
+
+Node* GamePlayGroup::MakeHolder(const char* name)
+{
+    Node* holder = GetNode().CreateChild(name);
+    holder->SetActive(false);
+    return holder;
+}
+
+Engine::ObjectPool& GamePlayGroup::CellPool()
+{
+    if (!m_CellHolder && node())
+    {
+        m_CellHolder = MakeHolder("CellPool");
+        m_CellPool.SetHolder(m_CellHolder.Get());
+    }
+    return m_CellPool;
+}
+
+Engine::ObjectPool& GamePlayGroup::EffectPool()
+{
+    if (!m_EffectHolder && node())
+    {
+        m_EffectHolder = MakeHolder("EffectPool");
+        m_EffectPool.SetHolder(m_EffectHolder.Get());
+    }
+    return m_EffectPool;
+}
+
+Engine::ParticleEffect* GamePlayGroup::SpawnEndEffect(Vector2 position, Engine::Color color)
+{
+    if (!node())
+    {
+        return nullptr;
+    }
+    Node* parent = transGridParent ? transGridParent : &GetNode();
+    Node* spawned = EffectPool().Spawn(endPointEffect, parent);
+    if (!spawned)
+    {
+        return nullptr;
+    }
+    auto* effect = spawned->GetComponent<Engine::ParticleEffect>();
+    if (!effect)
+    {
+        Engine::Debug::LogError("GamePlayGroup: the laser end effect template has no ParticleEffect");
+        EffectPool().Recycle(spawned);
+        return nullptr;
+    }
+    effect->Stop(true);
+    effect->color = color;
+    spawned->SetPosition(Engine::Vector3(position));
+    effect->Play();
+    return effect;
+}
+
+void GamePlayGroup::RecycleEndEffect(Engine::ParticleEffect* effect)
+{
+    if (effect && effect->node())
+    {
+        effect->Stop(true);
+        EffectPool().Recycle(&effect->GetNode());
+    }
+}
+
+const Game& GamePlayGroup::GameFlags() const
+{
+    return m_GameCache ? *m_GameCache : *GameRecord();
+}
+
+const ColorConfig& GamePlayGroup::Colors() const
+{
+    return m_ColorCache ? *m_ColorCache : *ColorConfigOf();
+}
+
+} // namespace Korvel

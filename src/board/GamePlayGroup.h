@@ -1,0 +1,185 @@
+// The board group: the grid of cells of the level in play, the connection check that spreads
+// flow from every source, the win test, and the session flags that lock the board.
+//
+// Sections: board (size, cells, lists), flags and counters, hooks for later features, check and
+// win test, per-frame step, pools (cells and laser end effects), spawning entry points.
+//
+// Spawning a level (the level code drives this; BoardBuilder wraps the per-cell steps):
+//   group.OnResetAll();                       // cells back to their pool, lists emptied
+//   group.SetBoardSize(rows + 2, cols + 2);   // border ring included
+//   for each wall:  BoardBuilder::SpawnWall(...)   -> OnInit + SetupWall + AddGrid
+//   for each cell:  BoardBuilder::SpawnCell(...)   -> OnInit + AddGrid
+//   (solution walk, skins), isPlaying = isAllowTouch = true, SetRandomRot + AfterInit on every
+//   cell, OnSetActiveArrow in one-way levels, then raise "GamePlay.GAME_CHECK_CONNECT".
+#pragma once
+
+#include "board/BoardTypes.h"
+#include "engine/Drawable.h"
+#include "engine/Math.h"
+#include "engine/ObjectPool.h"
+#include "frame/BaseBehaviour_.h"
+#include "frame/EventInterfaces.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Korvel
+{
+
+class BaseComponent;
+class GridSourceComponent;
+class GridTargetComponent;
+class ColorConfig;
+class Game;
+class ICellSkin;
+
+class GamePlayGroup : public BaseBehaviour_, public IGroup
+{
+public:
+    GamePlayGroup();
+    ~GamePlayGroup() override;
+
+    void LocateGroup() override;
+
+    // ---- Board ---------------------------------------------------------------------------
+    int TotalRow = 0; // border ring included
+    int TotalCol = 0;
+    // Every cell of the level in spawn order: top, bottom, left and right walls, then the
+    // playable cells row by row.
+    std::vector<BaseComponent*> listGrids;
+    std::vector<GridSourceComponent*> listSource;
+    std::vector<GridTargetComponent*> listTarget;
+    // Hint candidates in solution-walk order (filled by the hint code).
+    std::vector<BaseComponent*> listHints;
+    // The one shared result list of the neighbour query; every query clears and refills it.
+    std::vector<BaseComponent*> listGridConnectCache;
+    // The neighbour being examined by the query.
+    BaseComponent* gridCache = nullptr;
+    // Parent of the playable cells, and of the top, bottom, left and right wall rows.
+    Engine::Node* transGridParent = nullptr;
+    std::array<Engine::Node*, 4> wallParents{};
+
+    // Sizes the grid (border included) and empties every slot and position.
+    void SetBoardSize(int totalRow, int totalCol);
+    // The cell at a position, or null (outside the board or empty).
+    BaseComponent* BoardTile(int row, int col) const;
+    void SetBoardTile(int row, int col, BaseComponent* cell);
+    // Local position of a playable cell; (0, 0) for the border and outside the board.
+    Engine::Vector2 GridPos(int row, int col) const;
+    void SetGridPos(int row, int col, Engine::Vector2 pos);
+    // Puts a spawned cell on the board: its slot, listGrids, and listSource / listTarget.
+    void AddGrid(BaseComponent* cell);
+    int MaxSize() const { return TotalRow > TotalCol ? TotalRow : TotalCol; }
+
+    // ---- Flags and counters --------------------------------------------------------------
+    bool isPlaying = false;    // a level is in play, from the end of spawning until the win
+    bool isAllowTouch = false; // taps may rotate cells
+    bool isOneWayBlock = false;
+    bool isBlankMode = false;
+    bool isMultiColor = false;
+    int classicColor = 0;
+    int stepCount = 0; // accepted taps this level
+    int hintCount = 0;
+    bool isAllowHint = true;
+    int totalNormalLevel = 0;
+    int level = 0;
+    int levelSeed = 0;
+    // Gift-box state read by the check and the per-frame step.
+    bool isCanGetReward = false;
+    float timeCountdownReward = 0.0f;
+
+    // levelSeed, then one more.
+    int GetSeed() { return levelSeed++; }
+
+    // ---- Hooks for features built elsewhere (unset: that step does nothing) --------------
+    // Gift box: a cell earned its point this check (add it to the player, show the effect).
+    std::function<void(BaseComponent& cell)> onGiveProgressPoint;
+    // Gift box: refresh the progress display, once per check before the flow spreads.
+    std::function<void()> onUpdateProgressReward;
+    // Gift box: the shake countdown ran out while the gift can be collected.
+    std::function<void()> onShakeRewardButton;
+    // The hint button's enabling, at the end of every check.
+    std::function<void(bool isEnable)> onEnableHint;
+    // The scramble: the starting rotation of a rotatable cell (level code: tutorial rules and
+    // seeded draws). Unset: the cell stays at its solution rotation.
+    std::function<int(BaseComponent& cell)> scrambleRotation;
+    // Board reset steps of other features (choose-block palette, UI group).
+    std::function<void()> onResetChooseBlock;
+    std::function<void()> onResetUI;
+    // The selected skins (not owned).
+    ICellSkin* cellSkin = nullptr;
+
+    // ---- Session state -------------------------------------------------------------------
+    void SetGameState(Engine::Component* screen) { m_GameState = screen; }
+    Engine::Component* GameState() const { return m_GameState.Get(); }
+    // The screen IsWin compares with (set by the UI assembly).
+    void SetWinScreen(Engine::Component* screen) { m_WinScreen = screen; }
+    bool IsWin() const;
+
+    // ---- Check and win test --------------------------------------------------------------
+    void CheckConnect();
+    void CheckGameOver();
+    bool IsRotateDone() const;
+    bool IsGameOver() const;
+    // At least one hint candidate stands unsolved.
+    bool IsAllowHint() const;
+    // The cell at a position that accepts `color`, or null.
+    BaseComponent* GetGrid(int row, int col, int color) const;
+    BaseComponent* GetGrid(int row, int col) const;
+    // The working list of the last source's walk.
+    const std::vector<BaseComponent*>& ListGridHaveWater() const { return m_ListGridHaveWater; }
+
+    // ---- Per frame -----------------------------------------------------------------------
+    // While playing: every cell's growth step, then the gift-box countdown.
+    void OnUpdate(float deltaTime);
+
+    // ---- Reset ---------------------------------------------------------------------------
+    // Every cell back to its pool, the lists emptied, the per-level counters reset, then the
+    // reset hooks, then callback. isPlaying, isAllowTouch and classicColor stay as they are.
+    void OnResetAll(const std::function<void()>& callback = nullptr);
+    // True while OnResetAll hands the cells back.
+    bool IsResetting() const { return m_IsResetting; }
+    // Applies the selected skins to every cell.
+    void UpdateTypeGrids();
+
+    // ---- Pools ---------------------------------------------------------------------------
+    Engine::ObjectPool& CellPool();
+    // The template of the laser end effect (set by the scene; a default impact when unset).
+    Engine::NodeTemplate endPointEffect;
+    Engine::ParticleEffect* SpawnEndEffect(Engine::Vector2 position, Engine::Color color);
+    void RecycleEndEffect(Engine::ParticleEffect* effect);
+    Engine::ObjectPool& EffectPool();
+
+    // Shared records, looked up once per check or frame while one runs.
+    const Game& GameFlags() const;
+    const ColorConfig& Colors() const;
+
+private:
+    friend class BaseComponent;
+
+    bool InBounds(int row, int col) const { return row >= 0 && col >= 0 && row < TotalRow && col < TotalCol; }
+    Engine::Node* MakeHolder(const char* name);
+    void SpreadFrom(BaseComponent* source);
+
+    std::vector<BaseComponent*> m_BoardTile;
+    std::vector<Engine::Vector2> m_GridPos;
+    std::vector<BaseComponent*> m_ListGridHaveWater;
+    uint32_t m_WalkMark = 0;
+    bool m_IsResetting = false;
+
+    Engine::Ref<Engine::Component> m_GameState;
+    Engine::Ref<Engine::Component> m_WinScreen;
+
+    Engine::ObjectPool m_CellPool;
+    Engine::ObjectPool m_EffectPool;
+    Engine::Ref<Engine::Node> m_CellHolder;
+    Engine::Ref<Engine::Node> m_EffectHolder;
+
+    // Set while a check or a frame step runs (the records cannot be replaced meanwhile).
+    mutable const Game* m_GameCache = nullptr;
+    mutable const ColorConfig* m_ColorCache = nullptr;
+};
+
+} // namespace Korvel

@@ -1,0 +1,26 @@
+// Colour mixing of the flow and the pairing of border walls with pipes.
+#pragma once
+
+#include <vector>
+
+namespace Korvel
+{
+
+class BaseComponent;
+class GamePlayGroup;
+
+class GridHelper
+{
+public:
+    // The colour of a cell from the distinct colours that reached it, in arrival order: one
+    // colour is itself; two mix (GetMix2Colors); three give 7 when they are 1, 2 and 3, else mix
+    // as two; four or more give the first. An empty list gives 0.
+    static int GetColorIndex(const std::vector<int>& listWaterColor);
+    // 4 for 1 + 2, else 5 for 2 + 3, else 6 for 1 + 3, else 0.
+    static int GetMix2Colors(const std::vector<int>& listWaterColor);
+    // The wall on the opposite border (top <-> bottom in the same column, left <-> right in the
+    // same row) when it exists and accepts the colour.
+    static BaseComponent* GetOppositeWall(int row, int col, int color, const GamePlayGroup& gameplay);
+};
+
+} // namespace Korvel

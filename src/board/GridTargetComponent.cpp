@@ -1,0 +1,159 @@
+#include "board/GridTargetComponent.h"
+
+#include "board/CellSkin.h"
+#include "board/GamePlayGroup.h"
+#include "board/GridSourceComponent.h"
+#include "board/LineComponent.h"
+#include "levels/Game.h"
+
+namespace Korvel
+{
+
+using Engine::Color;
+using Engine::Tween;
+
+const LineMatrix& GridTargetComponent::GetDefaultLine(int style) const
+{
+    return StyledLine(style);
+}
+
+bool GridTargetComponent::IsTrueRot() const
+{
+    return m_LineType == 1 ? CurrentRot % 2 == TrueRot % 2 : CurrentRot == TrueRot;
+}
+
+int GridTargetComponent::GetTrueRotHint() const
+{
+    return m_LineType == 1 ? (CurrentRot + 1) % 4 : TrueRot;
+}
+
+void GridTargetComponent::OnInit(int row, int col, int trueRot, int color, int style)
+{
+    BaseGrid::OnInit(row, col, trueRot, color, style);
+    m_StartLineIndex = 4;
+    m_LineType = style;
+    m_StyleIndex = ShowStyle(style, m_LineObjs);
+    size_t index = static_cast<size_t>(m_StyleIndex);
+    m_Border = index < m_borders.size() ? m_borders[index] : nullptr;
+    Color own = CurrentWaterColor();
+    if (m_SprMain)
+    {
+        m_SprMain->color = own;
+    }
+    if (m_SprHint)
+    {
+        m_SprHint->color = Color::White().WithAlpha(0.0f);
+    }
+    if (m_SprGlow)
+    {
+        m_SprGlow->color = own.WithAlpha(0.0f);
+    }
+}
+
+void GridTargetComponent::SetLaserLineEffect()
+{
+    if (!GameFlags().isHaveLaserLineEffect)
+    {
+        return;
+    }
+    for (size_t i = 0; i < laserLineTextures.size() && i < m_ListSprs.size(); ++i)
+    {
+        m_ListSprs[i]->SetMainTex(laserLineTextures[i]);
+    }
+}
+
+void GridTargetComponent::OnResetAll()
+{
+    BaseComponent::OnResetAll();
+    if (m_TweenGlow.IsActive())
+    {
+        m_TweenGlow.Complete();
+    }
+    // The bulb's colour change is finished too: left running, it would repaint the bulb of the
+    // next level with this level's colour.
+    if (m_TweenColor.IsActive())
+    {
+        m_TweenColor.Complete();
+    }
+}
+
+void GridTargetComponent::LightOnOff(bool on)
+{
+    if (m_TweenGlow.IsActive())
+    {
+        m_TweenGlow.Complete();
+    }
+    if (m_SprGlow)
+    {
+        m_TweenGlow = Tween::Fade(m_SprGlow, on ? 1.0f : 0.0f, LIGHT_TIME);
+    }
+    if (m_TweenColor.IsActive())
+    {
+        m_TweenColor.Complete();
+    }
+    if (m_SprMain)
+    {
+        m_TweenColor = Tween::SpriteColor(m_SprMain, on ? Color::White() : TrueWaterColor(), LIGHT_TIME);
+    }
+}
+
+void GridTargetComponent::AfterCheckConnect()
+{
+    if (m_IsHaveWater)
+    {
+        SetColor();
+        LightOnOff(IsDone()); // at once, without waiting for the growth to arrive
+        if (!m_IsOldHaveWater)
+        {
+            SetGrowingWater(true, m_StartWater);
+        }
+        return;
+    }
+    m_IsHavingWater = false;
+    LightOnOff(false);
+    if (m_IsOldHaveWater)
+    {
+        SetGrowingWater(false, StartPoint::CENTER);
+    }
+}
+
+void GridTargetComponent::OnWaterGrowUpDone()
+{
+    BaseComponent::OnWaterGrowUpDone();
+    if (IsDone())
+    {
+        LightOnOff(true);
+    }
+}
+
+void GridTargetComponent::OnUpdateTile()
+{
+    const ICellSkin* skin = Group()->cellSkin;
+    if (!skin || !m_Border)
+    {
+        return;
+    }
+    if (const std::string* picture = skin->TileTarget(m_StyleIndex))
+    {
+        m_Border->sprite = *picture;
+    }
+}
+
+void GridTargetComponent::SetTargetTypes()
+{
+    const ICellSkin* skin = Group()->cellSkin;
+    if (!skin)
+    {
+        return;
+    }
+    if (const std::string* picture = skin->BulbNormal(); picture && m_SprMain)
+    {
+        m_SprMain->sprite = *picture;
+    }
+    if (const std::string* picture = skin->BulbGlow(); picture && m_SprGlow)
+    {
+        m_SprGlow->sprite = *picture;
+    }
+}
+
+} // namespace Korvel

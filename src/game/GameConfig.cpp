@@ -1,0 +1,52 @@
+#include "game/GameConfig.h"
+
+#include <vector>
+
+namespace Korvel
+{
+
+std::array<Engine::NodeTemplate*, 8> GameConfig::Templates()
+{
+    return {&sourceObj, &targetObj, &straightObj, &crossObj, &curveObj, &noneObj, &wallObj, &gridChooseObj};
+}
+
+const std::array<const char*, 8>& GameConfig::TemplateFields()
+{
+    static const std::array<const char*, 8> s_Fields = {"sourceObj", "targetObj",    "straightObj",
+                                                        "crossObj",  "curveObj",     "noneObj",
+                                                        "wallObj",   "gridChooseObj"};
+    return s_Fields;
+}
+
+void GameConfig::OnInit(Engine::ObjectPool& pool)
+{
+    if (!pool.Holder())
+    {
+        return;
+    }
+    auto templates = Templates();
+    std::vector<Engine::Node*> built;
+    for (size_t t = 0; t < templates.size(); ++t)
+    {
+        const Engine::NodeTemplate& tmpl = *templates[t];
+        if (!tmpl.build)
+        {
+            continue;
+        }
+        int wanted = prewarmCounts[t] - static_cast<int>(pool.FreeCount(tmpl) + pool.SpawnedCount(tmpl));
+        built.clear();
+        for (int i = 0; i < wanted; ++i)
+        {
+            if (Engine::Node* node = pool.Spawn(tmpl, nullptr))
+            {
+                built.push_back(node);
+            }
+        }
+        for (Engine::Node* node : built)
+        {
+            pool.Recycle(node);
+        }
+    }
+}
+
+} // namespace Korvel

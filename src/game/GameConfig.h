@@ -1,0 +1,54 @@
+// The game configuration asset: the four level text assets and the cell templates spawned for a
+// board.
+#pragma once
+
+#include "engine/ObjectPool.h"
+#include "frame/BaseConfig.h"
+#include "levels/DataTextConfig.h"
+
+#include <array>
+#include <string>
+
+namespace Korvel
+{
+
+class ShopConfig;
+
+class GameConfig : public BaseConfig
+{
+public:
+    // Level records of the classic and the mix-colour catalogue.
+    DataTextConfig levelDataNormal;
+    DataTextConfig levelDataMixColor;
+    // Per level n (entry n - 1): the board size class, and a direct classic index (negative:
+    // chosen by size class).
+    DataTextConfig levelMatrixSize1;
+    DataTextConfig levelDifficulty1;
+
+    // Cell templates; their builders are set by the scene assembly.
+    Engine::NodeTemplate sourceObj;
+    Engine::NodeTemplate targetObj;
+    Engine::NodeTemplate straightObj;
+    Engine::NodeTemplate crossObj;
+    Engine::NodeTemplate curveObj;
+    Engine::NodeTemplate noneObj;
+    Engine::NodeTemplate wallObj;
+    Engine::NodeTemplate gridChooseObj;
+
+    // How many nodes of each template OnInit builds ahead, in the order of Templates().
+    std::array<int, 8> prewarmCounts{};
+
+    ShopConfig* shopConfig = nullptr;
+
+    // The eight templates in their pool order: source, target, straight, cross, curve, none,
+    // wall, chooser.
+    std::array<Engine::NodeTemplate*, 8> Templates();
+    static const std::array<const char*, 8>& TemplateFields();
+
+    // Prepares the object pool for the eight templates, in that order: builds each template's
+    // prewarm count ahead, so the first boards take their cells from the pool. The pool's
+    // holder keeps the free nodes (it should be inactive, so they stay asleep).
+    void OnInit(Engine::ObjectPool& pool);
+};
+
+} // namespace Korvel

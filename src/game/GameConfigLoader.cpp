@@ -1,0 +1,162 @@
+#include "game/GameConfigLoader.h"
+
+#include "tools/ConfigError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace Korvel
+{
+
+namespace
+{
+
+using Json = nlohmann::json;
+
+constexpr int MAX_PREWARM = 10000;
+
+std::string ReadFile(const std::string& path, const std::string& field)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        throw ConfigError(path, field, "the file is missing or cannot be read");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+    {
+        throw ConfigError(path, field, "the file cannot be read");
+    }
+    return text.str();
+}
+
+const Json& Member(const Json& object, const char* name, const std::string& file, const std::string& where)
+{
+    auto it = object.find(name);
+    if (it == object.end())
+    {
+        throw ConfigError(file, where + name, "missing");
+    }
+    return *it;
+}
+
+std::string StringMember(const Json& object, const char* name, const std::string& file,
+                         const std::string& where)
+{
+    const Json& value = Member(object, name, file, where);
+    if (!value.is_string() || value.get_ref<const std::string&>().empty())
+    {
+        throw ConfigError(file, where + name, "must be a non-empty string, found " + value.dump());
+    }
+    return value.get<std::string>();
+}
+
+} // namespace
+
+void GameConfigLoader::ReadEntries(const std::string& text, DataTextConfig& asset)
+{
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        size_t stop = end == std::string::npos ? text.size() : end;
+        std::string line = text.substr(start, stop - start);
+        if (!line.empty() && line.back() == '\r')
+        {
+            line.pop_back();
+        }
+        asset.listText.push_back(std::move(line));
+        if (end == std::string::npos)
+        {
+            break;
+        }
+        start = end + 1;
+    }
+}
+
+DataTextConfig GameConfigLoader::LoadTextAsset(const std::string& path, const std::string& field)
+{
+    DataTextConfig asset;
+    asset.txtData = ReadFile(path, field);
+    ReadEntries(asset.txtData, asset);
+    if (asset.listText.empty())
+    {
+        throw ConfigError(path, field, "the level asset has no entries");
+    }
+    return asset;
+}
+
+std::shared_ptr<GameConfig> GameConfigLoader::Load(const ContentPaths& paths)
+{
+    std::string file = paths.Config(FILE_NAME);
+    return LoadFromText(ReadFile(file, "(file)"), file, paths);
+}
+
+std::shared_ptr<GameConfig> GameConfigLoader::LoadFromText(const std::string& text, const std::string& file,
+                                                           const ContentPaths& paths)
+{
+    Json root;
+    try
+    {
+        root = Json::parse(text);
+    }
+    catch (const Json::parse_error& error)
+    {
+        throw ConfigError(file, "(json)", std::string("not valid JSON: ") + error.what());
+    }
+    if (!root.is_object())
+    {
+        throw ConfigError(file, "(json)", "the top level must be an object");
+    }
+
+    auto config = std::make_shared<GameConfig>();
+    struct Asset
+    {
+        const char* field;
+        DataTextConfig* target;
+    };
+    const Asset assets[] = {
+        {"levelDataNormal", &config->levelDataNormal},
+        {"levelDataMixColor", &config->levelDataMixColor},
+        {"levelMatrixSize1", &config->levelMatrixSize1},
+        {"levelDifficulty1", &config->levelDifficulty1},
+    };
+    for (const Asset& asset : assets)
+    {
+        std::string relative = StringMember(root, asset.field, file, "");
+        *asset.target = LoadTextAsset(paths.Resolve(relative), asset.field);
+    }
+
+    const Json& templates = Member(root, "templates", file, "");
+    if (!templates.is_object())
+    {
+        throw ConfigError(file, "templates", "must be an object with the eight cell templates");
+    }
+    auto targets = config->Templates();
+    const auto& fields = GameConfig::TemplateFields();
+    for (size_t t = 0; t < fields.size(); ++t)
+    {
+        std::string where = std::string("templates.") + fields[t];
+        const Json& entry = Member(templates, fields[t], file, "templates.");
+        if (!entry.is_object())
+        {
+            throw ConfigError(file, where, "must be an object with \"name\" and \"prewarm\"");
+        }
+        targets[t]->name = StringMember(entry, "name", file, where + ".");
+        const Json& prewarm = Member(entry, "prewarm", file, where + ".");
+        if (!prewarm.is_number_integer() || prewarm.get<int64_t>() < 0 ||
+            prewarm.get<int64_t>() > MAX_PREWARM)
+        {
+            throw ConfigError(file, where + ".prewarm",
+                              "must be a whole number from 0 to " + std::to_string(MAX_PREWARM) + ", found " +
+                                  prewarm.dump());
+        }
+        config->prewarmCounts[t] = prewarm.get<int>();
+    }
+    return config;
+}
+
+} // namespace Korvel

@@ -1,0 +1,91 @@
+#include "game/GameScene.h"
+
+#include "board/ColorConfig.h"
+#include "board/ColorConfigLoader.h"
+#include "board/GamePlayGroup.h"
+#include "data/DataController.h"
+#include "engine/App.h"
+#include "engine/Camera.h"
+#include "engine/Drawable.h"
+#include "engine/Scene.h"
+#include "frame/EventController.h"
+#include "frame/StaticObjectsContainer.h"
+#include "game/GameConfig.h"
+#include "game/GameConfigLoader.h"
+#include "game/StateScreen.h"
+#include "levels/GameController.h"
+#include "levels/LevelController.h"
+#include "services/AdsController.h"
+#include "services/ServicesController.h"
+
+namespace Korvel
+{
+
+GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const BeforeLoad& beforeLoad)
+{
+    GameScene built;
+    built.gameConfig = GameConfigLoader::Load(paths);
+    built.colorConfig =
+        std::make_shared<ColorConfig>(ColorConfigLoader::LoadFile(paths.Config("ColorConfig.json")));
+    AssignCellTemplates(*built.gameConfig);
+
+    auto scene = std::make_unique<Engine::Scene>("Game");
+
+    Engine::Node* cameraNode = scene->CreateRoot("Main Camera");
+    cameraNode->SetTag(Engine::Camera::MAIN_TAG);
+    built.camera = cameraNode->AddComponent<Engine::Camera>();
+
+    Engine::Node* gamePlayNode = scene->CreateRoot("GamePlay");
+    built.gamePlay = gamePlayNode->AddComponent<GamePlayGroup>();
+    built.gamePlay->transGridParent = gamePlayNode->CreateChild("Grid");
+    const char* wallNames[4] = {"WallTop", "WallBottom", "WallLeft", "WallRight"};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        built.gamePlay->wallParents[i] = gamePlayNode->CreateChild(wallNames[i]);
+    }
+    // The left and right rows run along their parent's x axis, so those parents stand turned.
+    built.gamePlay->wallParents[2]->SetLocalRotation(-90.0f);
+    built.gamePlay->wallParents[3]->SetLocalRotation(-90.0f);
+    auto* border = gamePlayNode->CreateChild("Border")->AddComponent<Engine::SpriteRenderer>();
+    border->sprite = "board_border";
+    border->sortingOrder = -10;
+
+    Engine::Node* screens = scene->CreateRoot("Screens");
+    auto* inGame = screens->CreateChild("ScreenInGame")->AddComponent<StateScreen>("in-game");
+    auto* win = screens->CreateChild("ScreenWin")->AddComponent<StateScreen>("win");
+    auto* lose = screens->CreateChild("ScreenLose")->AddComponent<StateScreen>("lose");
+    built.gamePlay->SetWinScreen(win);
+
+    Engine::Node* staticRoot = scene->CreateRoot("StaticObjects");
+    auto* container = staticRoot->AddComponent<StaticObjectsContainer>();
+    Engine::Node* persistent = staticRoot->CreateChild("Controllers");
+    container->staticControllersParent = persistent;
+    built.data = persistent->CreateChild("DataController")->AddComponent<DataController>();
+    built.data->SetGameConfig(built.gameConfig);
+    built.data->SetColorConfig(built.colorConfig);
+    built.services = persistent->CreateChild("ServicesController")->AddComponent<ServicesController>();
+
+    Engine::Node* hubNode = scene->CreateRoot("EventController");
+    built.hub = hubNode->AddComponent<EventController>();
+    built.game = hubNode->CreateChild("GameController")->AddComponent<GameController>();
+    built.game->screenInGame = inGame;
+    built.game->screenWin = win;
+    built.game->screenLose = lose;
+    built.levels = hubNode->CreateChild("LevelController")->AddComponent<LevelController>();
+    built.levels->mainCamera = built.camera;
+    built.levels->sprBorder = border;
+    built.ads = hubNode->CreateChild("AdsController")->AddComponent<AdsController>();
+
+    // The configuration assets are in the registry from the start, as editor assets would be.
+    Pool::Set<GameConfig>(built.gameConfig);
+    Pool::Set<ColorConfig>(built.colorConfig);
+
+    if (beforeLoad)
+    {
+        beforeLoad(*scene, built);
+    }
+    built.scene = app.LoadScene(std::move(scene));
+    return built;
+}
+
+} // namespace Korvel

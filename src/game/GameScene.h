@@ -1,0 +1,64 @@
+// Scene assembly: loads the configuration assets from the content folder and builds the node
+// tree an editor would have made — board camera, game-play group with its grid and wall
+// parents, the session screens, the static container with the persistent controllers, and the
+// hub with the game, level and advert controllers — then loads it into the App.
+//
+// Root order (the hub's creation step sees everything before it):
+//   Main Camera, GamePlay (Grid, WallTop, WallBottom, WallLeft, WallRight, Border), Screens,
+//   StaticObjects (Controllers: DataController, ServicesController),
+//   EventController (GameController, LevelController, AdsController)
+#pragma once
+
+#include "game/ContentPaths.h"
+
+#include <functional>
+#include <memory>
+
+namespace Korvel
+{
+
+namespace Engine
+{
+class App;
+class Camera;
+class Scene;
+} // namespace Engine
+
+class AdsController;
+class ColorConfig;
+class DataController;
+class EventController;
+class GameConfig;
+class GameController;
+class GamePlayGroup;
+class LevelController;
+class ServicesController;
+
+struct GameScene
+{
+    Engine::Scene* scene = nullptr;
+    EventController* hub = nullptr;
+    GameController* game = nullptr;
+    LevelController* levels = nullptr;
+    AdsController* ads = nullptr;
+    DataController* data = nullptr;
+    ServicesController* services = nullptr;
+    GamePlayGroup* gamePlay = nullptr;
+    Engine::Camera* camera = nullptr;
+    std::shared_ptr<GameConfig> gameConfig;
+    std::shared_ptr<ColorConfig> colorConfig;
+};
+
+// Called with the scene and what was built so far, just before the scene is loaded: tools and
+// tests add their own nodes (a listener under the hub is collected by it).
+using BeforeLoad = std::function<void(Engine::Scene& scene, GameScene& built)>;
+
+// Throws ConfigError when a configuration or level asset is missing or malformed; nothing is
+// loaded into the App then. The creation steps run during the call, the start steps (and the
+// first "GamePlay.NEW_GAME") in the App's next frame.
+GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const BeforeLoad& beforeLoad = nullptr);
+
+// Sets the builders of the eight cell templates (names and prewarm counts come from the file).
+void AssignCellTemplates(GameConfig& config);
+
+} // namespace Korvel

@@ -1,0 +1,146 @@
+// The level controller: turns a level number into a playable board. It decides the level's
+// modes from the calendar, picks and parses a catalogue record, places the border walls and the
+// cells, scrambles the rotations reproducibly from the level number, waits one frame, and opens
+// the board for touch with a first connection check.
+//
+// The selection rules are static functions of their inputs, so tools (lumenlink-levels show)
+// compute exactly what a spawn would build.
+#pragma once
+
+#include "board/BoardTypes.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "frame/BaseBehaviour_.h"
+#include "frame/EventInterfaces.h"
+#include "levels/LevelHelper.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Korvel
+{
+
+class BaseComponent;
+class Game;
+class GameConfig;
+class GamePlayGroup;
+
+namespace Engine
+{
+class Camera;
+class SpriteRenderer;
+} // namespace Engine
+
+// The record chosen for a level, and why.
+struct LevelChoice
+{
+    bool isMixColor = false;
+    std::string catalogue; // "levelDataNormal" or "levelDataMixColor"
+    int index = 0;
+    std::optional<int> sizeClass; // when the layout was chosen by size class
+    std::string rule;             // which rule chose it, for tools
+};
+
+class LevelController : public BaseBehaviour_, public IController
+{
+public:
+    // The last level number whose layout is driven by the per-level tables.
+    static constexpr int CONDITION_LEVEL_DIFFICULTY = 115;
+    static int GetConditionLevelDifficulty() { return CONDITION_LEVEL_DIFFICULTY; }
+    static constexpr const char* NORMAL_CATALOGUE = "levelDataNormal";
+    static constexpr const char* MIX_CATALOGUE = "levelDataMixColor";
+
+    // Camera sizing constants (16:9 default ratio).
+    static constexpr float RATIO_DEFAULT = 1.7777778f;
+    static constexpr float RATIO_CAMERA_SIZE_MIN = 1.0f / (2.3333333f - RATIO_DEFAULT);
+    static constexpr float RATIO_CAMERA_SIZE_MAX = 2.5f / (2.3333333f - RATIO_DEFAULT);
+
+    void LocateController() override;
+    bool IsActive() { return GetNode().ActiveSelf(); }
+
+    // ---- Mode calendar ----
+    static bool IsMixColor(int level, const Game& game);
+    static bool IsBlankMode(int level, const Game& game);
+    static bool IsOneWayMode(int level, const Game& game);
+    static bool IsChooseBlockLevel(int level, const Game& game);
+    bool IsMixColor(int level) const;
+    bool IsBlankMode(int level) const;
+    bool IsOneWayMode(int level) const;
+
+    // ---- Layout choice ----
+    // Throws ConfigError naming the table or catalogue when an entry the rules need is missing
+    // or not a number.
+    static LevelChoice ChooseLevel(int level, bool isMixColorLevel, const GameConfig& config,
+                                   int totalNormalLevel);
+    int GetLevelIndex(int level, bool isMixColorLevel) const;
+
+    // ---- Scramble rules ----
+    // Tutorial levels (1, 7, 15, and 8 in blank mode) start every non-target cell solved; on
+    // level 7 the cell at row 1, column 3 starts solved even when it is a target.
+    static bool StartsSolved(int playerLevel, bool isBlankMode, int row, int col, bool isTarget);
+    // The starting rotation of a rotatable cell; draws from nextSeed (and advances it) unless
+    // the cell starts solved.
+    static int ScrambleRotation(int playerLevel, bool isBlankMode, int row, int col, bool isTarget,
+                                int trueRot, int& nextSeed);
+    // The starting rotation of every playable cell of a parsed record, row-major; empty cells
+    // (which never rotate) are reported as nullopt.
+    static std::vector<std::optional<int>> StartRotations(const ParsedLevel& level, int playerLevel,
+                                                          bool isBlankMode, int firstSeed);
+
+    // ---- Spawning ----
+    // Starts the spawn routine and returns at once. The board must have been reset.
+    void SpawnLevel(int level);
+    // Loads and parses one record and prepares the board arrays and the camera.
+    LevelConfig GetLevelConfig(bool isMixColorLevel, int levelIndex);
+    void SpawnWallAll(const LevelConfig& config);
+    void SpawnWall(Engine::Node* parent, int count, float startPos, const std::vector<int32_t>& walls,
+                   StartPoint point, int index, bool isReverse);
+    void SpawnGridAll(const LevelConfig& config, const std::function<void()>& callback);
+    void SpawnGrid(Engine::Node* parent, Engine::Vector2 posSpawn, int row, int col,
+                   const std::string& gridData);
+
+    // ---- Camera and frame ----
+    Engine::Camera* mainCamera = nullptr;
+    Engine::SpriteRenderer* sprBorder = nullptr;
+    // Sizes the camera and the board frame for a board `size` cells wide (border included).
+    void SetCamSize(int size);
+    float MinSize() const { return m_MinSize; }
+    float MaxSize() const { return m_MaxSize; }
+    float RatioCamSize() const { return m_RatioCamSize; }
+
+    // Steps of features built elsewhere; unset, the step does nothing: the hint solution walk
+    // (taken while every cell stands solved) and the choose-block set-up.
+    std::function<void()> onCheckSolution;
+    std::function<void()> onSetupChooseBlock;
+
+    // The error of the last spawn that could not build its board (empty after a good spawn).
+    const std::string& LastError() const { return m_LastError; }
+    // Spawns that completed (board open for touch), for tools and tests.
+    int SpawnCount() const { return m_SpawnCount; }
+
+private:
+    Engine::Routine SpawnRoutine(int level);
+    // Steps 1-5 of the spawn; false (error logged, board cleared) when the data is bad.
+    bool BuildBoard(int level);
+    GamePlayGroup& Group() const;
+    const GameConfig& Configuration() const;
+    void SpawnCell(GamePlayGroup& group, const GameConfig& config, Engine::Node* parent,
+                   Engine::Vector2 posSpawn, int row, int col, const CellToken& cell);
+    static std::string CellName(int row, int col);
+
+    float m_MinSize = 0.0f;
+    float m_MaxSize = 0.0f;
+    float m_RatioCamSize = 0.0f;
+    std::string m_LastError;
+    int m_SpawnCount = 0;
+    int m_LastIndex = 0;
+    std::vector<CellToken> m_Tokens; // the decoded playable tokens of the level being built
+    Engine::RoutineHandle m_SpawnRoutine;
+    // What the scramble reads: the player's level and the board being built.
+    int m_ScrambleLevel = 0;
+    Engine::Ref<GamePlayGroup> m_ScrambleBoard;
+};
+
+} // namespace Korvel

@@ -1,0 +1,58 @@
+#include "platform/NullRenderer.h"
+
+namespace Korvel::Platform
+{
+
+TextureId NullRenderer::CreateTexture(const RgbaImage& image)
+{
+    if (image.Empty())
+    {
+        return 0;
+    }
+    ++m_Live;
+    return m_Next++;
+}
+
+void NullRenderer::DestroyTexture(TextureId texture)
+{
+    if (texture > 0)
+    {
+        --m_Live;
+    }
+}
+
+void NullRenderer::BeginFrame(Engine::Color /*clear*/)
+{
+    m_DrawCalls = 0;
+    m_Quads = 0;
+    m_Triangles = 0;
+    m_Texts.clear();
+}
+
+void NullRenderer::DrawQuad(TextureId /*texture*/, const Quad& /*quad*/)
+{
+    ++m_DrawCalls;
+    ++m_Quads;
+}
+
+void NullRenderer::DrawGeometry(TextureId /*texture*/, const Vertex* /*vertices*/, int /*vertexCount*/,
+                                const int* /*indices*/, int indexCount)
+{
+    ++m_DrawCalls;
+    m_Triangles += indexCount / 3;
+}
+
+void NullRenderer::SetClip(const RectF* /*clip*/) {}
+
+void NullRenderer::DrawText(std::string_view text, const TextStyle& /*style*/, const RectF& /*box*/)
+{
+    ++m_DrawCalls;
+    m_Texts.emplace_back(text);
+}
+
+Engine::Vector2 NullRenderer::MeasureText(std::string_view text, float size, bool bold)
+{
+    return {static_cast<float>(text.size()) * size * (bold ? 0.62f : 0.58f), size * 1.17f};
+}
+
+} // namespace Korvel::Platform

@@ -1,0 +1,109 @@
+// Draws one frame of the App: the theme background, every active sprite, pipe fill and particle
+// effect of the loaded scenes through the main camera, then every interface canvas. It only
+// reads the drawable state the game components keep (Drawable.h, the ui components).
+//
+// Pipe fill: a sprite with a material is its segment's white texture cut into a grid of small
+// quads whose vertices are coloured "_MainColor" where the flow has reached them — closer to
+// "_Pos" than "_FillAmount" world units — and "_DefaultColor" elsewhere, so the front runs
+// smoothly along the pipe as the amount grows. "_Reverse" mirrors the texture along its length;
+// "_Blank" = 1 hides the part the flow has not reached.
+#pragma once
+
+#include "engine/Math.h"
+#include "platform/Renderer.h"
+#include "platform/SpriteAtlas.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvel::Engine
+{
+class App;
+class Camera;
+class Canvas;
+class Node;
+class SpriteRenderer;
+class ParticleEffect;
+struct Affine2;
+struct UiRect;
+} // namespace Korvel::Engine
+
+namespace Korvel::Platform
+{
+
+struct SceneRendererOptions
+{
+    // Draw the gradient background behind the world (off: the camera's plain colour).
+    bool themeBackground = true;
+    // Cells of the fill grid along each side of a line segment.
+    int fillGrid = 8;
+    // World units over which the fill front blends from fill to default colour.
+    float fillSoftness = 0.08f;
+};
+
+class SceneRenderer
+{
+public:
+    explicit SceneRenderer(IRenderer& renderer, SceneRendererOptions options = {});
+    ~SceneRenderer();
+
+    // Draws the whole frame (BeginFrame … EndFrame).
+    void RenderFrame(Engine::App& app);
+    // The parts, for callers that add their own drawing in between.
+    void DrawWorld(Engine::App& app);
+    void DrawInterface();
+
+    SpriteAtlas& Atlas() { return m_Atlas; }
+    IRenderer& Renderer() { return m_Renderer; }
+    // Sprites, fills and particles drawn in the last frame.
+    int SpritesDrawn() const { return m_SpritesDrawn; }
+    int FillsDrawn() const { return m_FillsDrawn; }
+    int ParticlesDrawn() const { return m_ParticlesDrawn; }
+    int TextsDrawn() const { return m_TextsDrawn; }
+
+    // World point to output pixels through the camera used in the last DrawWorld.
+    Engine::Vector2 WorldToPixel(Engine::Vector3 world) const;
+
+private:
+    struct Item
+    {
+        int order;
+        int index;
+        Engine::SpriteRenderer* sprite;
+        Engine::ParticleEffect* particles;
+    };
+
+    void Background(const Engine::Camera* camera);
+    void DrawSprite(const Engine::SpriteRenderer& sprite);
+    void DrawFill(const Engine::SpriteRenderer& sprite, const SpriteAtlas::Entry* entry);
+    void DrawParticles(const Engine::ParticleEffect& effect);
+    void DrawUiNode(const Engine::Node& node, const Engine::UiRect& parentRect, const Engine::Affine2& parentMap,
+                    float alpha, const RectF* clip);
+    // A textured rectangle (local rect under map) with the nine-slice or fill cut of its image.
+    void DrawUiImage(const Engine::Node& node, const Engine::UiRect& rect, const Engine::Affine2& map, float alpha);
+    void DrawUiText(const Engine::Node& node, const Engine::UiRect& rect, const Engine::Affine2& map, float alpha);
+    Engine::Vector2 CanvasToPixel(Engine::Vector2 canvas) const;
+    // Triangles of a textured quad whose corners are already in pixels.
+    void QuadGeometry(TextureId texture, const Engine::Vector2 corners[4], Engine::Color color, RectF uv);
+
+    IRenderer& m_Renderer;
+    SceneRendererOptions m_Options;
+    SpriteAtlas m_Atlas;
+    std::vector<Item> m_Items;
+    std::vector<Vertex> m_Vertices;
+    std::vector<int> m_Indices;
+    // Camera mapping of the frame.
+    Engine::Vector2 m_CamCentre;
+    float m_HalfH = 5.0f;
+    float m_HalfW = 5.0f;
+    float m_WorldDensity = 1.0f;
+    // Interface mapping of the canvas being drawn.
+    float m_UiScale = 1.0f;
+    int m_SpritesDrawn = 0;
+    int m_FillsDrawn = 0;
+    int m_ParticlesDrawn = 0;
+    int m_TextsDrawn = 0;
+};
+
+} // namespace Korvel::Platform

@@ -1,0 +1,98 @@
+// The render interface over an SDL_Renderer: a window's accelerated renderer or a software
+// renderer on an offscreen surface. Text goes through SDL2_ttf; each distinct string is rendered
+// once in white, kept as a texture while it is used, and tinted when drawn.
+#pragma once
+
+#include "platform/Renderer.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace Korvel::Platform
+{
+
+// Where the fonts come from (DejaVu Sans from fonts-dejavu-core by default).
+struct FontSettings
+{
+    std::string regularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string boldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+class SdlRenderer final : public IRenderer
+{
+public:
+    // Does not own the SDL renderer.
+    SdlRenderer(SDL_Renderer* renderer, FontSettings fonts = {});
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // The part of the output the game draws in (letterboxing); coordinates become relative to it.
+    void SetViewport(int x, int y, int w, int h);
+
+    int Width() const override;
+    int Height() const override;
+    TextureId CreateTexture(const RgbaImage& image) override;
+    void DestroyTexture(TextureId texture) override;
+    void BeginFrame(Engine::Color clear) override;
+    void DrawQuad(TextureId texture, const Quad& quad) override;
+    void DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount) override;
+    void SetClip(const RectF* clip) override;
+    void DrawText(std::string_view text, const TextStyle& style, const RectF& box) override;
+    Engine::Vector2 MeasureText(std::string_view text, float size, bool bold) override;
+    void EndFrame() override;
+
+    SDL_Renderer* Native() const { return m_Renderer; }
+    // True when the fonts opened (false: text is skipped and measured approximately).
+    bool HasFonts();
+
+    // Fonts, rendered texts and the vertex buffer (defined with the implementation).
+    struct Cache;
+
+private:
+    SDL_Texture* Get(TextureId texture) const;
+
+    SDL_Renderer* m_Renderer;
+    FontSettings m_Fonts;
+    bool m_TtfStarted = false;
+    int m_ViewW = -1;
+    int m_ViewH = -1;
+    int m_ViewX = 0;
+    int m_ViewY = 0;
+    std::vector<SDL_Texture*> m_Textures;
+    std::vector<TextureId> m_FreeIds;
+    std::unique_ptr<Cache> m_Cache;
+};
+
+// A software renderer drawing into an RGBA surface: screenshots and tests with no display.
+class OffscreenTarget
+{
+public:
+    OffscreenTarget(int width, int height, FontSettings fonts = {});
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    bool Valid() const { return m_Renderer != nullptr; }
+    SdlRenderer& Renderer() { return *m_Renderer; }
+    // The pixel at (x, y), origin top-left, after the last EndFrame.
+    Engine::Color Pixel(int x, int y) const;
+    // Writes the surface as a PNG; false (and the error logged) when it cannot.
+    bool SavePng(const std::string& path) const;
+    // A copy of the surface as an RGBA picture.
+    RgbaImage Capture() const;
+
+private:
+    SDL_Surface* m_Surface = nullptr;
+    SDL_Renderer* m_SdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> m_Renderer;
+};
+
+} // namespace Korvel::Platform

@@ -1,0 +1,51 @@
+#include "services/tracking/TrackingEvents.h"
+
+#include "board/GamePlayGroup.h"
+#include "data/PlayerSecret.h"
+#include "frame/Pool.h"
+#include "game/GameConfig.h"
+#include "levels/Game.h"
+
+namespace Korvel::TrackingEvent
+{
+
+Korvel::Game& Game::DataGame() const
+{
+    return dataGame ? *dataGame : *Pool::Get<Korvel::Game>();
+}
+PlayerSecret& Game::DataPlayer() const
+{
+    return dataPlayer ? *dataPlayer : *Pool::Get<PlayerSecret>();
+}
+GamePlayGroup& Game::DataGamePlay() const
+{
+    return dataGamePlay ? *dataGamePlay : *Pool::Get<GamePlayGroup>();
+}
+GameConfig& Game::DataConfig() const
+{
+    return dataConfig ? *dataConfig : *Pool::Get<GameConfig>();
+}
+
+AnalyticParams Level::GetParams() const
+{
+    AnalyticParams params = Game::GetParams();
+    params["level"] = DataPlayer().levelTracking;
+    return params;
+}
+
+AnalyticParams ResultLevel::GetParams() const
+{
+    AnalyticParams params = Level::GetParams();
+    params["time"] = DataGame().TimeFinishLevel();
+    return params;
+}
+
+AnalyticParams GameOver::GetParams() const
+{
+    AnalyticParams params = ResultLevel::GetParams();
+    params["result_level"] = DataGamePlay().IsWin() ? 1 : 0;
+    params["step_count"] = DataGamePlay().stepCount;
+    return params;
+}
+
+} // namespace Korvel::TrackingEvent

@@ -1,0 +1,83 @@
+// The game's own analytics events: each gives a name, a value and a parameter map, and adds
+// its parameters to those of its parent. They read the live records when their parameters are
+// taken, so an event built before a change reports the state at push time.
+#pragma once
+
+#include "services/tracking/AnalyticParams.h"
+
+#include <string>
+
+namespace Korvel
+{
+class Game;
+class PlayerSecret;
+class GamePlayGroup;
+class GameConfig;
+} // namespace Korvel
+
+namespace Korvel::TrackingEvent
+{
+
+class AnalyticEvent
+{
+public:
+    virtual ~AnalyticEvent() = default;
+    virtual std::string Name() const { return "EVENT"; }
+    virtual float GetValue() const { return 1.0f; }
+    virtual AnalyticParams GetParams() const { return {}; }
+};
+
+// Events about the game: four data sources, each the field when set, else the shared record.
+class Game : public AnalyticEvent
+{
+public:
+    Korvel::Game* dataGame = nullptr;
+    PlayerSecret* dataPlayer = nullptr;
+    GamePlayGroup* dataGamePlay = nullptr;
+    GameConfig* dataConfig = nullptr;
+
+    std::string Name() const override { return "GAME"; }
+
+    Korvel::Game& DataGame() const;
+    PlayerSecret& DataPlayer() const;
+    GamePlayGroup& DataGamePlay() const;
+    GameConfig& DataConfig() const;
+};
+
+// "level" = the level being played.
+class Level : public Game
+{
+public:
+    std::string Name() const override { return "LEVEL"; }
+    AnalyticParams GetParams() const override;
+};
+
+class PlayLevel : public Level
+{
+public:
+    std::string Name() const override { return "play_level"; }
+};
+
+class PlayLevelFirstTime : public Level
+{
+public:
+    std::string Name() const override { return "play_level_first_time"; }
+};
+
+// Adds "time" = whole seconds from the level's start to its end.
+class ResultLevel : public Level
+{
+public:
+    std::string Name() const override { return "RESULT_LEVEL"; }
+    AnalyticParams GetParams() const override;
+};
+
+// Adds "result_level" = 1 won, 0 lost, and "step_count" = the rotations made.
+class GameOver : public ResultLevel
+{
+public:
+    std::string Name() const override { return "game_over"; }
+    AnalyticParams GetParams() const override;
+};
+
+} // namespace Korvel::TrackingEvent

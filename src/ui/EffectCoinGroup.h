@@ -1,0 +1,38 @@
+// A world-space coin burst: coins burst around a start point, then fly one after another to an
+// end point, and the gold is added just after the last leaves.
+#pragma once
+
+#include "engine/ObjectPool.h"
+#include "frame/BaseBehaviour_.h"
+#include "frame/EventInterfaces.h"
+
+#include <functional>
+#include <vector>
+
+namespace Korvel
+{
+
+class EffectCoinGroup : public BaseBehaviour_, public IGroup
+{
+public:
+    Engine::NodeTemplate coinTemplate;
+    // Where made coins go (the template's parent in the scene).
+    Engine::Node* coinParent = nullptr;
+    float spawnRadius = 0.8f;
+    float timeFly = 0.5f;
+    Engine::Node* coinMoveFromT = nullptr;
+    Engine::Node* coinMoveToT = nullptr;
+    std::function<void(int)> actionAddGold;
+
+    void LocateGroup() override;
+    void ShowEffect(int addNumber, int coinNumber);
+    // The test entry point: ShowEffect(0, 10).
+    void TestEffect() { ShowEffect(0, 10); }
+    const std::vector<Engine::Node*>& Coins() const { return m_ListCoin; }
+    std::string TweenId() const;
+
+private:
+    std::vector<Engine::Node*> m_ListCoin;
+};
+
+} // namespace Korvel

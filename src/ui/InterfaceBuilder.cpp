@@ -1,0 +1,320 @@
+// Index: small node makers · in-game screen · gold panel · win screen · lose screen · coin flight.
+#include "ui/InterfaceBuilder.h"
+
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/Pool.h"
+#include "ui/BasePopup.h"
+#include "ui/EffectCoinClaim.h"
+#include "ui/EffectUI.h"
+#include "ui/ScreenInGame.h"
+#include "ui/ScreenLevelLose.h"
+#include "ui/ScreenLevelWin.h"
+#include "ui/UIController.h"
+#include "ui/UIGroup.h"
+
+#include <memory>
+#include <string>
+
+namespace Korvel
+{
+
+using Engine::Button;
+using Engine::Color;
+using Engine::Image;
+using Engine::Node;
+using Engine::RectTransform;
+using Engine::Text;
+using Engine::Vector2;
+
+namespace
+{
+
+constexpr int COIN_IMAGES = 10;
+
+// ---- small node makers ----------------------------------------------------------------------
+
+Node* Rect(Node& parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 pos = {})
+{
+    Node* n = parent.CreateChild(name);
+    n->AddComponent<RectTransform>()->SetAnchor(anchor, size, pos);
+    return n;
+}
+
+Node* Stretch(Node& parent, const std::string& name)
+{
+    Node* n = parent.CreateChild(name);
+    n->AddComponent<RectTransform>()->SetStretch();
+    return n;
+}
+
+Image* AddImage(Node& n, const std::string& sprite, Color color, bool sliced = false)
+{
+    auto* img = n.AddComponent<Image>();
+    img->sprite = sprite;
+    img->color = color;
+    img->type = sliced ? Image::Type::Sliced : Image::Type::Simple;
+    return img;
+}
+
+Text* AddText(Node& n, const std::string& text, float size, Color color, bool shadow = false)
+{
+    auto* t = n.AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->shadow = shadow;
+    return t;
+}
+
+// A rounded button with an icon or a label on it.
+Button* MakeButton(Node& parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 pos, Color color,
+                   const std::string& icon, const std::string& label = "", float labelSize = 64.0f)
+{
+    Node* n = Rect(parent, name, anchor, size, pos);
+    AddImage(*n, "ui_button", color, true);
+    auto* button = n->AddComponent<Button>();
+    if (!icon.empty())
+    {
+        float side = std::min(size.x, size.y) * 0.58f;
+        float x = label.empty() ? 0.0f : -size.x * 0.5f + side * 0.5f + 36.0f;
+        Node* i = Rect(*n, "Icon", {0.5f, 0.5f}, {side, side}, {x, 6.0f});
+        AddImage(*i, icon, Color::White())->raycastTarget = false;
+    }
+    if (!label.empty())
+    {
+        Node* l = Stretch(*n, "Label");
+        l->GetComponent<RectTransform>()->SetStretch(icon.empty() ? 0.0f : std::min(size.x, size.y) * 0.5f, 0.0f,
+                                                     0.0f, 8.0f);
+        AddText(*l, label, labelSize, Color::White(), true);
+    }
+    return button;
+}
+
+EffectUI* AddEffect(Node& n, EffectUI::ActionType action, EffectUI::EffectType effect, float time, Engine::Ease ease)
+{
+    auto* e = n.AddComponent<EffectUI>();
+    e->action = action;
+    e->effect = effect;
+    e->time = time;
+    e->ease = ease;
+    return e;
+}
+
+// A dark veil over everything below it, which also takes every press.
+void Backdrop(Node& screen, float alpha)
+{
+    Node* veil = Stretch(screen, "Backdrop");
+    AddImage(*veil, "", Color(0.02f, 0.03f, 0.08f, alpha));
+}
+
+// A white card with a coloured header.
+Node* Card(Node& screen, Vector2 size, Vector2 pos, Color header, const std::string& title)
+{
+    Node* card = Rect(screen, "Card", {0.5f, 0.5f}, size, pos);
+    AddImage(*card, "ui_panel", Color::White(), true);
+    Node* band = Rect(*card, "Header", {0.5f, 1.0f}, {size.x - 120.0f, 150.0f}, {0.0f, 0.0f});
+    AddImage(*band, "ui_pill", header, true);
+    Node* titleNode = Stretch(*band, "Title");
+    AddText(*titleNode, title, 74.0f, Color::White(), true);
+    return card;
+}
+
+// ---- in-game screen -------------------------------------------------------------------------
+
+ScreenInGame* BuildInGame(Node& canvas)
+{
+    Node* n = Stretch(canvas, "ScreenInGame");
+    auto* screen = n->AddComponent<ScreenInGame>();
+    screen->isHideAllOtherScreen = true;
+
+    Node* title = Rect(*n, "Level", {0.5f, 1.0f}, {640.0f, 130.0f}, {0.0f, -150.0f});
+    screen->txtLevel = AddText(*title, "Level 1", 86.0f, Color::White(), true);
+
+    screen->btnRestart = MakeButton(*n, "BtnRestart", {0.0f, 1.0f}, {150.0f, 150.0f}, {125.0f, -150.0f}, InterfaceBuilder::ORANGE,
+                                    "ui_icon_restart");
+
+    // The hint button rests at (0, 0) inside its slot, so the suggestion shake returns there.
+    Node* hintSlot = Rect(*n, "HintSlot", {1.0f, 0.0f}, {190.0f, 190.0f}, {-150.0f, 200.0f});
+    screen->btnHint = MakeButton(*hintSlot, "BtnHint", {0.5f, 0.5f}, {190.0f, 190.0f}, {}, InterfaceBuilder::GREEN,
+                                 "ui_icon_hint");
+    screen->rectHint = screen->btnHint->GetNode().GetComponent<RectTransform>();
+    Node* video = Rect(screen->btnHint->GetNode(), "Ad", {1.0f, 1.0f}, {74.0f, 74.0f}, {-8.0f, -8.0f});
+    AddImage(*video, "ui_circle", InterfaceBuilder::ORANGE)->raycastTarget = false;
+    AddImage(*Rect(*video, "Icon", {0.5f, 0.5f}, {44.0f, 44.0f}), "ui_icon_video", Color::White())->raycastTarget =
+        false;
+
+    screen->btnShop = MakeButton(*n, "BtnShop", {0.0f, 0.0f}, {170.0f, 170.0f}, {150.0f, 200.0f},
+                                 InterfaceBuilder::BLUE, "ui_icon_shop");
+
+    Node* giftSlot = Rect(*n, "GiftSlot", {0.5f, 0.0f}, {190.0f, 190.0f}, {0.0f, 200.0f});
+    Node* glow = Rect(*giftSlot, "Glow", {0.5f, 0.5f}, {420.0f, 420.0f});
+    AddImage(*glow, "ui_glow", Color(1.0f, 0.85f, 0.3f, 0.7f))->raycastTarget = false;
+    glow->SetActive(false);
+    screen->glowObj = glow;
+    screen->btnProgressReward = MakeButton(*giftSlot, "BtnGift", {0.5f, 0.5f}, {190.0f, 190.0f}, {},
+                                           InterfaceBuilder::PURPLE, "ui_icon_gift");
+    screen->rectButtonReward = screen->btnProgressReward->GetNode().GetComponent<RectTransform>();
+    Node* ring = Rect(screen->btnProgressReward->GetNode(), "Progress", {0.5f, 0.0f}, {150.0f, 22.0f}, {0.0f, 24.0f});
+    AddImage(*ring, "ui_pill", Color(0.0f, 0.0f, 0.0f, 0.35f), true)->raycastTarget = false;
+    Node* fill = Stretch(*ring, "Fill");
+    Image* fillImg = AddImage(*fill, "ui_solid", Color(1.0f, 0.85f, 0.3f, 1.0f));
+    fillImg->type = Image::Type::Filled;
+    fillImg->fillAmount = 0.0f;
+    fillImg->raycastTarget = false;
+    screen->imgAmountReward = fillImg;
+    Node* badge = Rect(screen->btnProgressReward->GetNode(), "Claim", {1.0f, 1.0f}, {70.0f, 70.0f}, {-6.0f, -6.0f});
+    AddImage(*badge, "ui_circle", Color(1.0f, 0.3f, 0.35f, 1.0f))->raycastTarget = false;
+    AddText(*Stretch(*badge, "Mark"), "!", 52.0f, Color::White());
+    badge->SetActive(false);
+    screen->claimRewardObj = badge;
+    Node* giftLevel = Rect(screen->btnProgressReward->GetNode(), "Level", {0.0f, 1.0f}, {76.0f, 76.0f}, {8.0f, -8.0f});
+    AddImage(*giftLevel, "ui_circle", InterfaceBuilder::INK)->raycastTarget = false;
+    screen->txtGiftboxReward = AddText(*Stretch(*giftLevel, "Text"), "1", 44.0f, Color::White());
+    screen->giftboxLevelObj = giftLevel;
+
+    n->SetActive(false);
+    return screen;
+}
+
+// ---- gold panel -----------------------------------------------------------------------------
+
+Node* BuildGoldPanel(Node& canvas, UIGroup& group, Engine::RectTransform*& coinIcon)
+{
+    Node* panel = Rect(canvas, "GoldPanel", {1.0f, 1.0f}, {330.0f, 110.0f}, {-205.0f, -150.0f});
+    AddImage(*panel, "ui_pill", Color(0.02f, 0.03f, 0.1f, 0.55f), true)->raycastTarget = false;
+    Node* coin = Rect(*panel, "Coin", {0.0f, 0.5f}, {100.0f, 100.0f}, {50.0f, 0.0f});
+    AddImage(*coin, "ui_coin", Color::White())->raycastTarget = false;
+    coinIcon = coin->GetComponent<RectTransform>();
+    Node* text = Rect(*panel, "Gold", {0.5f, 0.5f}, {210.0f, 100.0f}, {40.0f, 2.0f});
+    group.txtGold = AddText(*text, "0", 58.0f, Color::White(), true);
+    AddEffect(*panel, EffectUI::ActionType::SHOW, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f, Engine::Ease::OutQuad);
+    AddEffect(*panel, EffectUI::ActionType::HIDE, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f, Engine::Ease::InQuad);
+    panel->SetActive(false);
+    return panel;
+}
+
+// ---- win screen -----------------------------------------------------------------------------
+
+ScreenLevelWin* BuildWin(Node& canvas)
+{
+    Node* n = Stretch(canvas, "ScreenLevelWin");
+    auto* screen = n->AddComponent<ScreenLevelWin>();
+    AddEffect(*n, EffectUI::ActionType::SHOW, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.35f, Engine::Ease::OutQuad);
+    AddEffect(*n, EffectUI::ActionType::HIDE, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f, Engine::Ease::InQuad);
+    Backdrop(*n, 0.62f);
+    Node* rays = Rect(*n, "Rays", {0.5f, 0.5f}, {1500.0f, 1500.0f}, {0.0f, 250.0f});
+    AddImage(*rays, "ui_rays", Color(1.0f, 0.9f, 0.55f, 0.55f))->raycastTarget = false;
+
+    Node* card = Card(*n, {860.0f, 760.0f}, {0.0f, 40.0f}, InterfaceBuilder::GREEN, "Level Complete!");
+    for (int i = 0; i < 3; ++i)
+    {
+        float x = (static_cast<float>(i) - 1.0f) * 190.0f;
+        float y = i == 1 ? 150.0f : 120.0f;
+        float side = i == 1 ? 190.0f : 160.0f;
+        Node* star = Rect(*card, "Star" + std::to_string(i), {0.5f, 0.5f}, {side, side}, {x, y});
+        AddImage(*star, "ui_star", Color(1.0f, 0.8f, 0.2f, 1.0f))->raycastTarget = false;
+    }
+    Node* praise = Rect(*card, "Praise", {0.5f, 0.5f}, {760.0f, 110.0f}, {0.0f, -30.0f});
+    AddText(*praise, "Every bulb is lit!", 58.0f, InterfaceBuilder::INK)->bold = false;
+
+    screen->btnNext = MakeButton(*card, "BtnNext", {0.5f, 0.0f}, {520.0f, 170.0f}, {0.0f, 150.0f},
+                                 InterfaceBuilder::GREEN, "ui_icon_play", "Next", 76.0f);
+
+    Node* reward = Rect(*card, "Reward", {0.5f, 0.0f}, {800.0f, 380.0f}, {0.0f, 220.0f});
+    screen->endgameRewardGroup = reward;
+    Node* amount = Rect(*reward, "Amount", {0.5f, 1.0f}, {420.0f, 120.0f}, {0.0f, -40.0f});
+    AddImage(*Rect(*amount, "Coin", {0.0f, 0.5f}, {110.0f, 110.0f}, {60.0f, 0.0f}), "ui_coin", Color::White())
+        ->raycastTarget = false;
+    screen->coinTxt = AddText(*Rect(*amount, "Text", {0.5f, 0.5f}, {280.0f, 120.0f}, {60.0f, 0.0f}), "0", 80.0f,
+                              InterfaceBuilder::INK);
+    screen->btnGet = MakeButton(*reward, "BtnGet", {0.5f, 0.5f}, {560.0f, 160.0f}, {0.0f, -30.0f},
+                                InterfaceBuilder::ORANGE, "ui_icon_video", "Get x5", 70.0f);
+    Node* noThanks = Rect(*reward, "BtnNoThanks", {0.5f, 0.0f}, {460.0f, 100.0f}, {0.0f, 40.0f});
+    AddImage(*noThanks, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
+    AddText(*noThanks, "No, thanks", 52.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
+    screen->btnNoThanks = noThanks->AddComponent<Button>();
+    reward->SetActive(false);
+
+    n->SetActive(false);
+    return screen;
+}
+
+// ---- lose screen ----------------------------------------------------------------------------
+
+ScreenLevelLose* BuildLose(Node& canvas)
+{
+    Node* n = Stretch(canvas, "ScreenLevelLose");
+    auto* screen = n->AddComponent<ScreenLevelLose>();
+    AddEffect(*n, EffectUI::ActionType::SHOW, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.3f, Engine::Ease::OutQuad);
+    AddEffect(*n, EffectUI::ActionType::HIDE, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f, Engine::Ease::InQuad);
+    Backdrop(*n, 0.62f);
+    Node* card = Card(*n, {820.0f, 620.0f}, {0.0f, 40.0f}, InterfaceBuilder::ORANGE, "Out of power");
+    Node* text = Rect(*card, "Text", {0.5f, 0.5f}, {700.0f, 110.0f}, {0.0f, 40.0f});
+    AddText(*text, "Give it another go!", 58.0f, InterfaceBuilder::INK)->bold = false;
+    screen->btnRetry = MakeButton(*card, "BtnRetry", {0.5f, 0.0f}, {520.0f, 170.0f}, {0.0f, 150.0f},
+                                  InterfaceBuilder::ORANGE, "ui_icon_restart", "Retry", 76.0f);
+    n->SetActive(false);
+    return screen;
+}
+
+// ---- coin flight ----------------------------------------------------------------------------
+
+EffectCoinClaim* BuildCoinClaim(Node& canvas)
+{
+    Node* n = Stretch(canvas, "EffectCoinClaim");
+    auto* effect = n->AddComponent<EffectCoinClaim>();
+    Node* coins = Stretch(*n, "Coins");
+    effect->EffectCoins = coins;
+    for (int i = 0; i < COIN_IMAGES; ++i)
+    {
+        Node* c = Rect(*coins, "Coin" + std::to_string(i), {1.0f, 1.0f}, {96.0f, 96.0f}, EffectCoinClaim::START_POINT);
+        Image* img = AddImage(*c, "ui_coin", Color::White());
+        img->raycastTarget = false;
+        c->SetActive(false);
+        effect->effectCoins.push_back(img);
+    }
+    coins->SetActive(false);
+    return effect;
+}
+
+} // namespace
+
+
+InterfaceParts InterfaceBuilder::Build(Node& root)
+{
+    InterfaceParts parts;
+    parts.root = &root;
+    parts.group = root.AddComponent<UIGroup>();
+    Node* canvasNode = root.CreateChild("Canvas");
+    parts.canvas = canvasNode->AddComponent<Engine::Canvas>();
+    canvasNode->AddComponent<RectTransform>()->SetStretch();
+    parts.eventSystem = canvasNode->AddComponent<Engine::EventSystem>();
+    parts.group->canvas = parts.canvas;
+    parts.group->canvasScaler = parts.canvas;
+    parts.group->eventSystem = parts.eventSystem;
+
+    parts.inGame = BuildInGame(*canvasNode);
+    parts.win = BuildWin(*canvasNode);
+    parts.lose = BuildLose(*canvasNode);
+    Engine::RectTransform* coinIcon = nullptr;
+    parts.goldPanel = BuildGoldPanel(*canvasNode, *parts.group, coinIcon);
+    parts.coinClaim = BuildCoinClaim(*canvasNode);
+    parts.group->SetGoldPanel(parts.goldPanel);
+    parts.group->SetCoinClaim(parts.coinClaim, coinIcon);
+    auto popups = std::make_shared<Popups>();
+    parts.group->popups = popups.get();
+    Pool::Set(std::move(popups));
+    return parts;
+}
+
+UIController* InterfaceBuilder::AddController(Node& hub)
+{
+    return hub.CreateChild("UIController")->AddComponent<UIController>();
+}
+
+} // namespace Korvel

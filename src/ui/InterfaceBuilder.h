@@ -1,0 +1,58 @@
+// Builds the game's interface tree, as an editor would have laid it out: a canvas with its event
+// system under the UI group, the in-game, win and lose screens with their buttons, the gold panel
+// and the coin flight. Artwork names are the procedural atlas's.
+//
+//   InterfaceParts ui = InterfaceBuilder::Build(*scene.CreateRoot("UI"));
+//   InterfaceBuilder::AddController(*hubNode);   // the UI controller, under the hub
+#pragma once
+
+#include "engine/Math.h"
+
+namespace Korvel
+{
+
+namespace Engine
+{
+class Canvas;
+class EventSystem;
+class Node;
+class Text;
+} // namespace Engine
+
+class UIGroup;
+class UIController;
+class ScreenInGame;
+class ScreenLevelWin;
+class ScreenLevelLose;
+class EffectCoinClaim;
+class Popups;
+
+struct InterfaceParts
+{
+    Engine::Node* root = nullptr;
+    UIGroup* group = nullptr;
+    Engine::Canvas* canvas = nullptr;
+    Engine::EventSystem* eventSystem = nullptr;
+    ScreenInGame* inGame = nullptr;
+    ScreenLevelWin* win = nullptr;
+    ScreenLevelLose* lose = nullptr;
+    EffectCoinClaim* coinClaim = nullptr;
+    Engine::Node* goldPanel = nullptr;
+};
+
+class InterfaceBuilder
+{
+public:
+    // Colours of the interface.
+    static constexpr Engine::Color ORANGE{1.0f, 0.58f, 0.22f, 1.0f};
+    static constexpr Engine::Color GREEN{0.26f, 0.78f, 0.42f, 1.0f};
+    static constexpr Engine::Color BLUE{0.27f, 0.56f, 0.97f, 1.0f};
+    static constexpr Engine::Color PURPLE{0.62f, 0.42f, 0.96f, 1.0f};
+    static constexpr Engine::Color INK{0.15f, 0.19f, 0.31f, 1.0f};
+
+    // Fills root (it gets the UIGroup) with the canvas and the screens; every screen starts hidden.
+    static InterfaceParts Build(Engine::Node& root);
+    static UIController* AddController(Engine::Node& hub);
+};
+
+} // namespace Korvel

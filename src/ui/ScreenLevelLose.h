@@ -1,0 +1,22 @@
+// The lose screen: retry.
+#pragma once
+
+#include "ui/ScreenUI.h"
+
+namespace Korvel
+{
+
+class ScreenLevelLose : public ScreenUI
+{
+public:
+    Engine::Button* btnRetry = nullptr;
+
+    void Start() override { OnInit(); }
+    void OnInit();
+    void OnClickRetry();
+
+private:
+    bool m_Initialised = false;
+};
+
+} // namespace Korvel

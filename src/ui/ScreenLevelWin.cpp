@@ -1,0 +1,128 @@
+#include "ui/ScreenLevelWin.h"
+
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "frame/EventController.h"
+#include "frame/EventList.h"
+#include "levels/Game.h"
+#include "ui/StringHelper.h"
+#include "ui/UIGroup.h"
+#include "ui/UiServices.h"
+
+#include <algorithm>
+
+namespace Korvel
+{
+
+namespace
+{
+constexpr float PULSE_SCALE = 1.1f;
+constexpr float PULSE_TIME = 0.5f;
+} // namespace
+
+void ScreenLevelWin::OnInit()
+{
+    if (btnNext &&
+        std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), btnNext) == listButtonHideOnClick.end())
+    {
+        listButtonHideOnClick.push_back(btnNext);
+    }
+    Engine::Ref<ScreenLevelWin> self(this);
+    SetEvent(btnNext,
+             [self]
+             {
+                 if (ScreenLevelWin* s = self.Get())
+                 {
+                     s->OnClickNext();
+                 }
+             });
+    // The reward buttons act only while the screen has focus (a popup above blocks them).
+    SetEvent(btnGet,
+             [self]
+             {
+                 if (ScreenLevelWin* s = self.Get(); s && s->IsFocus())
+                 {
+                     s->OnClickGetx();
+                 }
+             });
+    SetEvent(btnNoThanks,
+             [self]
+             {
+                 if (ScreenLevelWin* s = self.Get(); s && s->IsFocus())
+                 {
+                     s->OnClickNoThanks();
+                 }
+             });
+    if (!m_Initialised)
+    {
+        m_Initialised = true;
+        onShow.AddListener(
+            [self]
+            {
+                if (ScreenLevelWin* s = self.Get())
+                {
+                    s->OnShowScreen();
+                }
+            });
+    }
+}
+
+void ScreenLevelWin::OnShowScreen()
+{
+    const Game* game = GameRecord();
+    bool reward = game->isHaveEndgameReward;
+    BaseBehaviour_::SetActive(endgameRewardGroup, reward);
+    if (btnNext)
+    {
+        btnNext->GetNode().SetActive(!reward);
+    }
+    if (!reward)
+    {
+        return;
+    }
+    UI()->SetActiveGroupGold(true);
+    if (coinTxt)
+    {
+        coinTxt->text = StringHelper::ToStringCached(game->goldReward);
+    }
+    if (btnGet)
+    {
+        m_TweenSuggest.Kill();
+        Engine::Node* node = &btnGet->GetNode();
+        node->SetLocalScale(Engine::Vector3::One());
+        m_TweenSuggest = Engine::Tween::Scale(node, PULSE_SCALE, PULSE_TIME).SetLoops(-1, Engine::LoopType::Yoyo);
+    }
+}
+
+void ScreenLevelWin::OnClickNext()
+{
+    UiServices::Push(TrackingEvent::ClickBtnNext{});
+    EventController::RaiseEvent(EventList::GamePlay::END_LEVEL_ADS);
+}
+
+void ScreenLevelWin::OnClickGetx()
+{
+    Engine::Ref<ScreenLevelWin> self(this);
+    UiServices::ShowRewardAds(
+        [self]
+        {
+            ScreenLevelWin* s = self.Get();
+            if (!s)
+            {
+                return;
+            }
+            s->UI()->HideScreen(s, true);
+            UiServices::Push(TrackingEvent::ShowRewardXGold{});
+            EventController::RaiseEvent(EventList::GamePlay::END_GAME_GET_REWARD, EventParam(s, true));
+        },
+        nullptr, true);
+}
+
+void ScreenLevelWin::OnClickNoThanks()
+{
+    UI()->HideScreen(this, true);
+    EventController::RaiseEvent(EventList::GamePlay::END_GAME_GET_REWARD, EventParam(this, false));
+}
+
+} // namespace Korvel

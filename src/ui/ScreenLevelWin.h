@@ -1,0 +1,40 @@
+// The win screen: the next button, or the end-of-level reward panel (take ×5 after a rewarded
+// advert, or the plain reward) when the endgame-reward feature is on.
+#pragma once
+
+#include "engine/Tween.h"
+#include "ui/ScreenUI.h"
+
+namespace Korvel
+{
+
+namespace Engine
+{
+class Text;
+}
+
+class ScreenLevelWin : public ScreenUI
+{
+public:
+    static constexpr int32_t REWARD_MULTIPLIER = 5;
+
+    Engine::Button* btnNext = nullptr;
+    Engine::Button* btnGet = nullptr;
+    Engine::Button* btnNoThanks = nullptr;
+    Engine::Text* coinTxt = nullptr;
+    Engine::Node* endgameRewardGroup = nullptr;
+
+    void OnInit();
+    void OnClickNext();
+    void OnClickGetx();
+    void OnClickNoThanks();
+    bool IsSuggestPulsing() const { return m_TweenSuggest.IsActive(); }
+
+private:
+    void OnShowScreen();
+
+    Engine::Tween m_TweenSuggest;
+    bool m_Initialised = false;
+};
+
+} // namespace Korvel

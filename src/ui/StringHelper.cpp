@@ -1,0 +1,53 @@
+#include "ui/StringHelper.h"
+
+#include <unordered_map>
+
+namespace Korvel
+{
+
+namespace
+{
+std::unordered_map<int64_t, std::string>& Cache()
+{
+    static std::unordered_map<int64_t, std::string> s_Cache;
+    return s_Cache;
+}
+constexpr size_t MAX_CACHED = 4096;
+} // namespace
+
+const std::string& StringHelper::ToStringCached(int64_t value)
+{
+    auto& cache = Cache();
+    auto it = cache.find(value);
+    if (it != cache.end())
+    {
+        return it->second;
+    }
+    if (cache.size() >= MAX_CACHED)
+    {
+        cache.clear();
+    }
+    return cache.emplace(value, std::to_string(value)).first->second;
+}
+
+std::string StringHelper::Grouped(int64_t value, char separator)
+{
+    std::string digits = std::to_string(value);
+    size_t start = (!digits.empty() && digits[0] == '-') ? 1 : 0;
+    std::string out;
+    size_t count = digits.size() - start;
+    for (size_t i = 0; i < digits.size(); ++i)
+    {
+        out.push_back(digits[i]);
+        size_t left = digits.size() - i - 1;
+        if (i >= start && left > 0 && left % 3 == 0 && count > 3)
+        {
+            out.push_back(separator);
+        }
+    }
+    return out;
+}
+
+void StringHelper::ClearCache() { Cache().clear(); }
+
+} // namespace Korvel

@@ -1,0 +1,22 @@
+// Small text helpers of the interface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Korvel
+{
+
+class StringHelper
+{
+public:
+    // The plain decimal text of a value, made once per value and kept (gold counters change
+    // every frame while they count up).
+    static const std::string& ToStringCached(int64_t value);
+    // Digits grouped by thousands with a separator: 1234567 -> "1,234,567".
+    static std::string Grouped(int64_t value, char separator = ',');
+    // Drops every cached text (tests).
+    static void ClearCache();
+};
+
+} // namespace Korvel

@@ -1,0 +1,31 @@
+// The UI controller: prepares the screens when the hub starts, runs the hint-suggestion timer
+// and the gold-advert cooldown every frame, and switches screens on the session events.
+#pragma once
+
+#include "frame/BaseBehaviour_.h"
+#include "frame/EventInterfaces.h"
+
+#include <functional>
+
+namespace Korvel
+{
+
+class UIController : public BaseBehaviour_,
+                     public IController,
+                     public IEventStart,
+                     public IEventUpdate,
+                     public IEventListener
+{
+public:
+    // The shop's start-up and countdown steps (the shop feature sets them; unset: nothing).
+    std::function<void()> onInitShop;
+    std::function<void()> onShopCountDown;
+
+    void LocateController() override { Controllers::Add<UIController>(this); }
+    bool IsActive() override { return GetNode().ActiveSelf(); }
+    void BehaviourStart() override;
+    void BehaviourUpdate(float deltaTime) override;
+    void OnEventRaise(std::string_view gameEvent, EventParam param) override;
+};
+
+} // namespace Korvel

@@ -1,0 +1,48 @@
+#include "ui/UiServices.h"
+
+#include "data/PlayerSecret.h"
+#include "frame/BaseBehaviour_.h"
+#include "services/ServicesController.h"
+
+namespace Korvel
+{
+
+void UiServices::ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
+                               bool isResetInterCD)
+{
+    if (showRewardAds)
+    {
+        showRewardAds(std::move(closeCallback), std::move(skipCallback), isResetInterCD);
+        return;
+    }
+    if (closeCallback)
+    {
+        closeCallback();
+    }
+}
+
+bool UiServices::IsConfigNoAds()
+{
+    ServicesController* services = BaseBehaviour_::Services();
+    return services && services->isConfigNoAds;
+}
+
+void UiServices::Push(const TrackingEvent::AnalyticEvent& evt)
+{
+    if (ServicesController* services = BaseBehaviour_::Services())
+    {
+        services->PushEvent(evt);
+    }
+}
+
+namespace TrackingEvent
+{
+AnalyticParams ClickBtnGiftboxProgress::GetParams() const
+{
+    AnalyticParams p = Game::GetParams();
+    p["giftbox_level"] = DataPlayer().giftBoxLevel;
+    return p;
+}
+} // namespace TrackingEvent
+
+} // namespace Korvel

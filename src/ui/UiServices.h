@@ -1,0 +1,75 @@
+// How the screens reach the advert and analytics services, and the analytics events the screens
+// push (their names are the analytics catalogue's).
+//
+// Rewarded adverts: until the advert orchestration provides ShowRewardAds, the hook
+// `showRewardAds` stands for it; unset, the reward is granted at once, as with adverts off.
+#pragma once
+
+#include "services/tracking/TrackingEvents.h"
+
+#include <functional>
+#include <string>
+
+namespace Korvel
+{
+
+class UiServices
+{
+public:
+    using RewardAds = std::function<void(std::function<void()> closeCallback, std::function<void()> skipCallback,
+                                         bool isResetInterCD)>;
+    static inline RewardAds showRewardAds;
+
+    static void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
+                              bool isResetInterCD);
+    // The services configuration says adverts are off.
+    static bool IsConfigNoAds();
+    // Through the services controller; nothing when there is none.
+    static void Push(const TrackingEvent::AnalyticEvent& evt);
+    static void ResetStatics() { showRewardAds = nullptr; }
+};
+
+namespace TrackingEvent
+{
+
+class ClickBtnRestart : public Level
+{
+public:
+    std::string Name() const override { return "click_btn_restart"; }
+};
+
+class ClickBtnNext : public Level
+{
+public:
+    std::string Name() const override { return "click_btn_next"; }
+};
+
+class ClickBtnRetry : public Level
+{
+public:
+    std::string Name() const override { return "click_btn_retry"; }
+};
+
+class ClickBtnShop : public AnalyticEvent
+{
+public:
+    std::string Name() const override { return "click_btn_shop"; }
+};
+
+class ShowRewardXGold : public AnalyticEvent
+{
+public:
+    std::string Name() const override { return "reward_ads_x_gold"; }
+};
+
+// Carries "giftbox_level".
+class ClickBtnGiftboxProgress : public Game
+{
+public:
+    std::string Name() const override { return "click_btn_giftbox_progress"; }
+    AnalyticParams GetParams() const override;
+};
+
+} // namespace TrackingEvent
+
+} // namespace Korvel
