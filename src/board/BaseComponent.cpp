@@ -148,11 +148,6 @@ int BaseComponent::GetTrueRotHint() const
     return TrueRot;
 }
 
-bool BaseComponent::IsHaveLine(StartPoint side) const
-{
-    return side != StartPoint::CENTER && LineAt(CurrentLine, side) == 1;
-}
-
 int BaseComponent::ID() const
 {
     return GetNode().GetInstanceID();
@@ -404,6 +399,22 @@ void BaseComponent::PrepareCheckConnect()
 
 std::vector<BaseComponent*>& BaseComponent::GetGridsCanConnect(int color, bool isInit)
 {
+    // The four sides in query order: the step to the neighbour, this cell's line-end entry and
+    // the neighbour's facing entry.
+    struct SideStep
+    {
+        StartPoint facing;
+        int dRow;
+        int dCol;
+        int end[2];
+        int facingEnd[2];
+    };
+    static constexpr SideStep STEPS[4] = {
+        {StartPoint::BOT, -1, 0, {0, 1}, {2, 1}},   // TOP
+        {StartPoint::TOP, 1, 0, {2, 1}, {0, 1}},    // BOT
+        {StartPoint::RIGHT, 0, -1, {1, 0}, {1, 2}}, // LEFT
+        {StartPoint::LEFT, 0, 1, {1, 2}, {1, 0}},   // RIGHT
+    };
     GamePlayGroup* group = Group();
     std::vector<BaseComponent*>& list = group->listGridConnectCache;
     list.clear();
@@ -411,36 +422,32 @@ std::vector<BaseComponent*>& BaseComponent::GetGridsCanConnect(int color, bool i
     {
         return list; // flow enters targets and never leaves them
     }
-    for (StartPoint side : SIDE_ORDER)
+    for (const SideStep& step : STEPS)
     {
-        if (!IsHaveLine(side))
+        if (CurrentLine[static_cast<size_t>(step.end[0])][static_cast<size_t>(step.end[1])] != 1)
         {
             continue;
         }
-        int dRow = 0;
-        int dCol = 0;
-        StepTowards(side, dRow, dCol);
-        BaseComponent* neighbour = group->GetGrid(Row + dRow, Col + dCol, color);
+        BaseComponent* neighbour = group->GetGrid(Row + step.dRow, Col + step.dCol, color);
         group->gridCache = neighbour;
-        if (!neighbour)
-        {
-            continue;
-        }
-        StartPoint facing = Opposite(side);
-        if (!neighbour->IsHaveLine(facing))
+        if (!neighbour || neighbour->CurrentLine[static_cast<size_t>(step.facingEnd[0])]
+                                                [static_cast<size_t>(step.facingEnd[1])] != 1)
         {
             continue;
         }
         if (isInit)
         {
             list.push_back(neighbour);
-            neighbour->SetStartWater(facing);
-            neighbour->SetupArrow(facing);
+            neighbour->SetStartWater(step.facing);
+            neighbour->SetupArrow(step.facing);
         }
-        else if (!group->isOneWayBlock || !neighbour->IsOneWayBlock || neighbour->Inline == facing)
+        else if (!group->isOneWayBlock || !neighbour->IsOneWayBlock || neighbour->Inline == step.facing)
         {
             list.push_back(neighbour);
-            neighbour->SetStartWater(facing);
+            if (group->isPlaying) // SetStartWater, without looking the group up again
+            {
+                neighbour->m_StartWater = step.facing;
+            }
         }
     }
     if (IsWall() && m_IsHavePipe)
@@ -452,36 +459,6 @@ std::vector<BaseComponent*>& BaseComponent::GetGridsCanConnect(int color, bool i
         }
     }
     return list;
-}
-
-bool BaseComponent::IsAllowConnect(int color) const
-{
-    if (IsSource())
-    {
-        return false;
-    }
-    for (int held : m_ListWaterColor)
-    {
-        if (held == color)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-void BaseComponent::SetConnect(int color, int delayStart)
-{
-    m_DelayStart = delayStart;
-    m_IsHaveWater = true;
-    for (int held : m_ListWaterColor)
-    {
-        if (held == color)
-        {
-            return;
-        }
-    }
-    m_ListWaterColor.push_back(color);
 }
 
 void BaseComponent::SetStartWater(StartPoint point)

@@ -104,8 +104,34 @@ public:
     // The neighbours flow of `color` passes to, in the group's one shared list.
     std::vector<BaseComponent*>& GetGridsCanConnect(int color, bool isInit);
     // False for a source; otherwise true when the colour has not reached the cell yet.
-    virtual bool IsAllowConnect(int color) const;
-    void SetConnect(int color, int delayStart);
+    bool IsAllowConnect(int color) const
+    {
+        if (IsSource())
+        {
+            return false;
+        }
+        for (int held : m_ListWaterColor)
+        {
+            if (held == color)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+    void SetConnect(int color, int delayStart)
+    {
+        m_DelayStart = delayStart;
+        m_IsHaveWater = true;
+        for (int held : m_ListWaterColor)
+        {
+            if (held == color)
+            {
+                return;
+            }
+        }
+        m_ListWaterColor.push_back(color);
+    }
     // The delay handed on to the cells reached from this one.
     int DelayStart() const { return m_IsHavingWater ? 0 : m_DelayStart + 1; }
     // Records the entry side, only while the level is in play.
@@ -146,7 +172,10 @@ public:
     bool IsHaveLineRight() const { return LineAt(CurrentLine, StartPoint::RIGHT) == 1; }
     bool IsHaveLineBot() const { return LineAt(CurrentLine, StartPoint::BOT) == 1; }
     bool IsHaveLineLeft() const { return LineAt(CurrentLine, StartPoint::LEFT) == 1; }
-    bool IsHaveLine(StartPoint side) const;
+    bool IsHaveLine(StartPoint side) const
+    {
+        return side != StartPoint::CENTER && LineAt(CurrentLine, side) == 1;
+    }
     Engine::Color CurrentWaterColor() const;
     Engine::Color TrueWaterColor() const;
     int ID() const;

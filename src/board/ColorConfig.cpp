@@ -1,36 +1,9 @@
 #include "board/ColorConfig.h"
 
-#include <algorithm>
-
 namespace Korvel
 {
 
 using Engine::Color;
-
-namespace
-{
-// An empty table draws white rather than failing: the loader refuses empty tables, so this
-// only happens with a hand-made config.
-Color Clamped(const std::vector<Color>& table, int index)
-{
-    if (table.empty())
-    {
-        return Color::White();
-    }
-    int last = static_cast<int>(table.size()) - 1;
-    return table[static_cast<size_t>(std::clamp(index, 0, last))];
-}
-} // namespace
-
-Color ColorConfig::GetWaterColor(int color) const
-{
-    return Clamped(waterBaseColor, color - 1);
-}
-
-Color ColorConfig::GetWaterClassicColor(int color) const
-{
-    return Clamped(waterClassicColor, color);
-}
 
 ColorConfig ColorConfig::Defaults()
 {

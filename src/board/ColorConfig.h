@@ -21,12 +21,25 @@ public:
     Engine::Color lineDefaultColor = Engine::Color::FromBytes(0x3A, 0x3F, 0x4B);
 
     // The drawn colour of a colour number above 0 (entry number - 1, clamped).
-    Engine::Color GetWaterColor(int color) const;
+    Engine::Color GetWaterColor(int color) const { return Clamped(waterBaseColor, color - 1); }
     // The classic colour at an index (clamped).
-    Engine::Color GetWaterClassicColor(int color) const;
+    Engine::Color GetWaterClassicColor(int color) const { return Clamped(waterClassicColor, color); }
 
     // The tables the game ships with, used until a file has been loaded.
     static ColorConfig Defaults();
+
+private:
+    // An empty table draws white rather than failing: the loader refuses empty tables, so this
+    // only happens with a hand-made config.
+    static Engine::Color Clamped(const std::vector<Engine::Color>& table, int index)
+    {
+        if (table.empty())
+        {
+            return Engine::Color::White();
+        }
+        int last = static_cast<int>(table.size()) - 1;
+        return table[static_cast<size_t>(index < 0 ? 0 : (index > last ? last : index))];
+    }
 };
 
 } // namespace Korvel

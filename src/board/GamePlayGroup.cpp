@@ -82,11 +82,6 @@ void GamePlayGroup::SetBoardSize(int totalRow, int totalCol)
     m_ListGridHaveWater.reserve(count);
 }
 
-BaseComponent* GamePlayGroup::BoardTile(int row, int col) const
-{
-    return InBounds(row, col) ? m_BoardTile[static_cast<size_t>(row * TotalCol + col)] : nullptr;
-}
-
 void GamePlayGroup::SetBoardTile(int row, int col, BaseComponent* cell)
 {
     if (!InBounds(row, col))
@@ -136,17 +131,6 @@ void GamePlayGroup::AddGrid(BaseComponent* cell)
     {
         listTarget.push_back(static_cast<GridTargetComponent*>(cell));
     }
-}
-
-BaseComponent* GamePlayGroup::GetGrid(int row, int col, int color) const
-{
-    BaseComponent* cell = BoardTile(row, col);
-    return cell && cell->IsAllowConnect(color) ? cell : nullptr;
-}
-
-BaseComponent* GamePlayGroup::GetGrid(int row, int col) const
-{
-    return BoardTile(row, col);
 }
 
 bool GamePlayGroup::IsWin() const
@@ -422,14 +406,14 @@ void GamePlayGroup::RecycleEndEffect(Engine::ParticleEffect* effect)
     }
 }
 
-const Game& GamePlayGroup::GameFlags() const
+const Game& GamePlayGroup::GameFlagsLookUp() const
 {
-    return m_GameCache ? *m_GameCache : *GameRecord();
+    return *GameRecord();
 }
 
-const ColorConfig& GamePlayGroup::Colors() const
+const ColorConfig& GamePlayGroup::ColorsLookUp() const
 {
-    return m_ColorCache ? *m_ColorCache : *ColorConfigOf();
+    return *ColorConfigOf();
 }
 
 } // namespace Korvel

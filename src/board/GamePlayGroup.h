@@ -64,7 +64,10 @@ public:
     // Sizes the grid (border included) and empties every slot and position.
     void SetBoardSize(int totalRow, int totalCol);
     // The cell at a position, or null (outside the board or empty).
-    BaseComponent* BoardTile(int row, int col) const;
+    BaseComponent* BoardTile(int row, int col) const
+    {
+        return InBounds(row, col) ? m_BoardTile[static_cast<size_t>(row * TotalCol + col)] : nullptr;
+    }
     void SetBoardTile(int row, int col, BaseComponent* cell);
     // Local position of a playable cell; (0, 0) for the border and outside the board.
     Engine::Vector2 GridPos(int row, int col) const;
@@ -127,7 +130,7 @@ public:
     bool IsAllowHint() const;
     // The cell at a position that accepts `color`, or null.
     BaseComponent* GetGrid(int row, int col, int color) const;
-    BaseComponent* GetGrid(int row, int col) const;
+    BaseComponent* GetGrid(int row, int col) const { return BoardTile(row, col); }
     // The working list of the last source's walk.
     const std::vector<BaseComponent*>& ListGridHaveWater() const { return m_ListGridHaveWater; }
 
@@ -153,14 +156,16 @@ public:
     Engine::ObjectPool& EffectPool();
 
     // Shared records, looked up once per check or frame while one runs.
-    const Game& GameFlags() const;
-    const ColorConfig& Colors() const;
+    const Game& GameFlags() const { return m_GameCache ? *m_GameCache : GameFlagsLookUp(); }
+    const ColorConfig& Colors() const { return m_ColorCache ? *m_ColorCache : ColorsLookUp(); }
 
 private:
     friend class BaseComponent;
 
     bool InBounds(int row, int col) const { return row >= 0 && col >= 0 && row < TotalRow && col < TotalCol; }
     Engine::Node* MakeHolder(const char* name);
+    const Game& GameFlagsLookUp() const;
+    const ColorConfig& ColorsLookUp() const;
     void SpreadFrom(BaseComponent* source);
 
     std::vector<BaseComponent*> m_BoardTile;
@@ -181,5 +186,19 @@ private:
     mutable const Game* m_GameCache = nullptr;
     mutable const ColorConfig* m_ColorCache = nullptr;
 };
+
+} // namespace Korvel
+
+// The neighbour query's look-up, inline for the connection check.
+#include "board/BaseComponent.h"
+
+namespace Korvel
+{
+
+inline BaseComponent* GamePlayGroup::GetGrid(int row, int col, int color) const
+{
+    BaseComponent* cell = BoardTile(row, col);
+    return cell && cell->IsAllowConnect(color) ? cell : nullptr;
+}
 
 } // namespace Korvel

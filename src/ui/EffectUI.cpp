@@ -64,6 +64,17 @@ void EffectUI::Run(bool isShow)
         return;
     }
     const std::string id = TweenId();
+    // Stops the running transition of the other action as well: a hide finishing after a
+    // later show would switch the node off while it counts as shown.
+    std::vector<EffectUI*> effects;
+    node.GetComponents<EffectUI>(effects);
+    for (EffectUI* e : effects)
+    {
+        if (e->action != action)
+        {
+            Engine::Tween::KillById(e->TweenId());
+        }
+    }
     Engine::Tween::KillById(id);
     if (!node.ActiveSelf())
     {

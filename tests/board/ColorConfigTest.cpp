@@ -17,7 +17,8 @@ namespace
 
 TEST(ColorConfigFile, ShippedFileLoads)
 {
-    ColorConfig config = ColorConfigLoader::LoadFile(std::string(LUMEN_SOURCE_DIR) + "/" + ColorConfigLoader::DEFAULT_PATH);
+    ColorConfig config =
+        ColorConfigLoader::LoadFile(std::string(LUMEN_SOURCE_DIR) + "/" + ColorConfigLoader::DEFAULT_PATH);
     EXPECT_EQ(config.waterBaseColor.size(), 9u);
     EXPECT_EQ(config.waterClassicColor.size(), 12u);
     EXPECT_EQ(config.GetWaterColor(1), Engine::Color::FromBytes(0xFF, 0x3B, 0x4E));
@@ -51,7 +52,8 @@ TEST(ColorConfigFile, ProblemsNameTheFieldAndWhatIsWrong)
         {"{ \"waterBaseColor\": [], " + good + "}", "waterBaseColor", "needs at least one colour"},
         {"{ \"waterBaseColor\": \"#FF0000\", " + good + "}", "waterBaseColor", "expected an array"},
         {"{ " + good + "}", "waterBaseColor", "missing"},
-        {R"({ "waterBaseColor": ["#FF0000"], "waterClassicColor": ["#000000"] })", "lineDefaultColor", "missing"},
+        {R"({ "waterBaseColor": ["#FF0000"], "waterClassicColor": ["#000000"] })", "lineDefaultColor",
+         "missing"},
         {"{ \"waterBaseColor\": [\"#FF0000\"], \"lineDefaultColour\": 1, " + good + "}", "lineDefaultColour",
          "unknown field"},
         {"{ \"waterBaseColor\": [\"#FF0000\"], " + good, "(file)", "not valid JSON"},
@@ -77,8 +79,9 @@ TEST(ColorConfigFile, FailedLoadKeepsTheTablesAndSaysWhy)
 {
     Engine::Debug::SetConsoleEnabled(false);
     std::string logged;
-    int id = Engine::Debug::AddListener([&](Engine::LogType type, std::string_view text)
-                                        { logged += type == Engine::LogType::Error ? std::string(text) : ""; });
+    int id =
+        Engine::Debug::AddListener([&](Engine::LogType type, std::string_view text)
+                                   { logged += type == Engine::LogType::Error ? std::string(text) : ""; });
     ColorConfig config = ColorConfig::Defaults();
     ColorConfig before = config;
     std::string path = std::string(LUMEN_BINARY_DIR) + "/bad_colors.json";

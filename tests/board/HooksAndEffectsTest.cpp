@@ -12,15 +12,24 @@ namespace
 
 using Hooks = BoardTest;
 
-void Check() { EventController::RaiseEvent(EventList::GamePlay::GAME_CHECK_CONNECT); }
+void Check()
+{
+    EventController::RaiseEvent(EventList::GamePlay::GAME_CHECK_CONNECT);
+}
 
 TEST_F(Hooks, GiftPointOncePerTurnedSolvedCell)
 {
     GameFlags().isHaveProgressReward = true;
     std::vector<BaseComponent*> given;
     int displays = 0;
-    group->onGiveProgressPoint = [&](BaseComponent& cell) { given.push_back(&cell); };
-    group->onUpdateProgressReward = [&] { ++displays; };
+    group->onGiveProgressPoint = [&](BaseComponent& cell)
+    {
+        given.push_back(&cell);
+    };
+    group->onUpdateProgressReward = [&]
+    {
+        ++displays;
+    };
     MakeSettledBoard({"S02 L0 I0 . B00"});
     EXPECT_TRUE(given.empty()); // solved from the start, never turned
     EXPECT_EQ(displays, 1);
@@ -54,7 +63,10 @@ TEST_F(Hooks, GiftPointOncePerTurnedSolvedCell)
 TEST_F(Hooks, NothingCountedWithTheFeatureOff)
 {
     int calls = 0;
-    group->onGiveProgressPoint = [&](BaseComponent&) { ++calls; };
+    group->onGiveProgressPoint = [&](BaseComponent&)
+    {
+        ++calls;
+    };
     MakeSettledBoard({"S02 L0 . B00"});
     for (int tap = 0; tap < 4; ++tap)
     {
@@ -68,7 +80,10 @@ TEST_F(Hooks, NothingCountedWithTheFeatureOff)
 TEST_F(Hooks, HintButtonFollowsTheCandidates)
 {
     std::vector<bool> enabled;
-    group->onEnableHint = [&](bool on) { enabled.push_back(on); };
+    group->onEnableHint = [&](bool on)
+    {
+        enabled.push_back(on);
+    };
     MakeBoard({"S02 L0 . B00"});
     group->listHints = {Cell(1, 1), Cell(1, 2)};
     Check();
@@ -99,9 +114,25 @@ TEST_F(Hooks, CountdownShakesTheGiftButtonWhilePlaying)
     EXPECT_EQ(shakes, 1);
 }
 
+TEST_F(Hooks, IsWinComparesTheStateWithTheWinScreen)
+{
+    Engine::Node* screens = group->GetNode().CreateChild("Screens");
+    auto* inGame = screens->CreateChild("InGame")->AddComponent<Engine::SpriteRenderer>();
+    auto* win = screens->CreateChild("Win")->AddComponent<Engine::SpriteRenderer>();
+    group->SetWinScreen(win);
+    EXPECT_FALSE(group->IsWin());
+    group->SetGameState(inGame);
+    EXPECT_FALSE(group->IsWin());
+    group->SetGameState(win);
+    EXPECT_TRUE(group->IsWin());
+}
+
 TEST_F(Hooks, ScrambleTakesTheRotationFromTheLevelCode)
 {
-    group->scrambleRotation = [](BaseComponent& cell) { return cell.Col == 2 ? 3 : cell.TrueRot; };
+    group->scrambleRotation = [](BaseComponent& cell)
+    {
+        return cell.Col == 2 ? 3 : cell.TrueRot;
+    };
     MakeBoard({"S02 L0 I0"});
     EXPECT_EQ(Cell(1, 2)->CurrentRot, 3);
     EXPECT_EQ(Cell(1, 2)->CurrentLine, RotateClockwise(Lines::CURVE_LINE, 3));
@@ -139,12 +170,16 @@ TEST_F(Hooks, SkinsReachEveryKindsPictures)
     group->cellSkin = &skin;
     MakeBoard({"S22 L0 T0 I0 B30"});
     group->UpdateTypeGrids();
-    auto border = [&](int col) { return Cell(1, col)->TransMainRot()->Find("Border")->GetComponent<Engine::SpriteRenderer>(); };
+    auto border = [&](int col)
+    {
+        return Cell(1, col)->TransMainRot()->Find("Border")->GetComponent<Engine::SpriteRenderer>();
+    };
     EXPECT_EQ(border(2)->sprite, "skin_curve");
     EXPECT_EQ(border(3)->sprite, "skin_cross");
     EXPECT_EQ(border(4)->sprite, "skin_straight");
     EXPECT_EQ(CellAs<GridSourceComponent>(1, 1)->Border()->sprite, "src2");
-    EXPECT_EQ(Cell(1, 1)->TransMainRot()->Find("Style2/Gun")->GetComponent<Engine::SpriteRenderer>()->sprite, "gun2");
+    EXPECT_EQ(Cell(1, 1)->TransMainRot()->Find("Style2/Gun")->GetComponent<Engine::SpriteRenderer>()->sprite,
+              "gun2");
     auto* target = CellAs<GridTargetComponent>(1, 5);
     EXPECT_EQ(target->Border()->sprite, "tgt3");
     EXPECT_EQ(target->SprMain()->sprite, "bulb_skin");
@@ -191,7 +226,8 @@ TEST_F(Hooks, LaserLineLookKeepsTheCoreWhite)
     MakeSettledBoard({"S02 I0 . B00"});
     BaseComponent* straight = Cell(1, 2);
     EXPECT_EQ(straight->ListSprs()[0]->mainTex, "laser_line_straight");
-    EXPECT_EQ(straight->ListSprs()[0]->Block().GetTexture(GameShaderValue::SHADER_MAIN_TEX), "laser_line_straight");
+    EXPECT_EQ(straight->ListSprs()[0]->Block().GetTexture(GameShaderValue::SHADER_MAIN_TEX),
+              "laser_line_straight");
     EXPECT_TRUE(straight->glowLines[0]->ActiveSelf());
     const auto& core = straight->ListSprs()[0]->Block();
     const auto& body = straight->ListSprs()[1]->Block();

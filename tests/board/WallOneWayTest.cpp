@@ -12,7 +12,10 @@ namespace
 using Walls = BoardTest;
 using OneWay = BoardTest;
 
-void Check() { EventController::RaiseEvent(EventList::GamePlay::GAME_CHECK_CONNECT); }
+void Check()
+{
+    EventController::RaiseEvent(EventList::GamePlay::GAME_CHECK_CONNECT);
+}
 
 TEST_F(Walls, PipeWallsPairAcrossTheBoard)
 {

@@ -1,0 +1,184 @@
+// The board's per-check and per-frame work on a 9 x 9 playable board (11 x 11 with the border)
+// whose cells are all connected, fed by three sources of colours 1, 2 and 3. Allocations are
+// counted with the replaced global operator new of AllocCounter.h.
+//
+// Layout: row 1 holds the three sources (three-way style, at columns 1, 5 and 9) and crosses
+// between them; every other row is vertical straights, so each column hangs from row 1. Every
+// source reaches every cell that is not a source, and each cell mixes all three colours.
+#include "board/BaseComponent.h"
+#include "board/BoardBuilder.h"
+#include "board/ColorConfig.h"
+#include "board/GamePlayGroup.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/TweenManager.h"
+#include "frame/EventController.h"
+#include "frame/Pool.h"
+#include "levels/Game.h"
+
+#include "AllocCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+
+using namespace Korvel;
+
+constexpr int SIZE = 9;
+
+struct BoardFixture
+{
+    Engine::ManualClock clock;
+    std::unique_ptr<Engine::App> app;
+    GamePlayGroup* group = nullptr;
+
+    BoardFixture()
+    {
+        Engine::Debug::SetConsoleEnabled(false);
+        EventController::ResetStatics();
+        Engine::TweenManager::ResetStatics();
+        Pool::Set(std::make_shared<ColorConfig>(ColorConfig::Defaults()));
+        Pool::Set(std::make_shared<Game>());
+        app = std::make_unique<Engine::App>(&clock);
+        Engine::Scene* scene = app->LoadScene(std::make_unique<Engine::Scene>("Bench"));
+        group = scene->CreateRoot("GamePlay")->AddComponent<GamePlayGroup>();
+        group->LocateGroup();
+        app->Step(1.0 / 60.0);
+        Build();
+    }
+    ~BoardFixture()
+    {
+        app.reset();
+        Engine::TweenManager::ResetStatics();
+        EventController::ResetStatics();
+    }
+
+    static Engine::Vector2 Pos(int row, int col)
+    {
+        return {static_cast<float>(col - 1) - (SIZE - 1) * 0.5f,
+                (SIZE - 1) * 0.5f - static_cast<float>(row - 1)};
+    }
+
+    // Spawns the board as the level code does and runs the first check.
+    void Build()
+    {
+        group->OnResetAll();
+        group->SetBoardSize(SIZE + 2, SIZE + 2);
+        for (int c = 1; c <= SIZE; ++c)
+        {
+            BoardBuilder::SpawnWall(*group, 0, c, false, StartPoint::TOP, Pos(0, c));
+        }
+        for (int c = 1; c <= SIZE; ++c)
+        {
+            BoardBuilder::SpawnWall(*group, SIZE + 1, c, false, StartPoint::BOT, Pos(SIZE + 1, c));
+        }
+        for (int r = 1; r <= SIZE; ++r)
+        {
+            BoardBuilder::SpawnWall(*group, r, 0, false, StartPoint::LEFT, Pos(r, 0));
+        }
+        for (int r = 1; r <= SIZE; ++r)
+        {
+            BoardBuilder::SpawnWall(*group, r, SIZE + 1, false, StartPoint::RIGHT, Pos(r, SIZE + 1));
+        }
+        for (int r = 1; r <= SIZE; ++r)
+        {
+            for (int c = 1; c <= SIZE; ++c)
+            {
+                if (r == 1 && (c == 1 || c == 5 || c == 9))
+                {
+                    BoardBuilder::SpawnCell(*group, GridType::GRID_SOURCE, r, c, 0,
+                                            c == 1 ? 1 : (c == 5 ? 2 : 3), 3, Pos(r, c));
+                }
+                else if (r == 1)
+                {
+                    BoardBuilder::SpawnCell(*group, GridType::GRID_CROSS, r, c, 0, 0, 0, Pos(r, c));
+                }
+                else
+                {
+                    BoardBuilder::SpawnCell(*group, GridType::GRID_STRAIGHT, r, c, 1, 0, 0, Pos(r, c));
+                }
+            }
+        }
+        group->isPlaying = true;
+        group->isAllowTouch = true;
+        for (BaseComponent* cell : group->listGrids)
+        {
+            cell->AfterInit();
+        }
+        group->CheckConnect();
+    }
+
+    // Every playable cell grows again from its delay, its drawn colour from the unlit colour.
+    void Rearm()
+    {
+        for (BaseComponent* cell : group->listGrids)
+        {
+            if (!cell->IsWall() && !cell->IsSource())
+            {
+                cell->SetColorDefault();
+            }
+        }
+        for (int c : {1, 5, 9})
+        {
+            group->BoardTile(1, c)->SetDataRot(2); // the sources' ends turn away from row 1
+        }
+        group->CheckConnect();
+        for (int c : {1, 5, 9})
+        {
+            group->BoardTile(1, c)->SetDataRot(0);
+        }
+        group->CheckConnect();
+    }
+};
+
+void BM_CheckConnect9x9(benchmark::State& state)
+{
+    BoardFixture board;
+    board.group->CheckConnect(); // settle: every cell had water in the check before
+    Bench::MeasureWithAllocs(state, [&] { board.group->CheckConnect(); });
+    state.counters["cells"] = static_cast<double>(board.group->listGrids.size());
+}
+BENCHMARK(BM_CheckConnect9x9);
+
+void BM_CellsUpdate9x9(benchmark::State& state)
+{
+    BoardFixture board;
+    constexpr float DT = 1.0f / 60.0f;
+    constexpr int FRAMES_PER_ARM = 8; // well before the nearest cell's growth (0.325 s) ends
+    board.Rearm();
+    int frame = 0;
+    uint64_t allocations = 0;
+    int animating = 0;
+    Bench::TakeAllocations();
+    for (auto _ : state)
+    {
+        board.group->OnUpdate(DT);
+        if (++frame == FRAMES_PER_ARM)
+        {
+            state.PauseTiming();
+            allocations += Bench::TakeAllocations();
+            animating = 0;
+            for (BaseComponent* cell : board.group->listGrids)
+            {
+                animating += cell->IsScale() ? 1 : 0;
+            }
+            board.Rearm();
+            frame = 0;
+            Bench::TakeAllocations();
+            state.ResumeTiming();
+        }
+    }
+    allocations += Bench::TakeAllocations();
+    state.counters["allocs"] = benchmark::Counter(
+        static_cast<double>(allocations) / static_cast<double>(state.iterations() ? state.iterations() : 1));
+    state.counters["animating"] = animating;
+}
+BENCHMARK(BM_CellsUpdate9x9);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,308 @@
+#include "authoring/Catalogue.h"
+
+#include "authoring/RuleBoard.h"
+#include "game/GameConfig.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace Korvel::Authoring
+{
+
+namespace
+{
+
+constexpr uint64_t CLASSIC_FAMILY = 1;
+constexpr uint64_t MIX_FAMILY = 2;
+constexpr uint64_t SIZE_FAMILY = 3;
+
+GenerateOptions Square(int size, int difficulty)
+{
+    GenerateOptions options;
+    options.rows = size;
+    options.cols = size;
+    options.difficulty = std::clamp(difficulty, 0, 100);
+    return options;
+}
+
+// A rising value from `from` to `to` over slot `i` of `count`.
+int Ramp(int i, int count, int from, int to)
+{
+    if (count <= 1)
+    {
+        return from;
+    }
+    return from + (to - from) * i / (count - 1);
+}
+
+// 7, 8 or 9 for the boards past the tables: more nines further on.
+int RestSize(uint64_t family, int j, int count)
+{
+    uint64_t draw = Generator::MixSeed(0, SIZE_FAMILY + family, static_cast<uint64_t>(j)) % 1000;
+    double nine = 0.15 + 0.6 * j / std::max(1, count - 1);
+    double eight = 0.35;
+    double x = static_cast<double>(draw) / 1000.0;
+    return x < nine ? 9 : (x < nine + eight ? 8 : 7);
+}
+
+// Extra conditions some hand-picked slots need.
+bool SlotAccepts(bool mix, int index, const std::string& record)
+{
+    if (mix || index != Catalogue::LEVEL_7_RECORD)
+    {
+        return true;
+    }
+    // Level 7 shows one bulb already lit: the cell at row 1, column 3 starts solved even as a
+    // target, so the record puts a target there and at least one more to turn.
+    RuleBoard board = RuleBoard::FromRecord(record);
+    int special = board.Index(1, 3);
+    return board.targets.size() >= 2 && board.At(special).type == GridType::GRID_TARGET;
+}
+
+} // namespace
+
+GenerateOptions Catalogue::ClassicSlot(int index)
+{
+    if (index == 0)
+    {
+        GenerateOptions o = Square(3, 0);
+        o.targets = 1;
+        return o;
+    }
+    if (index == 1)
+    {
+        GenerateOptions o = Square(3, 5);
+        o.targets = 1;
+        return o;
+    }
+    if (index <= 12)
+    {
+        return Square(3, Ramp(index - 2, 11, 8, 30));
+    }
+    if (index == LEVEL_7_RECORD)
+    {
+        GenerateOptions o = Square(4, 10);
+        o.targets = 3;
+        return o;
+    }
+    if (index == LEVEL_8_RECORD || index == LEVEL_15_RECORD)
+    {
+        GenerateOptions o = Square(4, 12);
+        o.targets = 2;
+        return o;
+    }
+    if (index == LEVEL_12_RECORD)
+    {
+        GenerateOptions o = Square(4, 15);
+        o.loop = true;
+        return o;
+    }
+    if (index <= 23)
+    {
+        return Square(4, Ramp(index - 17, 7, 18, 40));
+    }
+    if (index <= 38)
+    {
+        GenerateOptions o = Square(5, Ramp(index - 24, 15, 25, 50));
+        o.loop = index % 5 == 0;
+        return o;
+    }
+    if (index <= 67)
+    {
+        GenerateOptions o = Square(6, Ramp(index - 39, 29, 30, 60));
+        o.loop = index % 4 == 0;
+        return o;
+    }
+    if (index <= 96)
+    {
+        GenerateOptions o = Square(7, Ramp(index - 68, 29, 35, 65));
+        o.loop = index % 4 == 0;
+        return o;
+    }
+    if (index <= 114)
+    {
+        GenerateOptions o = Square(8, Ramp(index - 97, 18, 40, 70));
+        o.loop = index % 4 == 1;
+        return o;
+    }
+    int j = index - 115;
+    const int count = CLASSIC_COUNT - 115;
+    GenerateOptions o = Square(RestSize(CLASSIC_FAMILY, j, count), Ramp(j, count, 40, 100));
+    o.loop = index % 5 == 2;
+    return o;
+}
+
+GenerateOptions Catalogue::MixSlot(int index)
+{
+    GenerateOptions o;
+    if (index <= 1)
+    {
+        o = Square(4, index * 5);
+        o.targets = 2;
+    }
+    else if (index <= 11)
+    {
+        o = Square(5, Ramp(index - 2, 10, 10, 35));
+    }
+    else if (index <= 17)
+    {
+        o = Square(6, Ramp(index - 12, 6, 25, 50));
+        o.loop = index == 14;
+    }
+    else if (index <= 33)
+    {
+        o = Square(7, Ramp(index - 18, 16, 30, 60));
+        o.loop = index % 4 == 0;
+    }
+    else if (index <= 40)
+    {
+        o = Square(8, Ramp(index - 34, 7, 40, 65));
+        o.loop = index % 4 == 2;
+    }
+    else
+    {
+        int j = index - 41;
+        const int count = MIX_COUNT - 41;
+        o = Square(RestSize(MIX_FAMILY, j, count), Ramp(j, count, 40, 100));
+        o.loop = index % 5 == 3;
+    }
+    o.multiColor = true;
+    return o;
+}
+
+std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, int attempt)
+{
+    GenerateOptions options = mix ? MixSlot(index) : ClassicSlot(index);
+    for (int sub = 0; sub < 1000; ++sub)
+    {
+        options.seed = Generator::MixSeed(seed, mix ? MIX_FAMILY : CLASSIC_FAMILY, static_cast<uint64_t>(index),
+                                          static_cast<uint64_t>(attempt) * 1000u + static_cast<uint64_t>(sub));
+        std::optional<GeneratedLevel> level = Generator::Generate(options);
+        if (level && SlotAccepts(mix, index, level->record))
+        {
+            return level->record;
+        }
+    }
+    throw std::runtime_error(std::string(mix ? "mix-colour" : "classic") + " slot " + std::to_string(index) +
+                             ": no board passed its check");
+}
+
+std::vector<std::string> Catalogue::MatrixSizeTable()
+{
+    std::vector<std::string> table;
+    for (int n = 1; n <= TABLE_COUNT; ++n)
+    {
+        int base = n < 15 ? 3 : n <= 30 ? 4 : n <= 50 ? 5 : n <= 70 ? 6 : n <= 90 ? 7 : 8;
+        int size = base;
+        if (n % 5 == 0)
+        {
+            size = std::max(4, base); // mix-colour levels have no class-3 records
+        }
+        else if (n % 10 == 3)
+        {
+            size = std::max(3, base - 1); // a breather
+        }
+        else if (n % 10 == 9 && base < 8)
+        {
+            size = base + 1; // a step ahead
+        }
+        table.push_back(std::to_string(size));
+    }
+    return table;
+}
+
+std::vector<std::string> Catalogue::DifficultyTable()
+{
+    std::vector<std::string> table(TABLE_COUNT, "-1");
+    table[6] = std::to_string(LEVEL_7_RECORD);
+    table[7] = std::to_string(LEVEL_8_RECORD);
+    table[11] = std::to_string(LEVEL_12_RECORD);
+    table[14] = std::to_string(LEVEL_15_RECORD);
+    return table;
+}
+
+LevelTables Catalogue::Build(uint64_t seed, const std::function<void(const std::string&)>& progress)
+{
+    LevelTables tables;
+    tables.matrixSize = MatrixSizeTable();
+    tables.difficulty = DifficultyTable();
+    std::vector<int> classicAttempt(CLASSIC_COUNT, 0);
+    std::vector<int> mixAttempt(MIX_COUNT, 0);
+    for (int i = 0; i < CLASSIC_COUNT; ++i)
+    {
+        tables.classic.push_back(BuildSlot(seed, false, i, 0));
+    }
+    for (int i = 0; i < MIX_COUNT; ++i)
+    {
+        tables.mix.push_back(BuildSlot(seed, true, i, 0));
+    }
+    for (int round = 0; round < 50; ++round)
+    {
+        std::shared_ptr<GameConfig> config = LevelPlays::MakeConfig(tables);
+        std::map<std::pair<bool, int>, RuleBoard> boards;
+        std::vector<std::pair<bool, int>> bad;
+        for (int level = 1; level <= LevelPlays::CHECKED_LEVELS; ++level)
+        {
+            for (const LevelPlay& play : LevelPlays::PlaysOf(level, *config))
+            {
+                auto key = std::make_pair(play.mix, play.index);
+                auto it = boards.find(key);
+                if (it == boards.end())
+                {
+                    const auto& list = play.mix ? tables.mix : tables.classic;
+                    it = boards.emplace(key, RuleBoard::FromRecord(list[static_cast<size_t>(play.index)])).first;
+                }
+                if (LevelPlays::StartsWon(it->second, play) &&
+                    std::find(bad.begin(), bad.end(), key) == bad.end())
+                {
+                    bad.push_back(key);
+                }
+            }
+        }
+        if (progress)
+        {
+            progress("round " + std::to_string(round) + ": " + std::to_string(bad.size()) +
+                     " record(s) start won somewhere");
+        }
+        if (bad.empty())
+        {
+            return tables;
+        }
+        for (const auto& [mix, index] : bad)
+        {
+            int& attempt = mix ? mixAttempt[static_cast<size_t>(index)] : classicAttempt[static_cast<size_t>(index)];
+            ++attempt;
+            (mix ? tables.mix : tables.classic)[static_cast<size_t>(index)] = BuildSlot(seed, mix, index, attempt);
+        }
+    }
+    throw std::runtime_error("the catalogues still start won somewhere after 50 rounds of repairs");
+}
+
+std::string Catalogue::Text(const std::vector<std::string>& entries)
+{
+    std::string text;
+    for (const std::string& entry : entries)
+    {
+        text += entry;
+        text += '\n';
+    }
+    return text;
+}
+
+uint64_t Catalogue::Digest(const LevelTables& tables)
+{
+    // FNV-1a over the four texts, each closed by a zero byte.
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (const auto* list : {&tables.classic, &tables.mix, &tables.matrixSize, &tables.difficulty})
+    {
+        for (char ch : Text(*list))
+        {
+            hash = (hash ^ static_cast<unsigned char>(ch)) * 0x100000001B3ull;
+        }
+        hash = (hash ^ 0u) * 0x100000001B3ull;
+    }
+    return hash;
+}
+
+} // namespace Korvel::Authoring

@@ -1,0 +1,62 @@
+// The shipped level content: both catalogues and both per-level tables, built from one seed.
+//
+// Layout (index ranges of the size classes):
+//   classic  0 level 1 (tutorial), 1 level 2, 2-12 class 3, 13-23 class 4, 24-38 class 5,
+//            39-67 class 6, 68-96 class 7, 97-114 class 8, 115-1133 levels 116-1134 in order
+//            (7 x 7 to 9 x 9, rising difficulty)
+//   mix      0-1 class 4 (easy, they teach level 15), 2-11 class 5, 12-17 class 6, 18-33 class 7,
+//            34-40 class 8, 41-657 the rest (7 x 7 to 9 x 9)
+// Hand-picked classic records for levels 7, 8, 12 and 15 sit in the class-4 range and are named by
+// levelDifficulty1. Every record has its own seed (base seed, catalogue, index, attempt), so any
+// slot can be rebuilt alone; a record whose start is already won at some level that plays it is
+// grown again with the next attempt.
+#pragma once
+
+#include "authoring/Generator.h"
+#include "authoring/LevelPlays.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Korvel::Authoring
+{
+
+class Catalogue
+{
+public:
+    static constexpr uint64_t DEFAULT_SEED = 1134;
+    static constexpr int CLASSIC_COUNT = 1134;
+    static constexpr int MIX_COUNT = 658;
+    static constexpr int TABLE_COUNT = 115;
+    // Hand-picked classic records.
+    static constexpr int LEVEL_7_RECORD = 14;
+    static constexpr int LEVEL_8_RECORD = 15;
+    static constexpr int LEVEL_12_RECORD = 13;
+    static constexpr int LEVEL_15_RECORD = 16;
+    // File names inside content/levels.
+    static constexpr const char* CLASSIC_FILE = "levelDataNormal.txt";
+    static constexpr const char* MIX_FILE = "levelDataMixColor.txt";
+    static constexpr const char* MATRIX_FILE = "levelMatrixSize1.txt";
+    static constexpr const char* DIFFICULTY_FILE = "levelDifficulty1.txt";
+
+    // What slot `index` of a catalogue is made from (seed left at 0).
+    static GenerateOptions ClassicSlot(int index);
+    static GenerateOptions MixSlot(int index);
+    // The record of one slot at one attempt; throws std::runtime_error when no board passes.
+    static std::string BuildSlot(uint64_t seed, bool mix, int index, int attempt);
+
+    static std::vector<std::string> MatrixSizeTable();
+    static std::vector<std::string> DifficultyTable();
+
+    // Everything, with the won starts removed. `progress` (optional) hears each repair round.
+    static LevelTables Build(uint64_t seed, const std::function<void(const std::string&)>& progress = nullptr);
+
+    // One entry per line, each line ending in "\n": the form the game's loader reads.
+    static std::string Text(const std::vector<std::string>& entries);
+    // A stable 64-bit digest of the four texts, for comparing whole builds cheaply.
+    static uint64_t Digest(const LevelTables& tables);
+};
+
+} // namespace Korvel::Authoring

@@ -1,0 +1,772 @@
+#include "authoring/Generator.h"
+
+#include "authoring/RuleBoard.h"
+#include "levels/SeededRandom.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace Korvel::Authoring
+{
+
+namespace
+{
+
+constexpr std::array<int, 4> ROW_STEP = {-1, 0, 1, 0};
+constexpr std::array<int, 4> COL_STEP = {0, 1, 0, -1};
+constexpr SideMask STRAIGHT_BASE = SIDE_LEFT | SIDE_RIGHT;
+constexpr SideMask CURVE_BASE = SIDE_LEFT | SIDE_BOT;
+constexpr SideMask CROSS_BASE = SIDE_LEFT | SIDE_RIGHT | SIDE_BOT;
+constexpr SideMask END_BASE = SIDE_LEFT;
+
+enum class Role : uint8_t
+{
+    FREE,
+    PIPE,
+    SOURCE,
+    TARGET,
+};
+
+// Draws from the game's own seeded generator, one stream per attempt.
+class Draw
+{
+public:
+    explicit Draw(uint64_t seed) : m_Random(static_cast<int32_t>(seed & 0x7FFFFFFFu)) {}
+    int Below(int n) { return n <= 1 ? 0 : m_Random.Next(0, n); }
+    bool Chance(double p) { return m_Random.NextDouble() < p; }
+    template <typename T> void Shuffle(std::vector<T>& items)
+    {
+        for (size_t k = items.size(); k > 1; --k)
+        {
+            std::swap(items[static_cast<size_t>(Below(static_cast<int>(k)))], items[k - 1]);
+        }
+    }
+
+private:
+    SeededRandom m_Random;
+};
+
+struct Network
+{
+    ColorMask colors = 0; // classic: colour 0
+    int root = -1;
+    bool rootIsSource = false;
+    int targets = 1;
+};
+
+struct Plan
+{
+    int rows = 0;
+    int cols = 0;
+    std::vector<std::array<int, 4>> link; // neighbour cell across each side, -1 for none
+    std::vector<uint8_t> tunnel;          // side bits that cross the board through a pipe pair
+    std::vector<Role> role;
+    std::vector<int> network; // -1 free
+    std::vector<SideMask> used;
+    std::vector<int> degree;
+    std::vector<int8_t> color;
+    std::vector<std::string> token;
+
+    int Cells() const { return rows * cols; }
+};
+
+int SetBits(ColorMask mask, std::array<int, 3>& out)
+{
+    int n = 0;
+    for (int c = 1; c <= 3; ++c)
+    {
+        if ((mask & (1u << c)) != 0)
+        {
+            out[static_cast<size_t>(n++)] = c;
+        }
+    }
+    return n;
+}
+
+int MixOf(ColorMask mask)
+{
+    std::array<int, 3> list{};
+    int n = SetBits(mask, list);
+    std::array<int8_t, 3> small{};
+    for (int i = 0; i < n; ++i)
+    {
+        small[static_cast<size_t>(i)] = static_cast<int8_t>(list[static_cast<size_t>(i)]);
+    }
+    return RuleBoard::GetColorIndex(small.data(), n);
+}
+
+// The rotation at which `base` has exactly the ends `mask`, or -1; picks among equal ones.
+int RotationFor(SideMask base, SideMask mask, Draw& draw)
+{
+    std::array<int, 4> found{};
+    int n = 0;
+    for (int r = 0; r < 4; ++r)
+    {
+        if (RotateMask(base, r) == mask)
+        {
+            found[static_cast<size_t>(n++)] = r;
+        }
+    }
+    return n == 0 ? -1 : found[static_cast<size_t>(draw.Below(n))];
+}
+
+std::string Digits2(int code)
+{
+    std::string s;
+    s += static_cast<char>('0' + code / 10);
+    s += static_cast<char>('0' + code % 10);
+    return s;
+}
+
+class Builder
+{
+public:
+    Builder(const GenerateOptions& options, uint64_t seed) : m_Options(options), m_Draw(seed) {}
+
+    std::optional<std::string> Build();
+
+private:
+    void MakeLinks();
+    bool PlanNetworks();
+    bool Grow();
+    bool Assign();
+    void Prune();
+    bool Finish();
+    std::string Record() const;
+    bool Extendable(int cell, int side) const;
+
+    const GenerateOptions& m_Options;
+    Draw m_Draw;
+    Plan m_Plan;
+    std::vector<Network> m_Networks;
+    double m_D = 0.5; // difficulty 0-1
+};
+
+void Builder::MakeLinks()
+{
+    Plan& p = m_Plan;
+    const int n = p.Cells();
+    p.link.assign(static_cast<size_t>(n), {-1, -1, -1, -1});
+    p.tunnel.assign(static_cast<size_t>(n), 0);
+    for (int r = 0; r < p.rows; ++r)
+    {
+        for (int c = 0; c < p.cols; ++c)
+        {
+            for (int s = 0; s < 4; ++s)
+            {
+                int nr = r + ROW_STEP[static_cast<size_t>(s)];
+                int nc = c + COL_STEP[static_cast<size_t>(s)];
+                if (nr >= 0 && nc >= 0 && nr < p.rows && nc < p.cols)
+                {
+                    p.link[static_cast<size_t>(r * p.cols + c)][static_cast<size_t>(s)] = nr * p.cols + nc;
+                }
+            }
+        }
+    }
+    if (!m_Options.loop)
+    {
+        return;
+    }
+    int pairs = 1 + (p.rows * p.cols >= 36 ? m_Draw.Below(2) : 0) + (p.rows * p.cols >= 64 ? m_Draw.Below(2) : 0);
+    for (int k = 0; k < pairs; ++k)
+    {
+        bool vertical = m_Draw.Chance(0.5);
+        if (vertical && p.rows >= 3)
+        {
+            int c = m_Draw.Below(p.cols);
+            int top = c;
+            int bot = (p.rows - 1) * p.cols + c;
+            p.link[static_cast<size_t>(top)][0] = bot;
+            p.link[static_cast<size_t>(bot)][2] = top;
+            p.tunnel[static_cast<size_t>(top)] |= SIDE_TOP;
+            p.tunnel[static_cast<size_t>(bot)] |= SIDE_BOT;
+        }
+        else if (p.cols >= 3)
+        {
+            int r = m_Draw.Below(p.rows);
+            int left = r * p.cols;
+            int right = r * p.cols + p.cols - 1;
+            p.link[static_cast<size_t>(left)][3] = right;
+            p.link[static_cast<size_t>(right)][1] = left;
+            p.tunnel[static_cast<size_t>(left)] |= SIDE_LEFT;
+            p.tunnel[static_cast<size_t>(right)] |= SIDE_RIGHT;
+        }
+    }
+}
+
+bool Builder::PlanNetworks()
+{
+    const int area = m_Plan.Cells();
+    m_Networks.clear();
+    int wantTargets = m_Options.targets > 0
+                          ? m_Options.targets
+                          : std::max(1, static_cast<int>(std::lround(area * (0.035 + 0.10 * m_D))));
+    if (!m_Options.multiColor)
+    {
+        int sources = 1;
+        if (area >= 36 && m_Draw.Chance(0.25 + 0.5 * m_D))
+        {
+            ++sources;
+        }
+        if (area >= 64 && m_Draw.Chance(0.6 * m_D))
+        {
+            ++sources;
+        }
+        sources = std::min(sources, wantTargets);
+        for (int i = 0; i < sources; ++i)
+        {
+            Network net;
+            net.colors = 1; // colour 0
+            net.rootIsSource = true;
+            net.targets = wantTargets / sources + (i < wantTargets % sources ? 1 : 0);
+            m_Networks.push_back(net);
+        }
+        return true;
+    }
+    // Mix colour: each network carries one set of base colours, fed by one source per colour;
+    // its targets want the mix of that set.
+    static constexpr std::array<ColorMask, 7> SETS = {0b0010, 0b0100, 0b1000, 0b0110, 0b1100, 0b1010, 0b1110};
+    int networks = area <= 16 ? 2 : (area <= 36 ? 2 + m_Draw.Below(2) : 3 + (m_Draw.Chance(m_D) ? 1 : 0));
+    std::vector<ColorMask> chosen;
+    // The first network mixes: two colours at once, three on harder boards.
+    bool triple = area >= 25 && m_Draw.Chance(0.15 + 0.6 * m_D);
+    chosen.push_back(triple ? SETS[6] : SETS[static_cast<size_t>(3 + m_Draw.Below(3))]);
+    while (static_cast<int>(chosen.size()) < networks)
+    {
+        ColorMask set = SETS[static_cast<size_t>(m_Draw.Below(m_D > 0.4 ? 6 : 3))];
+        if (std::find(chosen.begin(), chosen.end(), set) == chosen.end())
+        {
+            chosen.push_back(set);
+        }
+    }
+    int perNetwork = std::max(1, wantTargets / networks);
+    for (ColorMask set : chosen)
+    {
+        Network net;
+        net.colors = set;
+        net.targets = std::max(1, perNetwork + (m_Draw.Chance(0.3) ? 1 : 0) - (m_Draw.Chance(0.3) ? 1 : 0));
+        m_Networks.push_back(net);
+    }
+    return true;
+}
+
+bool Builder::Grow()
+{
+    Plan& p = m_Plan;
+    const int n = p.Cells();
+    p.network.assign(static_cast<size_t>(n), -1);
+    p.used.assign(static_cast<size_t>(n), 0);
+    p.degree.assign(static_cast<size_t>(n), 0);
+    p.role.assign(static_cast<size_t>(n), Role::FREE);
+    p.color.assign(static_cast<size_t>(n), 0);
+    struct Edge
+    {
+        int cell;
+        int side;
+    };
+    std::vector<Edge> frontier;
+    auto addFrontier = [&](int cell) {
+        for (int s = 0; s < 4; ++s)
+        {
+            if (p.link[static_cast<size_t>(cell)][static_cast<size_t>(s)] >= 0)
+            {
+                frontier.push_back({cell, s});
+            }
+        }
+    };
+    int filled = 0;
+    // Roots: spread out, one pick among a few draws.
+    for (size_t k = 0; k < m_Networks.size(); ++k)
+    {
+        int best = -1;
+        int bestDistance = -1;
+        for (int tries = 0; tries < 4; ++tries)
+        {
+            int cell = m_Draw.Below(n);
+            if (p.network[static_cast<size_t>(cell)] >= 0)
+            {
+                continue;
+            }
+            int distance = 99;
+            for (const Network& other : m_Networks)
+            {
+                if (other.root >= 0)
+                {
+                    int d = std::abs(other.root / p.cols - cell / p.cols) + std::abs(other.root % p.cols - cell % p.cols);
+                    distance = std::min(distance, d);
+                }
+            }
+            if (distance > bestDistance)
+            {
+                best = cell;
+                bestDistance = distance;
+            }
+        }
+        if (best < 0)
+        {
+            return false;
+        }
+        m_Networks[k].root = best;
+        p.network[static_cast<size_t>(best)] = static_cast<int>(k);
+        ++filled;
+        addFrontier(best);
+    }
+    if (m_Options.loop)
+    {
+        // The first network starts across a pipe pair, so the level uses its pipes.
+        std::vector<int> ends;
+        for (int cell = 0; cell < n; ++cell)
+        {
+            if (p.tunnel[static_cast<size_t>(cell)] != 0 && p.network[static_cast<size_t>(cell)] < 0)
+            {
+                ends.push_back(cell);
+            }
+        }
+        if (ends.empty())
+        {
+            return false;
+        }
+        int cell = ends[static_cast<size_t>(m_Draw.Below(static_cast<int>(ends.size())))];
+        int side = 0;
+        while ((p.tunnel[static_cast<size_t>(cell)] & (1u << side)) == 0)
+        {
+            ++side;
+        }
+        int other = p.link[static_cast<size_t>(cell)][static_cast<size_t>(side)];
+        if (p.network[static_cast<size_t>(other)] >= 0)
+        {
+            return false;
+        }
+        int old = m_Networks[0].root;
+        p.network[static_cast<size_t>(old)] = -1;
+        frontier.clear();
+        m_Networks[0].root = cell;
+        p.network[static_cast<size_t>(cell)] = 0;
+        p.network[static_cast<size_t>(other)] = 0;
+        p.used[static_cast<size_t>(cell)] |= static_cast<SideMask>(1u << side);
+        p.used[static_cast<size_t>(other)] |= static_cast<SideMask>(1u << OppositeSide(side));
+        p.degree[static_cast<size_t>(cell)] = 1;
+        p.degree[static_cast<size_t>(other)] = 1;
+        ++filled;
+        for (const Network& net : m_Networks)
+        {
+            addFrontier(net.root);
+        }
+        addFrontier(other);
+    }
+    const int goal = std::max(2, static_cast<int>(n * (0.6 + 0.38 * m_D)));
+    // Junctions make three-way pieces; harder levels branch more.
+    const double branch = 0.35 + 0.5 * m_D;
+    while (filled < goal && !frontier.empty())
+    {
+        size_t pick = static_cast<size_t>(m_Draw.Below(static_cast<int>(frontier.size())));
+        Edge e = frontier[pick];
+        frontier[pick] = frontier.back();
+        frontier.pop_back();
+        auto from = static_cast<size_t>(e.cell);
+        int to = p.link[from][static_cast<size_t>(e.side)];
+        if (p.network[static_cast<size_t>(to)] >= 0 || (p.used[from] & (1u << e.side)) != 0)
+        {
+            continue;
+        }
+        int maxDegree = 3;
+        if (p.degree[from] >= maxDegree)
+        {
+            continue;
+        }
+        if (p.degree[from] == 2 && !m_Draw.Chance(branch))
+        {
+            continue;
+        }
+        int net = p.network[from];
+        p.network[static_cast<size_t>(to)] = net;
+        p.used[from] |= static_cast<SideMask>(1u << e.side);
+        p.used[static_cast<size_t>(to)] |= static_cast<SideMask>(1u << OppositeSide(e.side));
+        ++p.degree[from];
+        ++p.degree[static_cast<size_t>(to)];
+        ++filled;
+        addFrontier(to);
+        if (p.degree[from] < 3)
+        {
+            // The cell may still branch later through another side.
+            for (int s = 0; s < 4; ++s)
+            {
+                if (s != e.side && p.link[from][static_cast<size_t>(s)] >= 0 && (p.used[from] & (1u << s)) == 0)
+                {
+                    frontier.push_back({e.cell, s});
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool Builder::Assign()
+{
+    Plan& p = m_Plan;
+    const int n = p.Cells();
+    for (size_t k = 0; k < m_Networks.size(); ++k)
+    {
+        Network& net = m_Networks[k];
+        std::vector<int> leaves;
+        for (int cell = 0; cell < n; ++cell)
+        {
+            if (p.network[static_cast<size_t>(cell)] != static_cast<int>(k) || p.degree[static_cast<size_t>(cell)] != 1)
+            {
+                continue;
+            }
+            if (net.rootIsSource && cell == net.root)
+            {
+                continue;
+            }
+            leaves.push_back(cell);
+        }
+        m_Draw.Shuffle(leaves);
+        std::array<int, 3> colors{};
+        int sources = net.rootIsSource ? 0 : SetBits(net.colors, colors);
+        if (static_cast<int>(leaves.size()) < sources + 1)
+        {
+            return false;
+        }
+        if (net.rootIsSource)
+        {
+            if (p.degree[static_cast<size_t>(net.root)] == 0)
+            {
+                return false;
+            }
+            p.role[static_cast<size_t>(net.root)] = Role::SOURCE;
+        }
+        size_t next = 0;
+        for (int i = 0; i < sources; ++i)
+        {
+            int cell = leaves[next++];
+            p.role[static_cast<size_t>(cell)] = Role::SOURCE;
+            p.color[static_cast<size_t>(cell)] = static_cast<int8_t>(colors[static_cast<size_t>(i)]);
+        }
+        int mix = m_Options.multiColor ? MixOf(net.colors) : 0;
+        int targets = std::min(net.targets, static_cast<int>(leaves.size() - next));
+        for (int i = 0; i < targets; ++i)
+        {
+            int cell = leaves[next++];
+            p.role[static_cast<size_t>(cell)] = Role::TARGET;
+            p.color[static_cast<size_t>(cell)] = static_cast<int8_t>(mix);
+        }
+    }
+    return true;
+}
+
+void Builder::Prune()
+{
+    Plan& p = m_Plan;
+    const int n = p.Cells();
+    bool changed = true;
+    while (changed)
+    {
+        changed = false;
+        for (int cell = 0; cell < n; ++cell)
+        {
+            auto c = static_cast<size_t>(cell);
+            if (p.network[c] < 0 || p.role[c] != Role::FREE || p.degree[c] > 1)
+            {
+                continue;
+            }
+            for (int s = 0; s < 4; ++s)
+            {
+                if ((p.used[c] & (1u << s)) != 0)
+                {
+                    auto other = static_cast<size_t>(p.link[c][static_cast<size_t>(s)]);
+                    p.used[other] = static_cast<SideMask>(p.used[other] & ~(1u << OppositeSide(s)));
+                    --p.degree[other];
+                }
+            }
+            p.used[c] = 0;
+            p.degree[c] = 0;
+            p.network[c] = -1;
+            changed = true;
+        }
+    }
+}
+
+// Whether a network cell may carry one line end more on `side` without touching other flow.
+bool Builder::Extendable(int cell, int side) const
+{
+    const Plan& p = m_Plan;
+    if ((p.tunnel[static_cast<size_t>(cell)] & (1u << side)) != 0)
+    {
+        return false; // an unused pipe pair stays closed, and an open one is used already
+    }
+    int other = p.link[static_cast<size_t>(cell)][static_cast<size_t>(side)];
+    if (other < 0)
+    {
+        return true; // towards the border wall
+    }
+    return !m_Options.multiColor || p.network[static_cast<size_t>(other)] < 0;
+}
+
+bool Builder::Finish()
+{
+    Plan& p = m_Plan;
+    const int n = p.Cells();
+    p.token.assign(static_cast<size_t>(n), "000");
+    const double extra = 0.12 + 0.3 * m_D;
+    for (int cell = 0; cell < n; ++cell)
+    {
+        auto c = static_cast<size_t>(cell);
+        if (p.network[c] < 0)
+        {
+            continue;
+        }
+        SideMask used = p.used[c];
+        int ends = PopCount(used);
+        if (ends == 0)
+        {
+            if (p.role[c] == Role::FREE)
+            {
+                p.network[c] = -1;
+                continue;
+            }
+            return false;
+        }
+        // One end more that leads nowhere, sometimes.
+        SideMask mask = used;
+        if (ends < 3 && m_Draw.Chance(extra))
+        {
+            int side = m_Draw.Below(4);
+            for (int t = 0; t < 4; ++t, side = (side + 1) & 3)
+            {
+                if ((mask & (1u << side)) == 0 && Extendable(cell, side))
+                {
+                    mask = static_cast<SideMask>(mask | (1u << side));
+                    break;
+                }
+            }
+        }
+        int count = PopCount(mask);
+        bool straight = count == 2 && (mask == (SIDE_LEFT | SIDE_RIGHT) || mask == (SIDE_TOP | SIDE_BOT));
+        SideMask base = count == 1 ? END_BASE : count == 3 ? CROSS_BASE : straight ? STRAIGHT_BASE : CURVE_BASE;
+        int style = count == 1 ? 0 : count == 3 ? 3 : straight ? 1 : 2;
+        int rot = RotationFor(base, mask, m_Draw);
+        if (rot < 0)
+        {
+            return false;
+        }
+        std::string token;
+        switch (p.role[c])
+        {
+        case Role::SOURCE:
+            token = Digits2(style == 0 ? 51 : style * 10 + 1);
+            break;
+        case Role::TARGET:
+            token = Digits2(style == 0 ? 52 : style * 10 + 2);
+            break;
+        default:
+            if (count == 1)
+            {
+                return false; // a lone pipe end is cut back by the pruning
+            }
+            token = Digits2(count == 3 ? 30 : straight ? 10 : 20);
+            break;
+        }
+        token += static_cast<char>('0' + rot);
+        if (m_Options.multiColor && (p.role[c] == Role::SOURCE || p.role[c] == Role::TARGET))
+        {
+            token += static_cast<char>('0' + p.color[c]);
+        }
+        p.token[c] = token;
+        p.used[c] = mask; // the ends the piece really has, for the decoys beside it
+    }
+    // Decoys in the free cells. In mix-colour levels they must not touch any network at the
+    // solution, or they would carry one network's colours into another.
+    const double decoys = 0.3 + 0.6 * m_D;
+    for (int cell = 0; cell < n; ++cell)
+    {
+        auto c = static_cast<size_t>(cell);
+        if (p.network[c] >= 0 || !m_Draw.Chance(decoys))
+        {
+            continue;
+        }
+        int pick = m_Draw.Below(20);
+        int code = pick < 7 ? 10 : pick < 16 ? 20 : 30;
+        SideMask base = code == 10 ? STRAIGHT_BASE : code == 20 ? CURVE_BASE : CROSS_BASE;
+        int rot = m_Draw.Below(4);
+        bool placed = false;
+        for (int t = 0; t < 4 && !placed; ++t, rot = (rot + 1) & 3)
+        {
+            SideMask mask = RotateMask(base, rot);
+            bool touches = false;
+            for (int s = 0; s < 4 && m_Options.multiColor; ++s)
+            {
+                int other = p.link[c][static_cast<size_t>(s)];
+                if ((mask & (1u << s)) != 0 && (p.tunnel[c] & (1u << s)) == 0 && other >= 0 &&
+                    p.network[static_cast<size_t>(other)] >= 0 &&
+                    (p.used[static_cast<size_t>(other)] & (1u << OppositeSide(s))) != 0)
+                {
+                    touches = true;
+                }
+            }
+            if (!touches)
+            {
+                p.token[c] = Digits2(code) + static_cast<char>('0' + rot);
+                placed = true;
+            }
+        }
+    }
+    return true;
+}
+
+std::string Builder::Record() const
+{
+    const Plan& p = m_Plan;
+    std::string record = "Size0";
+    record += static_cast<char>('0' + p.rows);
+    record += "x0";
+    record += static_cast<char>('0' + p.cols);
+    record += ':';
+    if (m_Options.loop)
+    {
+        record += m_Options.multiColor ? "Loop colors" : "Loop";
+    }
+    else
+    {
+        record += m_Options.multiColor ? "colors" : "classic";
+    }
+    record += ":01:";
+    for (int cell = 0; cell < p.Cells(); ++cell)
+    {
+        auto c = static_cast<size_t>(cell);
+        if (cell > 0)
+        {
+            record += '_';
+        }
+        record += p.token[c];
+        if (m_Options.loop)
+        {
+            // top, left, bottom, right: "1" opens the border cell on that side, "-1" keeps it.
+            SideMask open = static_cast<SideMask>(p.tunnel[c] & p.used[c]);
+            record += '(';
+            record += (open & SIDE_TOP) != 0 ? "1" : "-1";
+            record += ',';
+            record += (open & SIDE_LEFT) != 0 ? "1" : "-1";
+            record += ',';
+            record += (open & SIDE_BOT) != 0 ? "1" : "-1";
+            record += ',';
+            record += (open & SIDE_RIGHT) != 0 ? "1" : "-1";
+            record += ')';
+        }
+    }
+    return record;
+}
+
+std::optional<std::string> Builder::Build()
+{
+    m_D = std::clamp(m_Options.difficulty, 0, 100) / 100.0;
+    m_Plan.rows = m_Options.rows;
+    m_Plan.cols = m_Options.cols;
+    MakeLinks();
+    if (m_Options.loop)
+    {
+        bool any = false;
+        for (uint8_t t : m_Plan.tunnel)
+        {
+            any = any || t != 0;
+        }
+        if (!any)
+        {
+            return std::nullopt;
+        }
+    }
+    if (!PlanNetworks() || !Grow() || !Assign())
+    {
+        return std::nullopt;
+    }
+    Prune();
+    if (m_Options.loop)
+    {
+        bool used = false;
+        for (int cell = 0; cell < m_Plan.Cells(); ++cell)
+        {
+            used = used || (m_Plan.tunnel[static_cast<size_t>(cell)] & m_Plan.used[static_cast<size_t>(cell)]) != 0;
+        }
+        if (!used)
+        {
+            return std::nullopt;
+        }
+    }
+    if (!Finish())
+    {
+        return std::nullopt;
+    }
+    return Record();
+}
+
+bool Check(const std::string& record, bool multiColor)
+{
+    RuleBoard board = RuleBoard::FromRecord(record);
+    if (board.sources.empty() || board.targets.empty())
+    {
+        return false;
+    }
+    std::vector<int8_t> rots = board.SolutionRotations();
+    if (!board.Check(rots).won)
+    {
+        return false;
+    }
+    if (board.HasUnpairedPipe())
+    {
+        RuleOptions laser;
+        laser.laserWalls = true;
+        if (!board.Check(rots, laser).won)
+        {
+            return false;
+        }
+    }
+    if (!multiColor)
+    {
+        RuleOptions oneWay;
+        oneWay.oneWay = true;
+        if (!board.Check(rots, oneWay, board.OneWayInlines(oneWay)).won)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+uint64_t Generator::MixSeed(uint64_t base, uint64_t family, uint64_t index, uint64_t attempt)
+{
+    // splitmix64 over the four inputs.
+    uint64_t x = base;
+    for (uint64_t part : {family, index, attempt})
+    {
+        x += 0x9E3779B97F4A7C15ull + part;
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        x ^= x >> 31;
+    }
+    return x;
+}
+
+std::optional<GeneratedLevel> Generator::Generate(const GenerateOptions& options)
+{
+    if (options.rows < 1 || options.rows > 9 || options.cols < 1 || options.cols > 9)
+    {
+        return std::nullopt;
+    }
+    for (int attempt = 0; attempt < options.maxAttempts; ++attempt)
+    {
+        Builder builder(options, MixSeed(options.seed, 0x6C756D656Eull, 0, static_cast<uint64_t>(attempt)));
+        std::optional<std::string> record = builder.Build();
+        if (record && Check(*record, options.multiColor))
+        {
+            return GeneratedLevel{std::move(*record), attempt + 1};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace Korvel::Authoring

@@ -1,0 +1,49 @@
+// Makes level records: deterministic from a seed, classic or mix colour, any board from 1 x 1
+// to 9 x 9, loop levels with pipe openings, and a target difficulty from 0 to 100.
+//
+// A record is grown as a forest on the board: one tree per flow network, grown at random from
+// its root until the board is filled to the level's density. Leaves become targets (and, in
+// mix-colour levels, the sources of the network's colours); branches that lead to no target
+// are cut back. A network's cells take the piece that has exactly its used line ends (two ends
+// in a line: a straight; at an angle: a curve; three: a three-way piece), sometimes one end more
+// that leads nowhere. Free cells become decoys or stay empty. The record is then checked with
+// the game's rules at its solution rotations (classic records also as one-way levels); a board
+// that fails is grown again from the next draw of the same seed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Korvel::Authoring
+{
+
+struct GenerateOptions
+{
+    int rows = 5; // playable rows and columns, 1-9
+    int cols = 5;
+    bool multiColor = false;
+    bool loop = false;  // open at least one pair of border pipes
+    int difficulty = 50; // 0 (easiest) to 100
+    int targets = 0;    // 0: from the difficulty
+    uint64_t seed = 1;
+    int maxAttempts = 400;
+};
+
+struct GeneratedLevel
+{
+    std::string record;
+    int attempts = 0; // boards grown until one passed its check
+};
+
+class Generator
+{
+public:
+    // One checked record, or nothing when no attempt produced a valid board (for example a
+    // loop level on a board too small for pipes).
+    static std::optional<GeneratedLevel> Generate(const GenerateOptions& options);
+    // A seed for slot `index` of a family of records, mixed from a base seed.
+    static uint64_t MixSeed(uint64_t base, uint64_t family, uint64_t index, uint64_t attempt = 0);
+};
+
+} // namespace Korvel::Authoring

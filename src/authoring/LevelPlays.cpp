@@ -1,0 +1,193 @@
+#include "authoring/LevelPlays.h"
+
+#include "game/GameConfig.h"
+#include "levels/Game.h"
+#include "levels/LevelController.h"
+#include "levels/RandomHelper.h"
+
+#include <algorithm>
+
+namespace Korvel::Authoring
+{
+
+namespace
+{
+
+constexpr int DRAW_TABLE_SIZE = 8192;
+
+const std::vector<int8_t>& DrawTable()
+{
+    static const std::vector<int8_t> s_Table = [] {
+        std::vector<int8_t> table(DRAW_TABLE_SIZE);
+        for (int seed = 0; seed < DRAW_TABLE_SIZE; ++seed)
+        {
+            table[static_cast<size_t>(seed)] = static_cast<int8_t>(RandomHelper::RangeWithSeed(seed, 0, 4));
+        }
+        return table;
+    }();
+    return s_Table;
+}
+
+// Level 1, 7, 15, and 8 in blank mode start every non-target cell solved; on level 7 the cell
+// at row 1, column 3 starts solved even when it is a target.
+bool StartsSolved(int level, bool blank, int row, int col, bool isTarget)
+{
+    return LevelController::StartsSolved(level, blank, row, col, isTarget);
+}
+
+} // namespace
+
+int LevelPlays::DrawRotation(int seed)
+{
+    if (seed >= 0 && seed < DRAW_TABLE_SIZE)
+    {
+        return DrawTable()[static_cast<size_t>(seed)];
+    }
+    return RandomHelper::RangeWithSeed(seed, 0, 4);
+}
+
+std::shared_ptr<GameConfig> LevelPlays::MakeConfig(const LevelTables& tables)
+{
+    auto config = std::make_shared<GameConfig>();
+    config->levelDataNormal.listText = tables.classic;
+    config->levelDataMixColor.listText = tables.mix;
+    config->levelMatrixSize1.listText = tables.matrixSize;
+    config->levelDifficulty1.listText = tables.difficulty;
+    return config;
+}
+
+std::vector<LevelPlay> LevelPlays::PlaysOf(int level, const GameConfig& config)
+{
+    std::vector<LevelPlay> plays;
+    const int total = config.levelDataNormal.totalItem();
+    Game allOn;
+    allOn.isHaveMixColorLevel = true;
+    bool canMix = LevelController::IsMixColor(level, allOn);
+    bool special = level % 10 == 8;
+    std::vector<bool> mixes = canMix ? std::vector<bool>{true, false} : std::vector<bool>{false};
+    for (bool mix : mixes)
+    {
+        LevelChoice choice = LevelController::ChooseLevel(level, mix, config, total);
+        LevelPlay base;
+        base.level = level;
+        base.mix = mix;
+        base.index = choice.index;
+        if (!special)
+        {
+            plays.push_back(base);
+            continue;
+        }
+        for (int bits = 0; bits < 8; ++bits)
+        {
+            LevelPlay play = base;
+            play.blank = (bits & 1) != 0;
+            play.oneWay = (bits & 2) != 0;
+            play.chooseBlock = (bits & 4) != 0;
+            if (play.blank && level != 8)
+            {
+                continue; // blank mode only changes how level 8 starts
+            }
+            plays.push_back(play);
+        }
+    }
+    return plays;
+}
+
+std::vector<int8_t> LevelPlays::StartRotations(const RuleBoard& board, const LevelPlay& play,
+                                               std::vector<bool>* choosers)
+{
+    int seed = play.level;
+    std::vector<bool> removed(board.cells.size(), false);
+    if (play.chooseBlock)
+    {
+        // The choose-block set-up draws first: 30 % of the cells that are neither source nor
+        // target (empty ones included) become choosers, eight seeds each.
+        std::vector<int> candidates;
+        for (int index : board.playable)
+        {
+            GridType type = board.At(index).type;
+            if (type != GridType::GRID_SOURCE && type != GridType::GRID_TARGET)
+            {
+                candidates.push_back(index);
+            }
+        }
+        int count = static_cast<int>(static_cast<float>(candidates.size()) * 0.3f);
+        std::vector<int> open(candidates.size());
+        for (size_t i = 0; i < open.size(); ++i)
+        {
+            open[i] = static_cast<int>(i);
+        }
+        for (int k = 0; k < count; ++k)
+        {
+            int pick = RandomHelper::RangeWithSeed(seed, 0, static_cast<int>(open.size()));
+            seed += 8;
+            removed[static_cast<size_t>(candidates[static_cast<size_t>(open[static_cast<size_t>(pick)])])] = true;
+            open.erase(open.begin() + pick);
+        }
+    }
+    std::vector<int8_t> rots(board.cells.size(), 0);
+    for (int index : board.rotatable)
+    {
+        if (removed[static_cast<size_t>(index)])
+        {
+            continue;
+        }
+        const RuleCell& cell = board.At(index);
+        if (StartsSolved(play.level, play.blank, board.Row(index), board.Col(index),
+                         cell.type == GridType::GRID_TARGET))
+        {
+            rots[static_cast<size_t>(index)] = cell.trueRot;
+            continue;
+        }
+        rots[static_cast<size_t>(index)] = static_cast<int8_t>(DrawRotation(seed++));
+    }
+    if (choosers != nullptr)
+    {
+        *choosers = std::move(removed);
+    }
+    return rots;
+}
+
+RuleBoard LevelPlays::WithChoosers(const RuleBoard& board, const std::vector<bool>& choosers)
+{
+    RuleBoard played = board;
+    for (size_t i = 0; i < choosers.size(); ++i)
+    {
+        if (choosers[i])
+        {
+            played.cells[i].type = GridType::NONE;
+            played.cells[i].baseMask = 0;
+        }
+    }
+    played.rotatable.erase(std::remove_if(played.rotatable.begin(), played.rotatable.end(),
+                                          [&](int index) { return choosers[static_cast<size_t>(index)]; }),
+                           played.rotatable.end());
+    return played;
+}
+
+bool LevelPlays::StartsWon(const RuleBoard& board, const LevelPlay& play)
+{
+    std::vector<int8_t> inlines;
+    RuleOptions rules;
+    if (play.oneWay && !board.isMultiColor)
+    {
+        rules.oneWay = true;
+        inlines = board.OneWayInlines(rules); // the walk runs before any cell is removed
+    }
+    std::vector<bool> choosers;
+    std::vector<int8_t> rots = StartRotations(board, play, &choosers);
+    if (!play.chooseBlock)
+    {
+        return board.Check(rots, rules, inlines).won;
+    }
+    for (size_t i = 0; i < inlines.size(); ++i)
+    {
+        if (choosers[i])
+        {
+            inlines[i] = -1; // a placed block is a new cell, never a one-way block
+        }
+    }
+    return WithChoosers(board, choosers).Check(rots, rules, inlines).won;
+}
+
+} // namespace Korvel::Authoring

@@ -1,0 +1,51 @@
+// Figures about catalogue records: board size and mode, cells, targets, taps needed from the
+// game's scramble, the solver's effort as a difficulty measure, and whether the winning
+// configuration is unique.
+#pragma once
+
+#include "authoring/LevelPlays.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Korvel::Authoring
+{
+
+struct RecordStats
+{
+    bool mix = false;
+    int index = 0;
+    int level = 0; // the level whose scramble was measured
+    int rows = 0;
+    int cols = 0;
+    bool loop = false;
+    int cells = 0; // non-empty playable cells
+    int sources = 0;
+    int targets = 0;
+    int crosses = 0; // three-way pieces, sources and targets included
+    int decoys = 0;
+    int taps = 0;            // quarter turns from the scramble to a win along the record's solution
+    int64_t effort = 0;      // solver nodes to a win from the scramble
+    int solutions = 0;       // winning configurations found, at most 2
+    bool exhausted = false;  // the count is exact
+    bool startsWon = false;
+};
+
+class Stats
+{
+public:
+    static constexpr int64_t DEFAULT_NODE_LIMIT = 20000;
+
+    // Figures of one record as played at `level` (its scramble and rules).
+    static RecordStats Measure(const std::string& record, const LevelPlay& play, int64_t nodeLimit = DEFAULT_NODE_LIMIT);
+    // Every record of both catalogues, each at the first level that plays it (levels up to
+    // LevelPlays::CHECKED_LEVELS; a record no level picks is measured at level index + 1).
+    // Throws what the record parse or the tables throw.
+    static std::vector<RecordStats> MeasureAll(const LevelTables& tables, int64_t nodeLimit = DEFAULT_NODE_LIMIT);
+    // Counts and averages per catalogue, size and mode.
+    static void Print(const std::vector<RecordStats>& stats, std::ostream& out);
+};
+
+} // namespace Korvel::Authoring

@@ -1,0 +1,262 @@
+#include "authoring/Validator.h"
+
+#include "authoring/RuleBoard.h"
+#include "game/GameConfig.h"
+#include "levels/LevelHelper.h"
+#include "tools/ConfigError.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace Korvel::Authoring
+{
+
+namespace
+{
+
+const char* CLASSIC_NAME = "levelDataNormal";
+const char* MIX_NAME = "levelDataMixColor";
+
+std::string Where(bool mix, int index)
+{
+    return std::string(mix ? MIX_NAME : CLASSIC_NAME) + "[" + std::to_string(index) + "]";
+}
+
+std::string Cell(const RuleBoard& board, int index)
+{
+    return "row " + std::to_string(board.Row(index)) + ", column " + std::to_string(board.Col(index));
+}
+
+// The unlit targets of a check, one message each.
+void ReportTargets(const RuleBoard& board, const FlowResult& flow, const std::string& context,
+                   std::vector<std::string>& faults)
+{
+    for (int t : board.targets)
+    {
+        int got = flow.mixed[static_cast<size_t>(t)];
+        int want = board.At(t).color;
+        if (got == want)
+        {
+            continue;
+        }
+        std::string text = context + "the target at " + Cell(board, t) + " ";
+        text += got < 0 ? "gets no flow" : "gets colour " + std::to_string(got);
+        if (board.isMultiColor || got >= 0)
+        {
+            text += ", it wants colour " + std::to_string(want);
+        }
+        faults.push_back(text);
+    }
+}
+
+} // namespace
+
+int Validator::SizeClassOf(bool mixCatalogue, int index)
+{
+    if (mixCatalogue)
+    {
+        return index <= 1 ? 4 : index <= 11 ? 5 : index <= 17 ? 6 : index <= 33 ? 7 : index <= 40 ? 8 : 0;
+    }
+    if (index <= 1)
+    {
+        return -1;
+    }
+    return index <= 12 ? 3 : index <= 23 ? 4 : index <= 38 ? 5 : index <= 67 ? 6 : index <= 96 ? 7 : index <= 114 ? 8 : 0;
+}
+
+std::vector<std::string> Validator::CheckRecord(const std::string& record, bool mixCatalogue,
+                                                std::vector<std::pair<int, int>>* decoys)
+{
+    std::vector<std::string> faults;
+    RuleBoard board;
+    try
+    {
+        board = RuleBoard::FromRecord(record);
+    }
+    catch (const std::exception& error)
+    {
+        faults.push_back(std::string("does not parse: ") + error.what());
+        return faults;
+    }
+    if (board.sources.empty())
+    {
+        faults.push_back("has no source");
+    }
+    if (board.targets.empty())
+    {
+        faults.push_back("has no target");
+    }
+    if (!faults.empty())
+    {
+        return faults;
+    }
+    std::vector<int8_t> rots = board.SolutionRotations();
+    FlowResult flow = board.Check(rots);
+    ReportTargets(board, flow, "at the solution rotations ", faults);
+    if (board.HasUnpairedPipe())
+    {
+        RuleOptions laser;
+        laser.laserWalls = true;
+        ReportTargets(board, board.Check(rots, laser), "with the laser effect on, ", faults);
+    }
+    if (!mixCatalogue && !board.isMultiColor)
+    {
+        RuleOptions oneWay;
+        oneWay.oneWay = true;
+        ReportTargets(board, board.Check(rots, oneWay, board.OneWayInlines(oneWay)),
+                      "as a one-way level (levels ending in 8), ", faults);
+    }
+    if (decoys != nullptr)
+    {
+        for (int index : board.playable)
+        {
+            if (board.At(index).type != GridType::NONE && !flow.Wet(index))
+            {
+                decoys->emplace_back(board.Row(index), board.Col(index));
+            }
+        }
+    }
+    return faults;
+}
+
+ValidationReport Validator::Validate(const LevelTables& tables, const ValidateOptions& options)
+{
+    ValidationReport report;
+    auto add = [&](ValidationIssue::Kind kind, std::string where, std::string text) {
+        (kind == ValidationIssue::Kind::ERROR     ? report.errors
+         : kind == ValidationIssue::Kind::WARNING ? report.warnings
+                                                  : report.decoys)++;
+        report.issues.push_back({kind, std::move(where), std::move(text)});
+    };
+    std::map<std::pair<bool, int>, RuleBoard> boards;
+    for (bool mix : {false, true})
+    {
+        const auto& list = mix ? tables.mix : tables.classic;
+        (mix ? report.mixRecords : report.classicRecords) = static_cast<int>(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            int index = static_cast<int>(i);
+            std::vector<std::pair<int, int>> decoys;
+            for (const std::string& fault : CheckRecord(list[i], mix, &decoys))
+            {
+                add(ValidationIssue::Kind::ERROR, Where(mix, index), fault);
+            }
+            for (const auto& [row, col] : decoys)
+            {
+                add(ValidationIssue::Kind::DECOY, Where(mix, index),
+                    "decoy at row " + std::to_string(row) + ", column " + std::to_string(col));
+            }
+            RuleBoard board;
+            try
+            {
+                board = RuleBoard::FromRecord(list[i]);
+            }
+            catch (const std::exception&)
+            {
+                continue; // reported above
+            }
+            if (mix && !board.isMultiColor)
+            {
+                add(ValidationIssue::Kind::WARNING, Where(mix, index),
+                    "the mode '" + board.mode + "' has no \"colors\": it plays with one colour");
+            }
+            if (options.layout)
+            {
+                int size = SizeClassOf(mix, index);
+                if (size > 0 && (board.rows != size || board.cols != size))
+                {
+                    add(ValidationIssue::Kind::ERROR, Where(mix, index),
+                        "is " + std::to_string(board.rows) + " x " + std::to_string(board.cols) + ", but index " +
+                            std::to_string(index) + " serves size class " + std::to_string(size) + " (" +
+                            std::to_string(size) + " x " + std::to_string(size) + " boards)");
+                }
+                if (size == 0 && (board.rows < 7 || board.cols < 7))
+                {
+                    add(ValidationIssue::Kind::ERROR, Where(mix, index),
+                        "is " + std::to_string(board.rows) + " x " + std::to_string(board.cols) +
+                            ", the records past the size classes are 7 x 7 to 9 x 9");
+                }
+            }
+            boards.emplace(std::make_pair(mix, index), std::move(board));
+        }
+    }
+    if (options.layout)
+    {
+        if (static_cast<int>(tables.classic.size()) < 1134)
+        {
+            add(ValidationIssue::Kind::ERROR, CLASSIC_NAME,
+                "holds " + std::to_string(tables.classic.size()) + " records, the layout needs 1134");
+        }
+        if (static_cast<int>(tables.mix.size()) < 658)
+        {
+            add(ValidationIssue::Kind::ERROR, MIX_NAME,
+                "holds " + std::to_string(tables.mix.size()) + " records, the layout needs 658");
+        }
+    }
+    if (!options.levels)
+    {
+        return report;
+    }
+    for (const auto* table : {&tables.matrixSize, &tables.difficulty})
+    {
+        const char* name = table == &tables.matrixSize ? "levelMatrixSize1" : "levelDifficulty1";
+        if (table->size() < 115)
+        {
+            add(ValidationIssue::Kind::ERROR, name,
+                "holds " + std::to_string(table->size()) + " entries, levels 1-115 need one each");
+        }
+        for (size_t i = 0; i < table->size(); ++i)
+        {
+            if (!LevelHelper::ParseInt32((*table)[i]))
+            {
+                add(ValidationIssue::Kind::ERROR, std::string(name) + "[" + std::to_string(i) + "]",
+                    "'" + (*table)[i] + "' is not a whole number");
+            }
+        }
+    }
+    std::shared_ptr<GameConfig> config = LevelPlays::MakeConfig(tables);
+    std::map<std::pair<bool, int>, int> firstWon;
+    for (int level = 1; level <= options.checkedLevels; ++level)
+    {
+        std::vector<LevelPlay> plays;
+        try
+        {
+            plays = LevelPlays::PlaysOf(level, *config);
+        }
+        catch (const std::exception& error)
+        {
+            add(ValidationIssue::Kind::ERROR, "level " + std::to_string(level), error.what());
+            continue;
+        }
+        ++report.levelsChecked;
+        for (const LevelPlay& play : plays)
+        {
+            const auto& list = play.mix ? tables.mix : tables.classic;
+            if (play.index < 0 || play.index >= static_cast<int>(list.size()))
+            {
+                add(ValidationIssue::Kind::ERROR, "level " + std::to_string(level),
+                    std::string("picks ") + (play.mix ? MIX_NAME : CLASSIC_NAME) + " record " +
+                        std::to_string(play.index) + ", the catalogue holds " + std::to_string(list.size()));
+                continue;
+            }
+            auto it = boards.find({play.mix, play.index});
+            if (it == boards.end())
+            {
+                continue; // the record does not parse (reported above)
+            }
+            if (LevelPlays::StartsWon(it->second, play) && firstWon.emplace(std::make_pair(play.mix, play.index), level).second)
+            {
+                std::string modes;
+                modes += play.oneWay ? ", one-way" : "";
+                modes += play.chooseBlock ? ", choose-block" : "";
+                modes += play.blank ? ", blank" : "";
+                add(ValidationIssue::Kind::WARNING, Where(play.mix, play.index),
+                    "level " + std::to_string(level) + " (" + (play.mix ? "mix colour" : "classic") + modes +
+                        ") starts already won");
+            }
+        }
+    }
+    return report;
+}
+
+} // namespace Korvel::Authoring

@@ -1,0 +1,231 @@
+// Drawing a frame: the offscreen software target writes a PNG of the expected size, the scene
+// renderer puts sprites, pipe fills and interface images where the camera and canvas say, and
+// the small pieces of the window backend.
+#include "engine/App.h"
+#include "engine/Camera.h"
+#include "engine/Drawable.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/NullRenderer.h"
+#include "platform/Platform.h"
+#include "platform/SceneRenderer.h"
+#include "platform/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace Korvel::Platform
+{
+namespace
+{
+
+using Engine::Color;
+using Engine::Node;
+using Engine::Vector2;
+
+constexpr int W = 450;
+constexpr int H = 800;
+
+bool Near(Color a, Color b, float tolerance = 0.06f)
+{
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
+}
+
+class RenderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Engine::Debug::SetConsoleEnabled(false);
+        Engine::Screen::SetSize(W, H);
+        m_App = std::make_unique<Engine::App>(&m_Clock);
+        m_Scene = std::make_unique<Engine::Scene>("Render");
+        Node* cam = m_Scene->CreateRoot("Camera");
+        cam->SetTag(Engine::Camera::MAIN_TAG);
+        camera = cam->AddComponent<Engine::Camera>();
+        camera->orthographicSize = 5.0f; // 10 units high: 80 px per unit
+        camera->backgroundColor = Color(0.2f, 0.2f, 0.2f, 1.0f);
+    }
+    void TearDown() override
+    {
+        m_App.reset();
+        Engine::TweenManager::ResetStatics();
+        Engine::Debug::SetConsoleEnabled(true);
+    }
+    void Load()
+    {
+        m_App->LoadScene(std::move(m_Scene));
+        m_App->Step(1.0 / 60.0);
+    }
+    // A sprite at a world point.
+    Engine::SpriteRenderer* Sprite(const std::string& name, Vector2 at, Color color, int order = 0)
+    {
+        Node* n = m_Scene->CreateRoot(name);
+        n->SetLocalPosition({at.x, at.y, 0.0f});
+        auto* s = n->AddComponent<Engine::SpriteRenderer>();
+        s->sprite = name;
+        s->color = color;
+        s->sortingOrder = order;
+        return s;
+    }
+
+    Engine::ManualClock m_Clock;
+    std::unique_ptr<Engine::App> m_App;
+    std::unique_ptr<Engine::Scene> m_Scene;
+    Engine::Camera* camera = nullptr;
+};
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheExpectedSize)
+{
+    Sprite("cell", {0.0f, 0.0f}, Color::White());
+    Load();
+    std::string path = (std::filesystem::temp_directory_path() / "lumen-render-test.png").string();
+    std::remove(path.c_str());
+    ScreenshotOptions options;
+    ASSERT_TRUE(RenderScreenshot(*m_App, path, options));
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, W);
+    EXPECT_EQ(png->h, H);
+    SDL_FreeSurface(png);
+    std::remove(path.c_str());
+    // An unwritable place fails and says so.
+    EXPECT_FALSE(RenderScreenshot(*m_App, "/nonexistent-dir/x.png", options));
+}
+
+TEST_F(RenderTest, SpritesAndFillsLandWhereTheCameraPutsThem)
+{
+    camera->backgroundColor = Color(0.2f, 0.2f, 0.2f, 1.0f);
+    Sprite("ui_solid", {-1.5f, 2.0f}, Color(1.0f, 0.0f, 0.0f, 1.0f))->size = {1.0f, 1.0f};
+    // Two straight pipes: one filled, one dry; a third dry one in blank mode.
+    const Color fill(0.1f, 0.9f, 1.0f, 1.0f), dry(0.4f, 0.4f, 0.5f, 1.0f);
+    std::vector<std::unique_ptr<Engine::Material>> blocks;
+    auto pipe = [&](Vector2 at, float amount, bool blank)
+    {
+        Engine::SpriteRenderer* s = Sprite("line_straight", at, Color::White(), 2);
+        blocks.push_back(std::make_unique<Engine::Material>());
+        Engine::Material* m = blocks.back().get();
+        m->SetTexture("_MainTex", "line_straight");
+        m->SetColor("_DefaultColor", dry);
+        m->SetColor("_MainColor", fill);
+        m->SetColor("_Pos", Color(at.x - 0.5f, at.y, 0.0f, 0.0f));
+        m->SetFloat("_FillAmount", amount);
+        m->SetFloat("_Blank", blank ? 1.0f : 0.0f);
+        s->material = m;
+    };
+    pipe({1.5f, 2.0f}, 1.3f, false);
+    pipe({1.5f, 0.0f}, 0.0f, false);
+    pipe({1.5f, -2.0f}, 0.0f, true);
+    // Half filled from the left end: the left part carries the fill, the right part not.
+    pipe({-1.5f, -2.0f}, 0.5f, false);
+    Load();
+
+    OffscreenTarget target(W, H);
+    ASSERT_TRUE(target.Valid());
+    SceneRendererOptions options;
+    options.themeBackground = false;
+    SceneRenderer scene(target.Renderer(), options);
+    scene.RenderFrame(*m_App);
+    auto at = [&](Vector2 world) { return scene.WorldToPixel({world.x, world.y, 0.0f}); };
+    auto pixel = [&](Vector2 world)
+    {
+        Vector2 p = at(world);
+        return target.Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    EXPECT_TRUE(Near(pixel({-1.5f, 2.0f}), Color(1.0f, 0.0f, 0.0f, 1.0f)));
+    EXPECT_TRUE(Near(pixel({0.0f, 3.5f}), camera->backgroundColor)) << "no sprite: the background";
+    EXPECT_TRUE(Near(pixel({1.5f, 2.0f}), fill));
+    EXPECT_TRUE(Near(pixel({1.5f, 0.0f}), dry));
+    EXPECT_TRUE(Near(pixel({1.5f, -2.0f}), camera->backgroundColor)) << "blank hides the dry pipe";
+    EXPECT_TRUE(Near(pixel({-1.85f, -2.0f}), fill));
+    EXPECT_TRUE(Near(pixel({-1.1f, -2.0f}), dry));
+    EXPECT_EQ(scene.FillsDrawn(), 4);
+}
+
+TEST_F(RenderTest, InterfaceImagesAndTextFollowTheCanvas)
+{
+    Node* canvasNode = m_Scene->CreateRoot("Canvas");
+    auto* canvas = canvasNode->AddComponent<Engine::Canvas>();
+    canvas->referenceResolution = {450.0f, 800.0f};
+    Node* bar = canvasNode->CreateChild("Bar");
+    bar->AddComponent<Engine::RectTransform>()->SetAnchor({0.5f, 0.0f}, {200.0f, 40.0f}, {0.0f, 100.0f});
+    auto* image = bar->AddComponent<Engine::Image>();
+    image->sprite = "ui_solid";
+    image->color = Color(0.0f, 1.0f, 0.0f, 1.0f);
+    image->type = Engine::Image::Type::Filled;
+    image->fillAmount = 0.5f;
+    Node* label = canvasNode->CreateChild("Label");
+    label->AddComponent<Engine::RectTransform>()->SetAnchor({0.5f, 1.0f}, {300.0f, 60.0f}, {0.0f, -60.0f});
+    label->AddComponent<Engine::Text>()->text = "Level 1";
+    Load();
+
+    OffscreenTarget target(W, H);
+    SceneRendererOptions options;
+    options.themeBackground = false;
+    SceneRenderer scene(target.Renderer(), options);
+    scene.RenderFrame(*m_App);
+    // The bar spans x 125..325 at y 700 (from the top); only its left half is filled.
+    EXPECT_TRUE(Near(target.Pixel(150, 700), Color(0.0f, 1.0f, 0.0f, 1.0f)));
+    EXPECT_TRUE(Near(target.Pixel(300, 700), camera->backgroundColor));
+    EXPECT_EQ(scene.TextsDrawn(), 1);
+
+    NullRenderer null(W, H);
+    SceneRenderer headless(null);
+    headless.RenderFrame(*m_App);
+    ASSERT_EQ(null.Texts().size(), 1u);
+    EXPECT_EQ(null.Texts()[0], "Level 1");
+    EXPECT_GT(null.LiveTextures(), 20);
+}
+
+TEST_F(RenderTest, AtlasIsRedrawnOnlyWhenTheDensityMovesFar)
+{
+    NullRenderer null;
+    SpriteAtlas atlas(null);
+    atlas.Prepare(80.0f, 0.4f);
+    int builds = atlas.Builds();
+    int textures = null.LiveTextures();
+    atlas.Prepare(84.0f, 0.41f);
+    EXPECT_EQ(atlas.Builds(), builds);
+    atlas.Prepare(100.0f, 0.41f);
+    EXPECT_EQ(atlas.Builds(), builds + 1);
+    EXPECT_EQ(null.LiveTextures(), textures) << "old textures are released";
+    EXPECT_EQ(atlas.Find("nothing"), nullptr);
+    EXPECT_EQ(atlas.UnknownNames().size(), 1u);
+    atlas.SetAlias("tile_border", "cell");
+    EXPECT_NE(atlas.Find("tile_border"), nullptr);
+}
+
+TEST(WindowPiecesTest, PortraitViewportAndKeyNames)
+{
+    struct Case
+    {
+        int w, h;
+        Viewport expected;
+    };
+    for (Case c : {Case{450, 800, {0, 0, 450, 800}}, Case{1000, 800, {275, 0, 450, 800}},
+                   Case{450, 1000, {0, 100, 450, 800}}, Case{0, 800, {0, 0, 0, 0}}})
+    {
+        Viewport v = FitPortrait(c.w, c.h);
+        EXPECT_EQ(v.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_EQ(v.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_EQ(v.width, c.expected.width) << c.w << "x" << c.h;
+        EXPECT_EQ(v.height, c.expected.height) << c.w << "x" << c.h;
+    }
+    EXPECT_EQ(KeyName(SDLK_ESCAPE), "escape");
+    EXPECT_EQ(KeyName(SDLK_LEFT), "left");
+    EXPECT_EQ(KeyName(SDLK_a), "a");
+}
+
+} // namespace
+} // namespace Korvel::Platform
