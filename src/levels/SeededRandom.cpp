@@ -8,6 +8,16 @@
 namespace Korvel
 {
 
+namespace
+{
+// The generator's arithmetic wraps like unchecked 32-bit integers (large seeds make negative
+// table entries, whose differences overflow).
+int32_t WrapSub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+} // namespace
+
 SeededRandom::SeededRandom(int32_t seed)
 {
     int32_t subtraction =
@@ -19,7 +29,7 @@ SeededRandom::SeededRandom(int32_t seed)
     {
         int ii = (21 * i) % 55;
         m_SeedArray[ii] = mk;
-        mk = mj - mk;
+        mk = WrapSub(mj, mk);
         if (mk < 0)
         {
             mk += MBIG;
@@ -30,8 +40,7 @@ SeededRandom::SeededRandom(int32_t seed)
     {
         for (int i = 1; i < 56; ++i)
         {
-            // Wrapping subtraction: both operands lie in [0, MBIG], so the difference cannot overflow.
-            m_SeedArray[i] -= m_SeedArray[1 + (i + 30) % 55];
+            m_SeedArray[i] = WrapSub(m_SeedArray[i], m_SeedArray[1 + (i + 30) % 55]);
             if (m_SeedArray[i] < 0)
             {
                 m_SeedArray[i] += MBIG;
@@ -52,7 +61,7 @@ int32_t SeededRandom::NextRaw()
     {
         m_Inextp = 1;
     }
-    int32_t value = m_SeedArray[m_Inext] - m_SeedArray[m_Inextp];
+    int32_t value = WrapSub(m_SeedArray[m_Inext], m_SeedArray[m_Inextp]);
     if (value == MBIG)
     {
         --value;

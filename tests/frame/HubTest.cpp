@@ -202,21 +202,22 @@ TEST_F(HubTest, PersistentHubIsReplacedByTheNextScenesHub)
     Recorder* persistent = AddRecorder(*oldStatic, "persistent");
     m_App->LoadScene(std::move(first));
     m_App->Step(1.0 / 60);
-    EventController* oldInstance = EventController::Instance();
-    ASSERT_NE(oldInstance, nullptr);
+    Engine::Ref<EventController> oldInstance(EventController::Instance());
+    ASSERT_NE(oldInstance.Get(), nullptr);
 
     auto second = std::make_unique<Scene>("Second");
     Node* newHub = AddHub(*second, "NewHub");
     Recorder* fresh = AddRecorder(*newHub, "fresh");
     Node* extraStatic = second->CreateRoot("Static2");
     extraStatic->AddComponent<StaticObjectsContainer>();
+    Engine::Ref<Node> extraRef(extraStatic);
     m_App->LoadScene(std::move(second));
     m_App->Step(1.0 / 60);
 
     EXPECT_EQ(EventController::Instance(), newHub->GetComponent<EventController>());
-    EXPECT_FALSE(Engine::Ref<EventController>(oldInstance).Get());
+    EXPECT_EQ(oldInstance.Get(), nullptr);
     EXPECT_EQ(EventController::StaticObjects(), container);
-    EXPECT_FALSE(extraStatic->IsAlive());
+    EXPECT_EQ(extraRef.Get(), nullptr);
     // The new hub collects the persistent controllers first, then its own.
     EventController::RaiseEvent(EventList::NONE);
     EXPECT_EQ(persistent->events.size(), 1u);
