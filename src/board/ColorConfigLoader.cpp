@@ -107,6 +107,10 @@ ColorConfig ColorConfigLoader::Parse(std::string_view text, const std::string& f
     {
         throw ConfigError(fileName, "(file)", std::string("not valid JSON: ") + e.what());
     }
+    catch (const json::exception& e)
+    {
+        throw ConfigError(fileName, "(file)", std::string("unreadable JSON: ") + e.what());
+    }
     if (!root.is_object())
     {
         throw ConfigError(fileName, "(file)", "expected an object, found " + std::string(root.type_name()));

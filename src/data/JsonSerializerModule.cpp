@@ -23,6 +23,15 @@ std::optional<JsonValue> JsonSerializerModule::ToJObject(const std::string& text
         }
         return std::nullopt;
     }
+    catch (const JsonValue::exception& e)
+    {
+        // Not a syntax error but still unreadable (a number too large for a double, say).
+        if (error)
+        {
+            *error = "not readable JSON (library error " + std::to_string(e.id) + ")";
+        }
+        return std::nullopt;
+    }
 }
 
 } // namespace Korvel

@@ -128,6 +128,10 @@ Secrets Secrets::Load(const std::string& path)
         throw ConfigError(path, "(file)",
                           "not valid JSON (syntax error at byte " + std::to_string(e.byte) + ")");
     }
+    catch (const nlohmann::json::exception& e)
+    {
+        throw ConfigError(path, "(file)", "unreadable JSON (library error " + std::to_string(e.id) + ")");
+    }
     if (!root.is_object())
     {
         throw ConfigError(path, "(file)", "must hold a JSON object");

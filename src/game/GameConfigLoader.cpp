@@ -107,6 +107,10 @@ std::shared_ptr<GameConfig> GameConfigLoader::LoadFromText(const std::string& te
     {
         throw ConfigError(file, "(json)", std::string("not valid JSON: ") + error.what());
     }
+    catch (const Json::exception& error)
+    {
+        throw ConfigError(file, "(json)", std::string("unreadable JSON: ") + error.what());
+    }
     if (!root.is_object())
     {
         throw ConfigError(file, "(json)", "the top level must be an object");
