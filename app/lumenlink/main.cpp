@@ -1,241 +1,430 @@
-// Lumen Link, the game program. Until the window lands this runs the framework headless: a
-// scene with the hub and a few controllers, stepped for some frames, printing what happened.
+// Lumen Link, the game program: a window playing from the player's saved level, or headless
+// with a stepped clock for screenshots, bots and tests.
+#include "authoring/Autoplay.h"
+#include "authoring/ShowLevel.h"
+#include "data/PlayerSecret.h"
+#include "data/Secrets.h"
+#include "data/SecuritySettingsStore.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
-#include "frame/Controllers.h"
 #include "frame/EventController.h"
-#include "frame/EventList.h"
+#include "frame/Pool.h"
+#include "game/ContentPaths.h"
+#include "game/PlayableGame.h"
+#include "levels/Game.h"
+#include "platform/Platform.h"
+#include "tools/ConfigError.h"
+#include "ui/ScreenInGame.h"
+#include "ui/ScreenUI.h"
+#include "ui/UIGroup.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
 
 using namespace Korvel;
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* USAGE = R"(Usage: lumenlink [options]
 
+Plays Lumen Link in a window, from the player's saved level.
+
 Options:
-  --frames N        run N frames (default 180, 3 s at 60 Hz)
-  --data-dir DIR    keep the settings store in DIR (default $XDG_DATA_HOME/lumenlink)
-  --verbose         print every log line, not only warnings and errors
-  --help            show this text
+  --headless              no window: fixed 60 Hz steps of a stepped clock
+  --frames N              stop after N frames (headless default: 120)
+  --screenshot FILE.png   render the last frame offscreen and save it (no display needed)
+  --level N               start at level N (the save is updated as the player goes on)
+  --data-dir DIR          keep the settings store in DIR (default $XDG_DATA_HOME/lumenlink)
+  --secrets FILE          the secrets settings file (also $LUMENLINK_SECRETS; see README)
+  --content DIR           the content folder (default: found beside the program)
+  --flag NAME=VALUE       set a feature switch of the game settings, e.g. isHaveBlankMode=true
+  --autoplay FROM-TO      (headless) a bot plays levels FROM to TO through the real game
+  --record FILE           with --autoplay: write every tap with its game time to FILE
+  --replay FILE           (headless) play a recorded file back
+  --memory-checkpoints L  with --autoplay: print resident memory after these counts (e.g. 20,1000)
+  --timing                print the time from start to the first frame
+  --verbose               print every log line, not only warnings and errors
+  --help                  show this text
+
+Autoplay and replay keep their data in memory unless --data-dir is given, so a bot never
+touches the player's save.
 )";
 
 struct Options
 {
-    int frames = 180;
+    bool headless = false;
+    std::optional<int> frames;
+    std::string screenshot;
+    std::optional<int> level;
     std::string dataDir;
+    std::string secrets;
+    std::string content;
+    std::vector<std::pair<std::string, std::string>> flags;
+    std::optional<std::pair<int, int>> autoplay;
+    std::string record;
+    std::string replay;
+    std::vector<int> memoryCheckpoints;
+    bool timing = false;
     bool verbose = false;
 };
 
-void Print(std::string_view who, std::string_view what)
+bool ParseInt(std::string_view text, int low, int high, int& out)
 {
-    std::printf("[frame %4lld  t=%6.3f] %-16.*s %.*s\n", static_cast<long long>(Engine::Time::FrameCount()),
-                static_cast<double>(Engine::Time::TimeSinceStart()), static_cast<int>(who.size()), who.data(),
-                static_cast<int>(what.size()), what.data());
+    if (text.empty() || text.size() > 10)
+    {
+        return false;
+    }
+    long value = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+        {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high)
+    {
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
 }
 
-// Starts a game at its start step, asks for a save every second and wins after two seconds.
-class DemoGameController : public BaseBehaviour_,
-                           public IController,
-                           public IEventListener,
-                           public IEventAwake,
-                           public IEventStart,
-                           public IEventUpdate
+// Returns an exit status to stop with, or nothing to go on.
+std::optional<int> ParseArgs(int argc, char** argv, Options& options)
 {
-public:
-    bool IsActive() override { return GetNode().ActiveSelf(); }
-    void LocateController() override { Controllers::Add<DemoGameController>(this); }
-    void BehaviourAwake() override { Print("game", "awake"); }
-    void BehaviourStart() override
+    auto fail = [](const std::string& message) -> std::optional<int>
     {
-        Print("game", "start: raising GamePlay.NEW_GAME, LEVEL_WIN delayed by 2 s");
-        EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
-        EventController::RaiseEventDelay(2.0f, EventList::GamePlay::LEVEL_WIN);
-    }
-    void BehaviourUpdate(float deltaTime) override
-    {
-        m_Elapsed += deltaTime;
-        if (m_Elapsed >= 1.0f)
-        {
-            m_Elapsed -= 1.0f;
-            EventController::RaiseEvent(EventList::SAVE_DATA);
-        }
-    }
-    void OnEventRaise(std::string_view gameEvent, EventParam) override
-    {
-        if (gameEvent == EventList::GamePlay::LEVEL_WIN)
-        {
-            Print("game", "level won");
-        }
-    }
-
-private:
-    float m_Elapsed = 0.0f;
-};
-
-// Counts save requests and writes the settings store once at the end of a frame that had any.
-class DemoDataController : public BaseBehaviour_,
-                           public IController,
-                           public IEventListener,
-                           public IEventAwake,
-                           public IEventStart,
-                           public IEventPauseApp,
-                           public IEventQuitApp
-{
-public:
-    Engine::ISettingsStore* store = nullptr;
-
-    bool IsActive() override { return GetNode().ActiveSelf(); }
-    void LocateController() override { Controllers::Add<DemoDataController>(this); }
-    void BehaviourAwake() override
-    {
-        int runs = store->GetInt("demo.runs", 0) + 1;
-        store->SetInt("demo.runs", runs);
-        store->Save();
-        Print("data", "awake: this is run " + std::to_string(runs) + " with this data directory");
-    }
-    void BehaviourStart() override { EventController::RaiseEvent(EventList::NONE); }
-    void BehaviourPauseApp(bool isPause) override { Print("data", isPause ? "pause: save" : "resume"); }
-    void BehaviourQuitApp() override
-    {
-        store->Save();
-        Print("data", "quit: saved");
-    }
-    void OnEventRaise(std::string_view gameEvent, EventParam) override
-    {
-        if (gameEvent != EventList::SAVE_DATA)
-        {
-            Print("data", "heard " + std::string(gameEvent));
-            return;
-        }
-        ++m_Requests;
-        if (m_Requests == 1)
-        {
-            Engine::App::Current()->AtEndOfFrame([this] { Flush(); });
-        }
-    }
-
-private:
-    void Flush()
-    {
-        store->SetInt("demo.saves", store->GetInt("demo.saves", 0) + 1);
-        store->Save();
-        Print("data", "end of frame: " + std::to_string(m_Requests) + " save request(s), one write");
-        m_Requests = 0;
-    }
-    int m_Requests = 0;
-};
-
-int ParseArgs(int argc, char** argv, Options& options)
-{
+        std::fprintf(stderr, "lumenlink: %s (see --help)\n", message.c_str());
+        return 2;
+    };
     for (int i = 1; i < argc; ++i)
     {
-        std::string_view arg = argv[i];
-        auto value = [&](const char* name) -> const char*
+        std::string arg = argv[i];
+        std::string value;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos && arg != "--flag")
         {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            if (arg == "--flag")
+            {
+                // "--flag=NAME=VALUE"
+            }
+        }
+        auto need = [&](const char* name) -> bool
+        {
+            if (!value.empty())
+            {
+                return true;
+            }
             if (i + 1 >= argc)
             {
-                std::fprintf(stderr, "lumenlink: %s needs a value\n", name);
-                return nullptr;
+                return false;
             }
-            return argv[++i];
+            value = argv[++i];
+            (void)name;
+            return true;
         };
         if (arg == "--help" || arg == "-h")
         {
             std::fputs(USAGE, stdout);
             return 0;
         }
-        if (arg == "--frames")
+        else if (arg == "--headless")
         {
-            const char* v = value("--frames");
-            char* end = nullptr;
-            long n = v ? std::strtol(v, &end, 10) : -1;
-            if (!v || *end != '\0' || n < 1 || n > 10'000'000)
-            {
-                std::fprintf(stderr, "lumenlink: --frames wants a whole number from 1 up\n");
-                return 2;
-            }
-            options.frames = static_cast<int>(n);
+            options.headless = true;
         }
-        else if (arg == "--data-dir")
+        else if (arg == "--timing")
         {
-            const char* v = value("--data-dir");
-            if (!v)
-            {
-                return 2;
-            }
-            options.dataDir = v;
+            options.timing = true;
         }
         else if (arg == "--verbose")
         {
             options.verbose = true;
         }
+        else if (arg == "--frames")
+        {
+            int n = 0;
+            if (!need("--frames") || !ParseInt(value, 1, 100'000'000, n))
+            {
+                return fail("--frames wants a whole number from 1 up");
+            }
+            options.frames = n;
+        }
+        else if (arg == "--level")
+        {
+            int n = 0;
+            if (!need("--level") || !ParseInt(value, 1, 1'000'000, n))
+            {
+                return fail("--level wants a level number from 1 up");
+            }
+            options.level = n;
+        }
+        else if (arg == "--screenshot" || arg == "--data-dir" || arg == "--secrets" || arg == "--content" ||
+                 arg == "--record" || arg == "--replay")
+        {
+            if (!need(arg.c_str()) || value.empty())
+            {
+                return fail(arg + " needs a value");
+            }
+            (arg == "--screenshot" ? options.screenshot
+             : arg == "--data-dir" ? options.dataDir
+             : arg == "--secrets"  ? options.secrets
+             : arg == "--content"  ? options.content
+             : arg == "--record"   ? options.record
+                                   : options.replay) = value;
+        }
+        else if (arg == "--flag")
+        {
+            if (!need("--flag"))
+            {
+                return fail("--flag needs NAME=VALUE");
+            }
+            auto eq = value.find('=');
+            if (eq == std::string::npos)
+            {
+                return fail("--flag needs NAME=VALUE, not '" + value + "'");
+            }
+            options.flags.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        }
+        else if (arg == "--autoplay")
+        {
+            int from = 0;
+            int to = 0;
+            auto dash = need("--autoplay") ? value.find('-') : std::string::npos;
+            if (dash == std::string::npos || !ParseInt(value.substr(0, dash), 1, 1'000'000, from) ||
+                !ParseInt(value.substr(dash + 1), 1, 1'000'000, to) || to < from)
+            {
+                return fail("--autoplay wants a level range FROM-TO, e.g. 1-300");
+            }
+            options.autoplay = std::make_pair(from, to);
+        }
+        else if (arg == "--memory-checkpoints")
+        {
+            if (!need("--memory-checkpoints"))
+            {
+                return fail("--memory-checkpoints needs a list such as 20,1000");
+            }
+            std::stringstream list(value);
+            std::string item;
+            while (std::getline(list, item, ','))
+            {
+                int n = 0;
+                if (!ParseInt(item, 1, 1'000'000, n))
+                {
+                    return fail("--memory-checkpoints wants counts such as 20,1000");
+                }
+                options.memoryCheckpoints.push_back(n);
+            }
+        }
         else
         {
-            std::fprintf(stderr, "lumenlink: unknown option '%s' (see --help)\n", argv[i]);
+            return fail("unknown option '" + std::string(argv[i]) + "'");
+        }
+    }
+    if ((options.autoplay || !options.replay.empty()) && !options.headless)
+    {
+        return fail("--autoplay and --replay run headless: add --headless");
+    }
+    if (options.autoplay && !options.replay.empty())
+    {
+        return fail("--autoplay and --replay do not go together");
+    }
+    if (!options.record.empty() && !options.autoplay)
+    {
+        return fail("--record goes with --autoplay");
+    }
+    return std::nullopt;
+}
+
+// The level the bot or the replay starts from: a recording names it on its first action.
+int ReplayStartLevel(const std::string& path)
+{
+    std::vector<Authoring::AutoplayAction> actions;
+    std::string error;
+    if (Authoring::Autoplay::ReadRecording(path, actions, error) && !actions.empty())
+    {
+        return actions.front().level;
+    }
+    return 1;
+}
+
+int Run(const Options& options, Clock::time_point started)
+{
+    SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath(options.secrets)));
+
+    const bool bot = options.autoplay || !options.replay.empty();
+    std::unique_ptr<Engine::ISettingsStore> store;
+    if (bot && options.dataDir.empty())
+    {
+        store = std::make_unique<Engine::MemorySettingsStore>();
+    }
+    else
+    {
+        std::string path = Engine::SqliteSettingsStore::DefaultPath(options.dataDir);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        Engine::Application::SetPersistentDataPath(std::filesystem::path(path).parent_path().string());
+        store = std::make_unique<Engine::SqliteSettingsStore>(path);
+    }
+    Engine::Settings::SetStore(store.get());
+
+    Game& flags = *Pool::Get<Game>();
+    for (const auto& [name, value] : options.flags)
+    {
+        std::string error;
+        if (!ShowLevel::SetFlag(flags, name, value, error))
+        {
+            std::fprintf(stderr, "lumenlink: %s\n", error.c_str());
             return 2;
         }
     }
-    return -1;
+
+    Engine::ManualClock manual;
+    Engine::App app(options.headless ? &manual : nullptr);
+    if (options.headless)
+    {
+        Engine::Random::Seed(1); // a headless run repeats exactly
+    }
+    ContentPaths paths = options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
+    Authoring::AutoplayProbe* probe = nullptr;
+    PlayableGame game = BuildPlayableGame(app, paths,
+                                          [&](Engine::Scene&, GameScene& built)
+                                          {
+                                              if (bot)
+                                              {
+                                                  probe = built.hub->GetNode()
+                                                              .CreateChild("AutoplayProbe")
+                                                              ->AddComponent<Authoring::AutoplayProbe>();
+                                              }
+                                          });
+    if (options.level)
+    {
+        Pool::Get<PlayerSecret>()->level = *options.level;
+    }
+    if (options.autoplay)
+    {
+        Pool::Get<PlayerSecret>()->level = options.autoplay->first;
+    }
+    else if (!options.replay.empty())
+    {
+        Pool::Get<PlayerSecret>()->level = ReplayStartLevel(options.replay);
+    }
+
+    auto firstFrame = [&]
+    {
+        if (options.timing)
+        {
+            auto ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+            std::printf("startup: %.1f ms from start to the end of the first frame\n", ms);
+        }
+    };
+
+    int status = 0;
+    if (options.headless)
+    {
+        app.Step(1.0 / 60.0);
+        firstFrame();
+        if (bot)
+        {
+            Authoring::AutoplayOptions autoplay;
+            if (options.autoplay)
+            {
+                autoplay.from = options.autoplay->first;
+                autoplay.to = options.autoplay->second;
+            }
+            autoplay.recordPath = options.record;
+            autoplay.replayPath = options.replay;
+            autoplay.memoryCheckpoints = options.memoryCheckpoints;
+            Authoring::Autoplay player(app, game, *probe, autoplay, std::cout);
+            status = player.Run();
+        }
+        else
+        {
+            app.StepFrames(options.frames.value_or(120) - 1, 1.0 / 60.0);
+        }
+        if (!options.screenshot.empty() && !Platform::RenderScreenshot(app, options.screenshot))
+        {
+            status = status ? status : 1;
+        }
+        app.Quit();
+    }
+    else
+    {
+        Platform::WindowOptions window;
+        window.maxFrames = options.frames.value_or(0);
+        bool first = true;
+        window.onFrame = [&](Engine::App&)
+        {
+            if (first)
+            {
+                first = false;
+                firstFrame();
+            }
+        };
+        window.onEscape = [&]() -> bool
+        {
+            UIGroup* ui = game.ui.group;
+            ScreenUI* top = ui ? ui->TopScreen() : nullptr;
+            if (top && top != static_cast<ScreenUI*>(game.ui.inGame) && top->IsShow())
+            {
+                top->Hide();
+                return true;
+            }
+            return false;
+        };
+        std::string shot = options.screenshot;
+        status = Platform::RunWindowed(app, window);
+        if (status != 0)
+        {
+            std::fprintf(stderr, "lumenlink: no window could be opened; try --headless\n");
+        }
+        else if (!shot.empty() && !Platform::RenderScreenshot(app, shot))
+        {
+            status = 1;
+        }
+    }
+    Engine::Settings::SetStore(nullptr);
+    return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const Clock::time_point started = Clock::now();
     Options options;
-    if (int rc = ParseArgs(argc, argv, options); rc >= 0)
+    if (auto rc = ParseArgs(argc, argv, options))
     {
-        return rc;
+        return *rc;
     }
     Engine::Debug::SetFilter(options.verbose ? Engine::LogType::Log : Engine::LogType::Warning);
     try
     {
-        std::string path = Engine::SqliteSettingsStore::DefaultPath(options.dataDir);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        Engine::SqliteSettingsStore store(path);
-        Engine::Settings::SetStore(&store);
-
-        Engine::ManualClock clock;
-        Engine::App app(&clock);
-        auto scene = std::make_unique<Engine::Scene>("Demo");
-        Engine::Node* hub = scene->CreateRoot("EventController");
-        hub->AddComponent<EventController>();
-        hub->CreateChild("GameController")->AddComponent<DemoGameController>();
-        hub->CreateChild("DataController")->AddComponent<DemoDataController>()->store = &store;
-        std::printf("Lumen Link headless demo: %d frames at 60 Hz, settings in %s\n", options.frames,
-                    path.c_str());
-        app.LoadScene(std::move(scene));
-
-        for (int frame = 0; frame < options.frames; ++frame)
-        {
-            if (frame == options.frames / 2)
-            {
-                app.Pause(true);
-                app.Pause(false);
-            }
-            app.Step(1.0 / 60.0);
-        }
-        app.Quit();
-        std::printf("listeners collected: %zu, saves written this run: %d\n",
-                    EventController::Instance() ? EventController::Instance()->ListenerCount() : 0u,
-                    store.GetInt("demo.saves", 0));
-        Engine::Settings::SetStore(nullptr);
+        return Run(options, started);
+    }
+    catch (const ConfigError& error)
+    {
+        std::fprintf(stderr, "lumenlink: %s\n", error.what());
+        return 1;
     }
     catch (const std::exception& error)
     {
         std::fprintf(stderr, "lumenlink: %s\n", error.what());
         return 1;
     }
-    return 0;
 }

@@ -14,10 +14,10 @@ class AuthoringCli
 public:
     static void RegisterCommands();
 
-    static int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-    static int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-    static int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-    static int Stats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    static int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    static int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    static int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    static int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 };
 
 } // namespace Korvel::Authoring

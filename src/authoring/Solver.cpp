@@ -6,16 +6,6 @@
 namespace Korvel::Authoring
 {
 
-namespace
-{
-
-int ColorCount(ColorMask mask)
-{
-    return PopCount(mask);
-}
-
-} // namespace
-
 Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board), m_Rules(rules)
 {
     const size_t n = board.cells.size();
@@ -25,8 +15,10 @@ Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board
     m_ClassAccept.assign(n * 4, 0);
     m_PossibleEnds.assign(n * 16, 0);
     m_PossibleAccept.assign(n * 16, 0);
+    m_ExitFrom.assign(n * 64, 0);
     m_FixedEnds.assign(n, 0);
     m_TargetSlot.assign(n, -1);
+    m_TargetGroup.assign(board.targets.size(), -1);
     if (rules.oneWay)
     {
         m_Inline = board.OneWayInlines(rules);
@@ -76,6 +68,18 @@ Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board
             }
             m_PossibleEnds[i * 16 + dom] = ends;
             m_PossibleAccept[i * 16 + dom] = accept;
+            for (int side = 0; side < 4; ++side)
+            {
+                SideMask exits = 0;
+                for (int k = 0; k < classes; ++k)
+                {
+                    if ((dom & (1u << k)) != 0 && (m_ClassAccept[i * 4 + static_cast<size_t>(k)] & (1u << side)) != 0)
+                    {
+                        exits = static_cast<SideMask>(exits | m_ClassEnds[i * 4 + static_cast<size_t>(k)]);
+                    }
+                }
+                m_ExitFrom[(i * 16 + dom) * 4 + static_cast<size_t>(side)] = exits;
+            }
         }
     }
     ColorMask universe = 0;
@@ -117,6 +121,12 @@ Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board
                 m_Needed = static_cast<ColorMask>(m_Needed | sub);
             }
         }
+        ColorMask wanted = 0;
+        for (ColorMask set : allowed)
+        {
+            wanted = static_cast<ColorMask>(wanted | set);
+        }
+        m_Wanted.push_back(wanted);
         m_Allowed.push_back(std::move(allowed));
     }
 }
@@ -323,85 +333,116 @@ void Solver::Undo(size_t mark)
     }
 }
 
-// The colours that could still reach each target, walking through undecided cells as if they
-// could join any two of their possible line ends.
+// The colours that could still reach each target. The walk follows single paths: a state is
+// a cell and the side flow enters it by, and an undecided cell passes flow on only through the
+// ends of a rotation it may still take that accepts that side (a straight never turns a corner).
 bool Solver::Reachable()
 {
-    const size_t n = m_Board.cells.size();
-    m_Possible.assign(n, 0);
-    m_Queue.clear();
-    for (int16_t v : m_WetList)
+    ComputeGroups();
+    for (size_t g = 0; g < m_Groups.size(); ++g)
     {
-        auto i = static_cast<size_t>(v);
-        m_Possible[i] = m_Wet[i];
-        if (m_TargetSlot[i] < 0)
+        ReachFor(m_Groups[g]);
+        for (size_t t = 0; t < m_Board.targets.size(); ++t)
         {
-            m_Queue.push_back(v);
-        }
-    }
-    while (!m_Queue.empty())
-    {
-        int v = m_Queue.back();
-        m_Queue.pop_back();
-        auto vi = static_cast<size_t>(v);
-        SideMask ends = m_ClassCount[vi] == 0 ? m_FixedEnds[vi]
-                        : m_Class[vi] >= 0    ? m_ClassEnds[vi * 4 + static_cast<size_t>(m_Class[vi])]
-                                              : m_PossibleEnds[vi * 16 + m_Domain[vi]];
-        ColorMask colors = static_cast<ColorMask>(m_Possible[vi] & m_Needed);
-        if (colors == 0)
-        {
-            continue;
-        }
-        for (int side = 0; side < 4; ++side)
-        {
-            if ((ends & (1u << side)) == 0)
+            if (m_TargetGroup[t] != static_cast<int8_t>(g))
             {
                 continue;
             }
-            int nb = m_Board.neighbour[vi * 4 + static_cast<size_t>(side)];
+            auto i = static_cast<size_t>(m_Board.targets[t]);
+            if (!TargetAllows(static_cast<int>(t), m_Wet[i], static_cast<ColorMask>(m_Possible[i] | m_Wet[i])))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The colours (of `wanted`) that could still reach each cell along a path that never passes a
+// cell already holding a colour outside `wanted`: flow picks up every colour of the cells it
+// passes, so such a path would bring a foreign colour along.
+void Solver::ReachFor(ColorMask wanted)
+{
+    const size_t n = m_Board.cells.size();
+    m_StateColors.assign(n * 4, 0);
+    m_Possible.assign(n, 0);
+    m_Queue.clear();
+    auto enter = [&](int cell, int side, ColorMask colors) {
+        auto ci = static_cast<size_t>(cell);
+        if ((m_Wet[ci] & ~wanted) != 0)
+        {
+            return;
+        }
+        size_t state = ci * 4 + static_cast<size_t>(side);
+        ColorMask fresh = static_cast<ColorMask>(colors & ~m_StateColors[state]);
+        if (fresh == 0)
+        {
+            return;
+        }
+        m_StateColors[state] = static_cast<ColorMask>(m_StateColors[state] | fresh);
+        m_Possible[ci] = static_cast<ColorMask>(m_Possible[ci] | fresh);
+        if (m_TargetSlot[ci] < 0)
+        {
+            m_Queue.push_back(static_cast<int16_t>(state));
+        }
+    };
+    auto spread = [&](int cell, SideMask exits, ColorMask colors) {
+        auto ci = static_cast<size_t>(cell);
+        for (int side = 0; side < 4; ++side)
+        {
+            if ((exits & (1u << side)) == 0)
+            {
+                continue;
+            }
+            int nb = m_Board.neighbour[ci * 4 + static_cast<size_t>(side)];
             if (nb < 0)
             {
                 continue;
             }
             auto ni = static_cast<size_t>(nb);
+            int facing = OppositeSide(side);
             SideMask accept = m_ClassCount[ni] == 0 ? m_FixedEnds[ni]
                               : m_Class[ni] >= 0    ? m_ClassAccept[ni * 4 + static_cast<size_t>(m_Class[ni])]
                                                     : m_PossibleAccept[ni * 16 + m_Domain[ni]];
-            if ((accept & (1u << OppositeSide(side))) == 0)
+            if ((accept & (1u << facing)) != 0)
             {
-                continue;
-            }
-            ColorMask fresh = static_cast<ColorMask>(colors & ~m_Possible[ni]);
-            if (fresh != 0)
-            {
-                m_Possible[ni] = static_cast<ColorMask>(m_Possible[ni] | fresh);
-                if (m_TargetSlot[ni] < 0)
-                {
-                    m_Queue.push_back(static_cast<int16_t>(nb));
-                }
+                enter(nb, facing, colors);
             }
         }
-        int other = m_Board.opposite[vi];
+        int other = m_Board.opposite[ci];
         if (other >= 0)
         {
-            auto oi = static_cast<size_t>(other);
-            ColorMask fresh = static_cast<ColorMask>(colors & ~m_Possible[oi]);
-            if (fresh != 0)
-            {
-                m_Possible[oi] = static_cast<ColorMask>(m_Possible[oi] | fresh);
-                m_Queue.push_back(static_cast<int16_t>(other));
-            }
+            enter(other, 0, colors); // a wall passes flow on whatever side it came by
         }
-    }
-    for (size_t t = 0; t < m_Board.targets.size(); ++t)
+    };
+    for (int16_t v : m_WetList)
     {
-        auto i = static_cast<size_t>(m_Board.targets[t]);
-        if (!TargetAllows(static_cast<int>(t), m_Wet[i], static_cast<ColorMask>(m_Possible[i] | m_Wet[i])))
+        auto i = static_cast<size_t>(v);
+        if ((m_Wet[i] & ~wanted) != 0)
         {
-            return false;
+            continue;
         }
+        m_Possible[i] = static_cast<ColorMask>(m_Possible[i] | m_Wet[i]);
+        if (m_TargetSlot[i] >= 0)
+        {
+            continue;
+        }
+        SideMask exits = m_ClassCount[i] == 0 ? m_FixedEnds[i]
+                         : m_Class[i] >= 0    ? m_ClassEnds[i * 4 + static_cast<size_t>(m_Class[i])]
+                                              : m_PossibleEnds[i * 16 + m_Domain[i]]; // an undecided source
+        spread(v, exits, m_Wet[i]);
     }
-    return true;
+    while (!m_Queue.empty())
+    {
+        auto state = static_cast<size_t>(m_Queue.back());
+        m_Queue.pop_back();
+        size_t ci = state / 4;
+        int side = static_cast<int>(state % 4);
+        SideMask exits = m_ClassCount[ci] == 0 ? m_FixedEnds[ci]
+                         : m_Class[ci] >= 0    ? m_ClassEnds[ci * 4 + static_cast<size_t>(m_Class[ci])]
+                                               : m_ExitFrom[(ci * 16 + m_Domain[ci]) * 4 + static_cast<size_t>(side)];
+        spread(static_cast<int>(ci), exits, m_StateColors[state]);
+    }
 }
 
 std::vector<int8_t> Solver::Rotations() const
@@ -479,6 +520,186 @@ Solver::Step Solver::Leaf()
     return m_Result.solutions >= m_CountLimit ? Step::STOP : Step::GO_ON;
 }
 
+// Per group of unlit targets that want the same colours: the distance of every cell from the
+// nearest of them, walking the possible flow backwards. False when every target is lit.
+void Solver::ComputeGroups()
+{
+    m_Groups.clear();
+    for (size_t t = 0; t < m_Board.targets.size(); ++t)
+    {
+        auto i = static_cast<size_t>(m_Board.targets[t]);
+        const auto& allowed = m_Allowed[t];
+        m_TargetGroup[t] = -1;
+        if (std::find(allowed.begin(), allowed.end(), m_Wet[i]) != allowed.end())
+        {
+            continue;
+        }
+        ColorMask wanted = m_Wanted[t];
+        size_t g = 0;
+        while (g < m_Groups.size() && m_Groups[g] != wanted)
+        {
+            ++g;
+        }
+        if (g == m_Groups.size())
+        {
+            m_Groups.push_back(wanted);
+        }
+        m_TargetGroup[t] = static_cast<int8_t>(g);
+    }
+}
+
+bool Solver::TargetDistances()
+{
+    const size_t n = m_Board.cells.size();
+    if (m_Groups.empty())
+    {
+        return false;
+    }
+    m_Dist.assign(n * m_Groups.size(), INT16_MAX);
+    for (size_t g = 0; g < m_Groups.size(); ++g)
+    {
+        int16_t* dist = &m_Dist[g * n];
+        m_Queue.clear();
+        for (size_t t = 0; t < m_Board.targets.size(); ++t)
+        {
+            if (m_TargetGroup[t] == static_cast<int8_t>(g))
+            {
+                auto i = static_cast<size_t>(m_Board.targets[t]);
+                dist[i] = 0;
+                m_Queue.push_back(static_cast<int16_t>(i));
+            }
+        }
+        // Breadth first: the queue is walked in order.
+        for (size_t head = 0; head < m_Queue.size(); ++head)
+        {
+            int y = m_Queue[head];
+            auto yi = static_cast<size_t>(y);
+            SideMask accept = m_ClassCount[yi] == 0 ? m_FixedEnds[yi]
+                              : m_Class[yi] >= 0    ? m_ClassAccept[yi * 4 + static_cast<size_t>(m_Class[yi])]
+                                                    : m_PossibleAccept[yi * 16 + m_Domain[yi]];
+            for (int side = 0; side < 4; ++side)
+            {
+                if ((accept & (1u << side)) == 0)
+                {
+                    continue;
+                }
+                int x = m_Board.neighbour[yi * 4 + static_cast<size_t>(side)];
+                if (x < 0)
+                {
+                    continue;
+                }
+                auto xi = static_cast<size_t>(x);
+                if (dist[xi] != INT16_MAX || m_TargetSlot[xi] >= 0)
+                {
+                    continue;
+                }
+                SideMask emit = m_ClassCount[xi] == 0 ? m_FixedEnds[xi]
+                                : m_Class[xi] >= 0    ? m_ClassEnds[xi * 4 + static_cast<size_t>(m_Class[xi])]
+                                                      : m_PossibleEnds[xi * 16 + m_Domain[xi]];
+                if ((emit & (1u << OppositeSide(side))) == 0)
+                {
+                    continue;
+                }
+                dist[xi] = static_cast<int16_t>(dist[yi] + 1);
+                m_Queue.push_back(static_cast<int16_t>(x));
+            }
+            int other = m_Board.opposite[yi];
+            if (other >= 0 && dist[static_cast<size_t>(other)] == INT16_MAX)
+            {
+                dist[static_cast<size_t>(other)] = static_cast<int16_t>(dist[yi] + 1);
+                m_Queue.push_back(static_cast<int16_t>(other));
+            }
+        }
+    }
+    m_Queue.clear();
+    return true;
+}
+
+// The distance from `index` to the nearest unlit target that takes all of `colors`.
+int Solver::DistanceFor(int index, ColorMask colors) const
+{
+    const size_t n = m_Board.cells.size();
+    int best = INT16_MAX;
+    for (size_t g = 0; g < m_Groups.size(); ++g)
+    {
+        if ((colors & ~m_Groups[g]) == 0)
+        {
+            best = std::min<int>(best, m_Dist[g * n + static_cast<size_t>(index)]);
+        }
+    }
+    return best;
+}
+
+Solver::Step Solver::Branch(int index, uint8_t connect, bool towardTarget, ColorMask colors)
+{
+    auto bi = static_cast<size_t>(index);
+    const int here = towardTarget ? DistanceFor(index, colors) : INT16_MAX;
+    std::array<int, 4> order{};
+    std::array<int, 4> rank{};
+    int count = 0;
+    for (int c = 0; c < m_ClassCount[bi]; ++c)
+    {
+        if ((connect & (1u << c)) == 0)
+        {
+            continue;
+        }
+        // Classes that lead on towards the target come first, then the ones with fewer taps.
+        int progress = 0;
+        if (towardTarget)
+        {
+            SideMask ends = m_ClassEnds[bi * 4 + static_cast<size_t>(c)];
+            for (int side = 0; side < 4; ++side)
+            {
+                int nb = m_Board.neighbour[bi * 4 + static_cast<size_t>(side)];
+                if ((ends & (1u << side)) != 0 && nb >= 0 && DistanceFor(nb, colors) < here)
+                {
+                    progress = 1;
+                }
+            }
+        }
+        rank[static_cast<size_t>(count)] = (1 - progress) * 8 + ClassCost(index, c);
+        order[static_cast<size_t>(count++)] = c;
+    }
+    for (int i = 1; i < count; ++i)
+    {
+        for (int j = i; j > 0 && rank[static_cast<size_t>(j)] < rank[static_cast<size_t>(j - 1)]; --j)
+        {
+            std::swap(rank[static_cast<size_t>(j)], rank[static_cast<size_t>(j - 1)]);
+            std::swap(order[static_cast<size_t>(j)], order[static_cast<size_t>(j - 1)]);
+        }
+    }
+    auto rest = static_cast<uint8_t>(m_Domain[bi] & ~connect);
+    auto blocked = [&]() {
+        if (rest == 0)
+        {
+            return Step::GO_ON;
+        }
+        size_t mark = m_Trail.size();
+        SetDomain(index, rest);
+        Step step = Search();
+        Undo(mark);
+        return step;
+    };
+    if (!towardTarget && blocked() == Step::STOP)
+    {
+        return Step::STOP;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        size_t mark = m_Trail.size();
+        if (Decide(index, order[static_cast<size_t>(i)]) && Search() == Step::STOP)
+        {
+            return Step::STOP;
+        }
+        Undo(mark);
+    }
+    if (towardTarget && blocked() == Step::STOP)
+    {
+        return Step::STOP;
+    }
+    return Step::GO_ON;
+}
+
 Solver::Step Solver::Search()
 {
     if (++m_Result.nodes > m_NodeLimit)
@@ -490,12 +711,15 @@ Solver::Step Solver::Search()
     {
         return Step::GO_ON;
     }
-    // The live line end with the fewest branches, newest wet cell first.
+    bool unlit = TargetDistances();
+    // Towards the nearest unlit target first; once every target is lit, the live ends that are
+    // left are closed with the fewest branches.
     int best = -1;
-    int bestSide = 0;
     uint8_t bestConnect = 0;
-    int bestOptions = 99;
-    for (size_t k = m_WetList.size(); k-- > 0 && bestOptions > 1;)
+    int bestKey = INT32_MAX;
+    bool bestToward = false;
+    ColorMask bestColors = 0;
+    for (size_t k = m_WetList.size(); k-- > 0;)
     {
         int v = m_WetList[k];
         SideMask ends = Emit(v);
@@ -519,7 +743,8 @@ Solver::Step Solver::Search()
             uint8_t connect = 0;
             for (int c = 0; c < m_ClassCount[ni]; ++c)
             {
-                if ((m_Domain[ni] & (1u << c)) != 0 && (m_ClassAccept[ni * 4 + static_cast<size_t>(c)] & (1u << facing)) != 0)
+                if ((m_Domain[ni] & (1u << c)) != 0 &&
+                    (m_ClassAccept[ni * 4 + static_cast<size_t>(c)] & (1u << facing)) != 0)
                 {
                     connect = static_cast<uint8_t>(connect | (1u << c));
                 }
@@ -529,83 +754,67 @@ Solver::Step Solver::Search()
                 continue;
             }
             int options = PopCount(connect) + ((m_Domain[ni] & ~connect) != 0 ? 1 : 0);
-            if (options < bestOptions)
+            ColorMask colors = m_Wet[static_cast<size_t>(v)];
+            int distance = unlit ? DistanceFor(nb, colors) : INT16_MAX;
+            bool toward = distance != INT16_MAX;
+            int key = toward ? distance * 8 + options : 100000 + options;
+            if (key < bestKey)
             {
-                bestOptions = options;
+                bestKey = key;
                 best = nb;
-                bestSide = side;
                 bestConnect = connect;
+                bestToward = toward;
+                bestColors = colors;
             }
         }
     }
-    (void)bestSide;
-    if (best < 0)
+    if (best >= 0)
     {
-        for (int s : m_Board.sources)
+        return Branch(best, bestConnect, bestToward, bestColors);
+    }
+    for (int s : m_Board.sources)
+    {
+        auto si = static_cast<size_t>(s);
+        if (m_Class[si] >= 0)
         {
-            auto si = static_cast<size_t>(s);
-            if (m_Class[si] >= 0)
+            continue;
+        }
+        std::array<int, 4> order{};
+        int count = 0;
+        for (int c = 0; c < m_ClassCount[si]; ++c)
+        {
+            if ((m_Domain[si] & (1u << c)) != 0)
             {
-                continue;
+                order[static_cast<size_t>(count++)] = c;
             }
-            std::array<int, 4> order{};
-            int count = 0;
-            for (int c = 0; c < m_ClassCount[si]; ++c)
+        }
+        // Sources whose outlets face the way to a target come first.
+        auto score = [&](int c) {
+            SideMask ends = m_ClassEnds[si * 4 + static_cast<size_t>(c)];
+            int bestDist = INT16_MAX;
+            for (int side = 0; side < 4; ++side)
             {
-                if ((m_Domain[si] & (1u << c)) != 0)
+                int nb = m_Board.neighbour[si * 4 + static_cast<size_t>(side)];
+                if ((ends & (1u << side)) != 0 && nb >= 0 && unlit)
                 {
-                    order[static_cast<size_t>(count++)] = c;
+                    bestDist = std::min<int>(bestDist, DistanceFor(nb, m_Wet[si]));
                 }
             }
-            std::stable_sort(order.begin(), order.begin() + count,
-                             [&](int a, int b) { return ClassCost(s, a) < ClassCost(s, b); });
-            for (int i = 0; i < count; ++i)
+            return bestDist * 8 + ClassCost(s, c);
+        };
+        std::stable_sort(order.begin(), order.begin() + count, [&](int a, int b) { return score(a) < score(b); });
+        for (int i = 0; i < count; ++i)
+        {
+            size_t mark = m_Trail.size();
+            if (Decide(s, order[static_cast<size_t>(i)]) && Search() == Step::STOP)
             {
-                size_t mark = m_Trail.size();
-                if (Decide(s, order[static_cast<size_t>(i)]) && Search() == Step::STOP)
-                {
-                    return Step::STOP;
-                }
-                Undo(mark);
+                return Step::STOP;
             }
-            return Step::GO_ON;
+            Undo(mark);
         }
-        return Leaf();
+        return Step::GO_ON;
     }
-    auto bi = static_cast<size_t>(best);
-    std::array<int, 4> order{};
-    int count = 0;
-    for (int c = 0; c < m_ClassCount[bi]; ++c)
-    {
-        if ((bestConnect & (1u << c)) != 0)
-        {
-            order[static_cast<size_t>(count++)] = c;
-        }
-    }
-    std::stable_sort(order.begin(), order.begin() + count,
-                     [&](int a, int b) { return ClassCost(best, a) < ClassCost(best, b); });
-    for (int i = 0; i < count; ++i)
-    {
-        size_t mark = m_Trail.size();
-        if (Decide(best, order[static_cast<size_t>(i)]) && Search() == Step::STOP)
-        {
-            return Step::STOP;
-        }
-        Undo(mark);
-    }
-    auto rest = static_cast<uint8_t>(m_Domain[bi] & ~bestConnect);
-    if (rest != 0)
-    {
-        size_t mark = m_Trail.size();
-        SetDomain(best, rest);
-        Step step = Search();
-        Undo(mark);
-        if (step == Step::STOP)
-        {
-            return Step::STOP;
-        }
-    }
-    return Step::GO_ON;
+    return Leaf();
 }
 
 SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int64_t nodeLimit)
@@ -632,7 +841,6 @@ SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int6
         AddWet(s, static_cast<ColorMask>(1u << m_Board.At(s).color));
     }
     m_Queue.clear();
-    (void)ColorCount;
     Search();
     m_Result.exhausted = !m_LimitHit && m_Result.solutions < m_CountLimit;
     if (m_Result.solutions > 0)

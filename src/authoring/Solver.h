@@ -70,11 +70,16 @@ private:
     };
 
     Step Search();
+    Step Branch(int index, uint8_t connect, bool towardTarget, ColorMask colors);
+    int DistanceFor(int index, ColorMask colors) const;
     Step Leaf();
+    bool TargetDistances();
     bool Decide(int index, int cls);
     bool AddWet(int index, ColorMask colors);
     bool Propagate();
     bool Reachable();
+    void ReachFor(ColorMask wanted);
+    void ComputeGroups();
     bool TargetAllows(int slot, ColorMask definite, ColorMask possible) const;
     SideMask Emit(int index) const;
     SideMask AcceptNow(int index) const;
@@ -93,9 +98,12 @@ private:
     std::vector<SideMask> m_ClassAccept;
     std::vector<SideMask> m_PossibleEnds; // [index * 16 + domain]
     std::vector<SideMask> m_PossibleAccept;
+    std::vector<SideMask> m_ExitFrom; // [(index * 16 + domain) * 4 + entry side]
     std::vector<SideMask> m_FixedEnds;
     std::vector<int8_t> m_TargetSlot;
     std::vector<std::vector<ColorMask>> m_Allowed; // per target: colour sets that light it
+    std::vector<ColorMask> m_Wanted;               // per target: the union of those sets
+    std::vector<int8_t> m_TargetGroup;             // per target: its group while unlit, else -1
     bool m_NeedsExact = false;
     ColorMask m_Needed = 0; // colours some target needs
     // Search state.
@@ -106,6 +114,9 @@ private:
     std::vector<TrailEntry> m_Trail;
     std::vector<int16_t> m_Queue;
     std::vector<ColorMask> m_Possible;
+    std::vector<ColorMask> m_StateColors; // [index * 4 + entry side]
+    std::vector<ColorMask> m_Groups; // colours wanted by each group of unlit targets
+    std::vector<int16_t> m_Dist;     // [group * cells + index]
     std::vector<int8_t> m_Start;
     std::vector<int8_t> m_Inline;
     // Results.

@@ -261,12 +261,14 @@ void App::AwakeAndEnable(Component& component)
     if (!component.m_Awoken)
     {
         component.m_Awoken = true;
-        Register(component);
         CallSafely(component, &Component::Awake);
     }
     if (component.m_Enabled && !component.m_EnabledCalled && component.IsAlive() && node->ActiveInHierarchy())
     {
         component.m_EnabledCalled = true;
+        // Only enabled components on active nodes are in the per-frame list, so pooled and
+        // hidden objects cost nothing per frame.
+        Register(component);
         CallSafely(component, &Component::OnEnable);
     }
 }
@@ -276,6 +278,7 @@ void App::DisableComponent(Component& component)
     if (component.m_EnabledCalled)
     {
         component.m_EnabledCalled = false;
+        Unregister(component);
         CallSafely(component, &Component::OnDisable);
     }
 }

@@ -38,8 +38,14 @@ public:
     Raster& R() { return m_Raster; }
 
     void Disc(Vector2 c, float r, const Paint& paint) { m_Raster.Disc(P(c), L(r), paint); }
-    void Ring(Vector2 c, float r, float thickness, const Paint& paint) { m_Raster.Ring(P(c), L(r), L(thickness), paint); }
-    void Capsule(Vector2 a, Vector2 b, float r, const Paint& paint) { m_Raster.Capsule(P(a), P(b), L(r), paint); }
+    void Ring(Vector2 c, float r, float thickness, const Paint& paint)
+    {
+        m_Raster.Ring(P(c), L(r), L(thickness), paint);
+    }
+    void Capsule(Vector2 a, Vector2 b, float r, const Paint& paint)
+    {
+        m_Raster.Capsule(P(a), P(b), L(r), paint);
+    }
     void Box(Vector2 c, Vector2 half, float radius, const Paint& paint)
     {
         m_Raster.RoundBox(P(c), {L(half.x), L(half.y)}, L(radius), paint);
@@ -48,37 +54,31 @@ public:
     {
         m_Raster.Arc(P(c), L(r), L(thickness), startDeg, sweepDeg, paint);
     }
-    void Triangle(Vector2 a, Vector2 b, Vector2 c, const Paint& paint) { m_Raster.Triangle(P(a), P(b), P(c), paint); }
-    void GlowDisc(Vector2 c, float r, float glow, Color color) { m_Raster.GlowDisc(P(c), L(r), L(glow), color); }
-    // The union of triangles as one shape, so shared edges leave no seams.
-    void Triangles(const std::vector<std::array<Vector2, 3>>& tris, const Paint& paint)
+    void Triangle(Vector2 a, Vector2 b, Vector2 c, const Paint& paint)
     {
-        std::vector<std::array<Vector2, 3>> px;
+        m_Raster.Triangle(P(a), P(b), P(c), paint);
+    }
+    void GlowDisc(Vector2 c, float r, float glow, Color color)
+    {
+        m_Raster.GlowDisc(P(c), L(r), L(glow), color);
+    }
+    // A closed polygon given in unit coordinates.
+    void Polygon(const std::vector<Vector2>& points, const Paint& paint)
+    {
+        std::vector<Vector2> px;
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const auto& t : tris)
+        for (Vector2 u : points)
         {
-            std::array<Vector2, 3> p{P(t[0]), P(t[1]), P(t[2])};
-            for (Vector2 v : p)
-            {
-                x0 = std::min(x0, v.x);
-                y0 = std::min(y0, v.y);
-                x1 = std::max(x1, v.x);
-                y1 = std::max(y1, v.y);
-            }
-            px.push_back(p);
+            Vector2 v = P(u);
+            px.push_back(v);
+            x0 = std::min(x0, v.x);
+            y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
         }
         m_Raster.Fill(
             x0, y0, x1, y1,
-            [&](Vector2 p)
-            {
-                float d = 1e9f;
-                for (const auto& t : px)
-                {
-                    d = std::min(d, Sdf::Triangle(p, t[0], t[1], t[2]));
-                }
-                return d;
-            },
-            paint);
+            [&](Vector2 p) { return Sdf::Polygon(p, px.data(), static_cast<int>(px.size())); }, paint);
     }
     // A vertical gradient over the unit band [yTop, yBottom].
     Paint Vertical(Color top, float yTop, Color bottom, float yBottom) const
@@ -90,8 +90,8 @@ public:
     {
         float r = L(radius);
         m_Raster.Shade(
-            0.0f, 0.0f, static_cast<float>(m_Raster.Target().width), static_cast<float>(m_Raster.Target().height),
-            [&](Vector2 p) { return axisDistance(p) - r; },
+            0.0f, 0.0f, static_cast<float>(m_Raster.Target().width),
+            static_cast<float>(m_Raster.Target().height), [&](Vector2 p) { return axisDistance(p) - r; },
             [&](Vector2, float d)
             {
                 float rel = std::clamp((d + r) / r, 0.0f, 1.0f);
@@ -112,158 +112,234 @@ private:
 constexpr float PIPE_RADIUS = 0.11f;
 const Color WHITE = Color::White();
 
-Color Grey(float v, float a = 1.0f) { return {v, v, v, a}; }
+Color Grey(float v, float a = 1.0f)
+{
+    return {v, v, v, a};
+}
 
 // ---- pipe pieces (white, tinted by the fill) -------------------------------------------------
 
-// Distance in pixels from the union of the segments given in unit coordinates.
-struct Segments
+const Vector2 LEFT{-0.5f, 0.0f}, RIGHT{0.5f, 0.0f}, TOP{0.0f, 0.5f}, BOTTOM{0.0f, -0.5f}, CENTRE{0.0f, 0.0f};
+
+// The line of a piece at rotation 0, as straight runs and an optional quarter arc (the curve,
+// centred on the cell's bottom-left corner, joining the left and bottom outlets).
+struct PiecePath
 {
-    const Pen& pen;
     std::vector<std::pair<Vector2, Vector2>> lines;
-    float operator()(Vector2 p) const
+    bool arc = false;
+
+    // Distance in pixels from the line.
+    float Distance(const Pen& pen, Vector2 p) const
     {
         float best = 1e9f;
         for (const auto& [a, b] : lines)
         {
             best = std::min(best, Sdf::Capsule(p, pen.P(a), pen.P(b), 0.0f));
         }
+        if (arc)
+        {
+            best = std::min(best, Sdf::Arc(p, pen.P(-0.5f, -0.5f), pen.L(0.5f), 0.0f, 0.0f, 90.0f));
+        }
         return best;
     }
 };
 
-const Vector2 LEFT{-0.5f, 0.0f}, RIGHT{0.5f, 0.0f}, TOP{0.0f, 0.5f}, BOTTOM{0.0f, -0.5f}, CENTRE{0.0f, 0.0f};
+// The pipe kinds, and the outlets of a source or target of each line style.
+PiecePath KindPath(std::string_view kind)
+{
+    if (kind == "curve")
+    {
+        return {{}, true};
+    }
+    if (kind == "cross")
+    {
+        return {{{LEFT, RIGHT}, {CENTRE, BOTTOM}}, false};
+    }
+    return {{{LEFT, RIGHT}}, false};
+}
 
-SpriteImage PipeLines(float ppu, std::vector<std::pair<Vector2, Vector2>> lines)
+PiecePath StylePath(int style)
+{
+    switch (style)
+    {
+    case 1:
+        return {{{LEFT, RIGHT}}, false};
+    case 2:
+        return {{{LEFT, CENTRE}, {CENTRE, BOTTOM}}, false};
+    case 3:
+        return {{{LEFT, RIGHT}, {CENTRE, BOTTOM}}, false};
+    default:
+        return {{{LEFT, CENTRE}}, false};
+    }
+}
+
+// The pipe itself: a tube, light along its axis.
+SpriteImage Tube(float ppu, const PiecePath& path)
 {
     SpriteImage out;
     Pen pen(out, 1.0f, 1.0f, ppu);
-    pen.Tube(Segments{pen, std::move(lines)}, PIPE_RADIUS, 0.62f);
+    pen.Tube([&](Vector2 p) { return path.Distance(pen, p); }, PIPE_RADIUS, 0.55f);
     return out;
 }
 
-SpriteImage PipeCurve(float ppu)
+// A soft light along the line (the laser line effect).
+SpriteImage PathGlow(float ppu, const PiecePath& path)
 {
     SpriteImage out;
     Pen pen(out, 1.0f, 1.0f, ppu);
-    Vector2 corner = pen.P(-0.5f, -0.5f);
-    float radius = pen.L(0.5f);
-    pen.Tube([&](Vector2 p) { return Sdf::Arc(p, corner, radius, 0.0f, 0.0f, 90.0f); }, PIPE_RADIUS, 0.62f);
+    float w = static_cast<float>(out.image.width);
+    pen.R().Glow(
+        0.0f, 0.0f, w, w, [&](Vector2 p) { return path.Distance(pen, p) - pen.L(0.04f); },
+        Color(1.0f, 1.0f, 1.0f, 0.22f), pen.L(0.2f));
     return out;
 }
 
-SpriteImage PipeEnd(float ppu)
+// A thin bright beam along the line (the laser line skin).
+SpriteImage Beam(float ppu, const PiecePath& path)
 {
     SpriteImage out;
     Pen pen(out, 1.0f, 1.0f, ppu);
-    pen.Tube(Segments{pen, {{LEFT, CENTRE}}}, PIPE_RADIUS);
-    pen.Disc(CENTRE, PIPE_RADIUS * 1.55f, Paint::Solid(Grey(0.82f)));
-    pen.Disc(CENTRE, PIPE_RADIUS * 1.05f, Paint::Solid(WHITE));
+    float w = static_cast<float>(out.image.width);
+    pen.R().Glow(
+        0.0f, 0.0f, w, w, [&](Vector2 p) { return path.Distance(pen, p) - pen.L(0.03f); },
+        Color(1.0f, 1.0f, 1.0f, 0.8f), pen.L(0.07f));
     return out;
 }
 
-SpriteImage PipeHub(float ppu)
+// The glowing core of a source, seen through the window of its gun (tinted by the flow).
+SpriteImage SourceCore(float ppu)
 {
     SpriteImage out;
     Pen pen(out, 1.0f, 1.0f, ppu);
-    pen.Disc(CENTRE, PIPE_RADIUS * 1.25f, Paint::Solid(Grey(0.85f)));
-    pen.Disc(CENTRE, PIPE_RADIUS * 0.9f, Paint::Solid(WHITE));
+    pen.GlowDisc(CENTRE, 0.1f, 0.1f, Color(1.0f, 1.0f, 1.0f, 0.6f));
+    pen.Disc(CENTRE, 0.14f, Paint::Solid(Grey(0.82f)));
+    pen.Disc({-0.04f, 0.04f}, 0.055f, Paint::Solid(WHITE));
+    return out;
+}
+
+// The ring a bulb sits in (tinted by the flow: dark while dry, its colour when reached).
+SpriteImage TargetSocket(float ppu)
+{
+    SpriteImage out;
+    Pen pen(out, 1.0f, 1.0f, ppu);
+    pen.Ring(CENTRE, 0.33f, 0.075f, Paint::Linear(WHITE, pen.P(-0.3f, 0.3f), Grey(0.6f), pen.P(0.3f, -0.3f)));
+    return out;
+}
+
+// Nothing: for segments that draw nothing in this artwork.
+SpriteImage Empty(float ppu)
+{
+    SpriteImage out;
+    Pen pen(out, 0.1f, 0.1f, ppu);
     return out;
 }
 
 // ---- cells and walls ---------------------------------------------------------------------------
 
-SpriteImage CellTile(float ppu)
+// A cell's tile. It turns with its cell, so its shading is the same from every side.
+SpriteImage CellTile(float ppu, bool empty)
 {
     SpriteImage out;
     Pen pen(out, 1.0f, 1.0f, ppu);
-    Color top = Color::Lerp(Artwork::CELL, WHITE, 0.07f);
-    Color bottom = Color::Lerp(Artwork::CELL, Color::Black(), 0.18f);
-    pen.Box(CENTRE, {0.465f, 0.465f}, 0.16f, Paint::Solid(Color::Lerp(Artwork::CELL, Color::Black(), 0.35f)));
-    pen.Box({0.0f, 0.012f}, {0.45f, 0.45f}, 0.15f, pen.Vertical(top, 0.45f, bottom, -0.45f));
+    Color base = empty ? Color::Lerp(Artwork::CELL, Color::Black(), 0.45f) : Artwork::CELL;
+    pen.Box(CENTRE, {0.47f, 0.47f}, 0.15f, Paint::Solid(Color::Lerp(base, Color::Black(), 0.5f)));
+    pen.Box(CENTRE, {0.455f, 0.455f}, 0.14f, Paint::Solid(Color::Lerp(base, WHITE, empty ? 0.03f : 0.1f)));
+    pen.Box(CENTRE, {0.425f, 0.425f}, 0.12f, Paint::Solid(base));
     return out;
 }
 
-SpriteImage Wall(float ppu, bool withPipe)
+// A wall of the border ring: a metal rail along its x axis, with a copper socket when it
+// carries a pipe across the board.
+SpriteImage WallRail(float ppu, bool withPipe)
 {
     SpriteImage out;
-    Pen pen(out, 1.0f, 1.0f, ppu);
-    Color dark{0.10f, 0.12f, 0.19f, 1.0f};
-    Color face{0.24f, 0.28f, 0.40f, 1.0f};
-    Color faceLow{0.17f, 0.20f, 0.30f, 1.0f};
-    pen.Box(CENTRE, {0.49f, 0.49f}, 0.12f, Paint::Solid(dark));
-    pen.Box({0.0f, 0.015f}, {0.455f, 0.455f}, 0.1f, pen.Vertical(face, 0.45f, faceLow, -0.45f));
-    pen.Box({0.0f, 0.30f}, {0.36f, 0.035f}, 0.035f, Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.08f)));
+    Pen pen(out, 1.0f, 0.4f, ppu);
+    Color hi{0.50f, 0.56f, 0.72f, 1.0f};
+    Color lo{0.24f, 0.28f, 0.40f, 1.0f};
+    // Square ends, so the rails of neighbouring walls join into one.
+    pen.Box({0.0f, -0.01f}, {0.51f, 0.085f}, 0.0f, Paint::Solid(Color(0.02f, 0.03f, 0.06f, 0.6f)));
+    pen.Box(CENTRE, {0.51f, 0.07f}, 0.0f, pen.Vertical(hi, 0.07f, lo, -0.07f));
     if (withPipe)
     {
-        Color copper{0.93f, 0.64f, 0.32f, 1.0f};
-        Color copperDark{0.55f, 0.33f, 0.15f, 1.0f};
-        pen.Disc(CENTRE, 0.27f, pen.Vertical(copper, 0.27f, copperDark, -0.27f));
-        pen.Disc(CENTRE, 0.19f, Paint::Solid(Color(0.05f, 0.06f, 0.10f, 1.0f)));
-        pen.Ring(CENTRE, 0.19f, 0.03f, Paint::Solid(Color(0.0f, 0.0f, 0.0f, 0.5f)));
+        Color copper{0.96f, 0.68f, 0.34f, 1.0f};
+        Color copperDark{0.58f, 0.34f, 0.14f, 1.0f};
+        pen.Disc({0.0f, -0.01f}, 0.19f, Paint::Solid(Color(0.02f, 0.03f, 0.06f, 0.6f)));
+        pen.Disc(CENTRE, 0.175f, pen.Vertical(copper, 0.175f, copperDark, -0.175f));
+        pen.Disc(CENTRE, 0.115f, Paint::Solid(Color(0.05f, 0.06f, 0.1f, 1.0f)));
     }
     return out;
 }
 
-// A wall-carried pipe (the pipe through an opening of the border ring), white.
-SpriteImage PipeWall(float ppu)
+// The pipe through a wall's socket, across the rail (white, tinted by the flow).
+SpriteImage WallPipeLine(float ppu)
 {
     SpriteImage out;
-    Pen pen(out, 1.0f, 1.0f, ppu);
-    pen.Tube(Segments{pen, {{LEFT, CENTRE}}}, PIPE_RADIUS * 1.1f);
-    pen.Ring(CENTRE, 0.2f, 0.06f, Paint::Solid(Grey(0.85f)));
+    Pen pen(out, 1.0f, 0.4f, ppu);
+    pen.Tube([&](Vector2 p) { return Sdf::Capsule(p, pen.P(0.0f, -0.2f), pen.P(0.0f, 0.2f), 0.0f); },
+             PIPE_RADIUS * 0.9f, 0.55f);
+    return out;
+}
+
+// A beam along a plain wall (only drawn with the laser effect).
+SpriteImage WallPlainLine(float ppu)
+{
+    SpriteImage out;
+    Pen pen(out, 1.0f, 0.4f, ppu);
+    pen.Capsule({-0.45f, 0.0f}, {0.45f, 0.0f}, 0.025f, Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.7f)));
     return out;
 }
 
 // ---- guns and bulbs ----------------------------------------------------------------------------
 
-// The laser gun of a line style: a metal turret with a barrel at each outlet (rotation 0).
+// The laser gun of a line style: a metal turret with a barrel at each outlet (rotation 0) and a
+// round window in the middle through which the source's core shows.
 SpriteImage Gun(float ppu, int style)
 {
     SpriteImage out;
     Pen pen(out, 1.0f, 1.0f, ppu);
-    std::vector<Vector2> outlets;
-    switch (style)
+    PiecePath path = StylePath(style);
+    Color metalHi{0.84f, 0.88f, 0.95f, 1.0f};
+    Color metalLo{0.38f, 0.42f, 0.54f, 1.0f};
+    Color shadow{0.02f, 0.03f, 0.07f, 0.55f};
+    for (const auto& [a, b] : path.lines)
     {
-    case 1:
-        outlets = {LEFT, RIGHT};
-        break;
-    case 2:
-        outlets = {LEFT, BOTTOM};
-        break;
-    case 3:
-        outlets = {LEFT, RIGHT, BOTTOM};
-        break;
-    default:
-        outlets = {LEFT};
-        break;
+        for (Vector2 end : {a, b})
+        {
+            if (end == CENTRE)
+            {
+                continue;
+            }
+            Vector2 dir = end * 2.0f; // unit direction of the outlet
+            Vector2 side{-dir.y, dir.x};
+            Vector2 tip = end * 0.78f;
+            Vector2 mid = tip * 0.5f;
+            Vector2 half{std::fabs(tip.x) * 0.5f + std::fabs(side.x) * 0.12f,
+                         std::fabs(tip.y) * 0.5f + std::fabs(side.y) * 0.12f};
+            pen.Box(mid + Vector2(0.0f, -0.02f), half + Vector2(0.02f, 0.02f), 0.05f, Paint::Solid(shadow));
+            pen.Box(mid, half, 0.04f,
+                    Paint::Linear(metalHi, pen.P(side * 0.12f), metalLo, pen.P(side * -0.12f)));
+            Vector2 muzzle{std::fabs(dir.x) * 0.045f + std::fabs(side.x) * 0.15f,
+                           std::fabs(dir.y) * 0.045f + std::fabs(side.y) * 0.15f};
+            pen.Box(tip, muzzle, 0.03f, Paint::Solid(Color(0.26f, 0.29f, 0.38f, 1.0f)));
+        }
     }
-    Color metalHi{0.80f, 0.84f, 0.92f, 1.0f};
-    Color metalLo{0.36f, 0.40f, 0.50f, 1.0f};
-    Color shadow{0.04f, 0.05f, 0.09f, 0.55f};
-    for (Vector2 o : outlets)
+    pen.Box({0.0f, -0.025f}, {0.32f, 0.32f}, 0.13f, Paint::Solid(shadow));
+    pen.Box(CENTRE, {0.3f, 0.3f}, 0.12f, pen.Vertical(metalHi, 0.3f, metalLo, -0.3f));
+    pen.Ring(CENTRE, 0.2f, 0.06f, Paint::Solid(Color(0.16f, 0.18f, 0.25f, 1.0f)));
+    // The window: the middle is cut out so the core below shows.
+    Vector2 c = pen.P(CENTRE);
+    float hole = pen.L(0.17f);
+    for (int y = 0; y < out.image.height; ++y)
     {
-        Vector2 tip = o * 0.92f;
-        pen.Capsule(CENTRE, tip, 0.15f, Paint::Solid(shadow));
-        pen.Capsule(CENTRE, tip, 0.12f, pen.Vertical(metalHi, 0.12f, metalLo, -0.12f));
-        Vector2 muzzle = o * 0.80f;
-        pen.Disc(muzzle, 0.085f, Paint::Solid(Color(0.12f, 0.13f, 0.18f, 1.0f)));
+        for (int x = 0; x < out.image.width; ++x)
+        {
+            float d = Vector2::Distance({x + 0.5f, y + 0.5f}, c) - hole;
+            float keep = std::clamp(d + 0.5f, 0.0f, 1.0f);
+            uint8_t* px = out.image.At(x, y);
+            px[3] = static_cast<uint8_t>(std::lround(px[3] * keep));
+        }
     }
-    pen.Disc({0.0f, -0.02f}, 0.33f, Paint::Solid(shadow));
-    pen.Box(CENTRE, {0.29f, 0.29f}, 0.11f, pen.Vertical(metalHi, 0.29f, metalLo, -0.29f));
-    pen.Disc(CENTRE, 0.2f, Paint::Solid(Color(0.12f, 0.13f, 0.18f, 1.0f)));
-    pen.Ring(CENTRE, 0.2f, 0.025f, Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.35f)));
-    return out;
-}
-
-// The gun's glowing core, white (tinted by the source colour).
-SpriteImage GunCore(float ppu)
-{
-    SpriteImage out;
-    Pen pen(out, 1.0f, 1.0f, ppu);
-    pen.GlowDisc(CENTRE, 0.1f, 0.12f, Color(1.0f, 1.0f, 1.0f, 0.45f));
-    pen.Disc(CENTRE, 0.13f, Paint::Solid(Grey(0.85f)));
-    pen.Disc({-0.035f, 0.035f}, 0.05f, Paint::Solid(WHITE));
+    pen.Ring(CENTRE, 0.175f, 0.02f, Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.35f)));
     return out;
 }
 
@@ -272,21 +348,11 @@ SpriteImage Bulb(float ppu)
 {
     SpriteImage out;
     Pen pen(out, 1.0f, 1.0f, ppu);
-    pen.Disc(CENTRE, 0.3f, Paint::Linear(WHITE, pen.P(-0.2f, 0.2f), Grey(0.62f), pen.P(0.22f, -0.25f)));
-    pen.Ring(CENTRE, 0.285f, 0.03f, Paint::Solid(Grey(0.55f, 0.6f)));
-    pen.Disc({-0.1f, 0.11f}, 0.075f, Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.9f)));
-    pen.Disc({0.09f, -0.13f}, 0.03f, Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.45f)));
-    return out;
-}
-
-// The socket a bulb sits in: a dark metal plate with a rim, carrying its own colours.
-SpriteImage BulbSocket(float ppu)
-{
-    SpriteImage out;
-    Pen pen(out, 1.0f, 1.0f, ppu);
-    pen.Disc({0.0f, -0.02f}, 0.39f, Paint::Solid(Color(0.03f, 0.04f, 0.08f, 0.5f)));
-    pen.Disc(CENTRE, 0.37f, pen.Vertical(Color(0.62f, 0.66f, 0.76f, 1.0f), 0.37f, Color(0.30f, 0.33f, 0.42f, 1.0f), -0.37f));
-    pen.Disc(CENTRE, 0.32f, Paint::Solid(Color(0.10f, 0.11f, 0.16f, 1.0f)));
+    pen.Disc({0.0f, -0.02f}, 0.27f, Paint::Solid(Color(0.0f, 0.0f, 0.0f, 0.35f)));
+    pen.Disc(CENTRE, 0.255f, Paint::Linear(WHITE, pen.P(-0.18f, 0.18f), Grey(0.6f), pen.P(0.2f, -0.22f)));
+    pen.Ring(CENTRE, 0.245f, 0.025f, Paint::Solid(Grey(0.5f, 0.55f)));
+    pen.Disc({-0.085f, 0.095f}, 0.065f, Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.9f)));
+    pen.Disc({0.08f, -0.11f}, 0.025f, Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.45f)));
     return out;
 }
 
@@ -332,8 +398,9 @@ SpriteImage HintGlow(float ppu)
     Vector2 half{pen.L(0.44f), pen.L(0.44f)};
     float rad = pen.L(0.16f);
     float w = static_cast<float>(out.image.width);
-    r.Glow(0.0f, 0.0f, w, w, [&](Vector2 p) { return std::fabs(Sdf::RoundBox(p, c, half, rad)) - pen.L(0.02f); },
-           Color(1.0f, 1.0f, 1.0f, 0.9f), pen.L(0.08f));
+    r.Glow(
+        0.0f, 0.0f, w, w, [&](Vector2 p) { return std::fabs(Sdf::RoundBox(p, c, half, rad)) - pen.L(0.02f); },
+        Color(1.0f, 1.0f, 1.0f, 0.9f), pen.L(0.08f));
     return out;
 }
 
@@ -353,8 +420,9 @@ SpriteImage Spark(float ppu)
     Raster& r = pen.R();
     Vector2 a = pen.P(-0.11f, 0.0f), b = pen.P(0.11f, 0.0f);
     float w = static_cast<float>(out.image.width), h = static_cast<float>(out.image.height);
-    r.Glow(0.0f, 0.0f, w, h, [&](Vector2 p) { return Sdf::Capsule(p, a, b, pen.L(0.012f)); },
-           Color(1.0f, 1.0f, 1.0f, 1.0f), pen.L(0.03f));
+    r.Glow(
+        0.0f, 0.0f, w, h, [&](Vector2 p) { return Sdf::Capsule(p, a, b, pen.L(0.012f)); },
+        Color(1.0f, 1.0f, 1.0f, 1.0f), pen.L(0.03f));
     return out;
 }
 
@@ -378,11 +446,7 @@ void CoinShape(Pen& pen, float r)
     // A four-point sparkle in the middle.
     Paint shine = Paint::Solid(Color(1.0f, 0.98f, 0.85f, 1.0f));
     float s = r * 0.34f, t = r * 0.09f;
-    pen.Triangles({{Vector2{0.0f, s}, Vector2{-t, 0.0f}, Vector2{t, 0.0f}},
-                   {Vector2{0.0f, -s}, Vector2{t, 0.0f}, Vector2{-t, 0.0f}},
-                   {Vector2{s, 0.0f}, Vector2{0.0f, t}, Vector2{0.0f, -t}},
-                   {Vector2{-s, 0.0f}, Vector2{0.0f, -t}, Vector2{0.0f, t}}},
-                  shine);
+    pen.Polygon({{0.0f, s}, {t, t}, {s, 0.0f}, {t, -t}, {0.0f, -s}, {-t, -t}, {-s, 0.0f}, {-t, t}}, shine);
     pen.Disc({-r * 0.42f, r * 0.42f}, r * 0.1f, Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.7f)));
 }
 
@@ -396,19 +460,14 @@ SpriteImage Coin(float ppu, float unitSize)
 
 void StarShape(Pen& pen, Vector2 c, float outer, float inner, const Paint& paint)
 {
-    std::vector<std::array<Vector2, 3>> tris;
-    for (int i = 0; i < 5; ++i)
+    std::vector<Vector2> points;
+    for (int i = 0; i < 10; ++i)
     {
-        float a0 = (90.0f + 72.0f * static_cast<float>(i)) * Engine::DEG_TO_RAD;
-        float a1 = a0 + 36.0f * Engine::DEG_TO_RAD;
-        float am = a0 - 36.0f * Engine::DEG_TO_RAD;
-        Vector2 tip = c + Vector2(std::cos(a0), std::sin(a0)) * outer;
-        Vector2 left = c + Vector2(std::cos(a1), std::sin(a1)) * inner;
-        Vector2 right = c + Vector2(std::cos(am), std::sin(am)) * inner;
-        tris.push_back({tip, left, right});
-        tris.push_back({c, right, left});
+        float a = (90.0f + 36.0f * static_cast<float>(i)) * Engine::DEG_TO_RAD;
+        float r = i % 2 == 0 ? outer : inner;
+        points.push_back(c + Vector2(std::cos(a), std::sin(a)) * r);
     }
-    pen.Triangles(tris, paint);
+    pen.Polygon(points, paint);
 }
 
 SpriteImage Star(float ppu, float unitSize)
@@ -508,8 +567,10 @@ SpriteImage UiIcon(float ppu, std::string_view which)
     if (which == "restart")
     {
         pen.Arc(CENTRE, 28.0f, 11.0f, 110.0f, 290.0f, white);
-        Vector2 tip{28.0f * std::cos(110.0f * Engine::DEG_TO_RAD), 28.0f * std::sin(110.0f * Engine::DEG_TO_RAD)};
-        pen.Triangle(tip + Vector2(-4.0f, 17.0f), tip + Vector2(-3.0f, -17.0f), tip + Vector2(-22.0f, 1.0f), white);
+        Vector2 tip{28.0f * std::cos(110.0f * Engine::DEG_TO_RAD),
+                    28.0f * std::sin(110.0f * Engine::DEG_TO_RAD)};
+        pen.Triangle(tip + Vector2(-4.0f, 17.0f), tip + Vector2(-3.0f, -17.0f), tip + Vector2(-22.0f, 1.0f),
+                     white);
     }
     else if (which == "hint")
     {
@@ -566,7 +627,8 @@ SpriteImage UiRays(float ppu)
     {
         float a = static_cast<float>(i) * 30.0f * Engine::DEG_TO_RAD;
         float b = a + 11.0f * Engine::DEG_TO_RAD;
-        pen.Triangle(CENTRE, Vector2(std::cos(a), std::sin(a)) * 250.0f, Vector2(std::cos(b), std::sin(b)) * 250.0f, ray);
+        pen.Triangle(CENTRE, Vector2(std::cos(a), std::sin(a)) * 250.0f,
+                     Vector2(std::cos(b), std::sin(b)) * 250.0f, ray);
     }
     // Fade the rays towards their ends.
     Vector2 c = pen.P(CENTRE);
@@ -594,37 +656,117 @@ struct Entry
 
 const std::vector<Entry>& Table()
 {
-    static const std::vector<Entry> s_Table = [] {
+    static const std::vector<Entry> s_Table = []
+    {
         using S = ArtSpace;
         std::vector<Entry> t;
-        t.push_back({"line_straight", S::World, [](float p) { return PipeLines(p, {{LEFT, RIGHT}}); }});
-        t.push_back({"line_curve", S::World, PipeCurve});
-        t.push_back({"line_cross", S::World, [](float p) { return PipeLines(p, {{LEFT, RIGHT}, {CENTRE, BOTTOM}}); }});
-        t.push_back({"line_end", S::World, PipeEnd});
-        t.push_back({"line_half", S::World, [](float p) { return PipeLines(p, {{LEFT, CENTRE}}); }});
-        t.push_back({"line_hub", S::World, PipeHub});
-        t.push_back({"line_wall", S::World, PipeWall});
-        t.push_back({"cell", S::World, CellTile});
-        t.push_back({"wall", S::World, [](float p) { return Wall(p, false); }});
-        t.push_back({"wall_pipe", S::World, [](float p) { return Wall(p, true); }});
+        for (const char* kind : {"straight", "curve", "cross"})
+        {
+            std::string k = kind;
+            t.push_back({"line_" + k, S::World,
+                         [k](float p)
+                         {
+                             return Tube(p, KindPath(k));
+                         }});
+            // The core segment stays white under the laser line effect; otherwise the tube's
+            // own rim shading is enough, and a blank core costs nothing to draw.
+            t.push_back({"line_" + k + "_core", S::World, Empty});
+            t.push_back({"laser_glow_" + k, S::World,
+                         [k](float p)
+                         {
+                             return PathGlow(p, KindPath(k));
+                         }});
+            t.push_back({"laser_line_" + k, S::World,
+                         [k](float p)
+                         {
+                             return Beam(p, KindPath(k));
+                         }});
+            t.push_back({"hint_glow_" + k, S::World, HintGlow});
+        }
         for (int style = 0; style < 4; ++style)
         {
-            t.push_back({"gun_" + std::to_string(style), S::World, [style](float p) { return Gun(p, style); }});
+            std::string n = std::to_string(style);
+            for (const char* who : {"source", "target"})
+            {
+                std::string w = who;
+                t.push_back({w + "_line_" + n, S::World,
+                             [style](float p)
+                             {
+                                 return Tube(p, StylePath(style));
+                             }});
+                t.push_back({w + "_border_" + n, S::World,
+                             [](float p)
+                             {
+                                 return CellTile(p, false);
+                             }});
+                t.push_back({"hint_glow_" + w + "_" + n, S::World, HintGlow});
+            }
+            // The four body segments: the source's core and the bulb's socket, then nothing.
+            auto body = [style](SpriteImage (*first)(float))
+            {
+                return style == 0 ? first : Empty;
+            };
+            t.push_back({"source_body_" + n, S::World, body(SourceCore)});
+            t.push_back({"target_body_" + n, S::World, body(TargetSocket)});
+            t.push_back({"laser_source_" + n, S::World, body(SourceCore)});
+            t.push_back({"laser_target_" + n, S::World, body(TargetSocket)});
+            t.push_back({"laser_gun_" + n, S::World,
+                         [style](float p)
+                         {
+                             return Gun(p, style);
+                         }});
         }
-        t.push_back({"gun_core", S::World, GunCore});
+        t.push_back({"tile_border", S::World,
+                     [](float p)
+                     {
+                         return CellTile(p, false);
+                     }});
+        t.push_back({"tile_empty", S::World,
+                     [](float p)
+                     {
+                         return CellTile(p, true);
+                     }});
+        t.push_back({"wall_plain", S::World,
+                     [](float p)
+                     {
+                         return WallRail(p, false);
+                     }});
+        t.push_back({"wall_pipe", S::World,
+                     [](float p)
+                     {
+                         return WallRail(p, true);
+                     }});
+        t.push_back({"wall_pipe_line", S::World, WallPipeLine});
+        t.push_back({"wall_plain_line", S::World, WallPlainLine});
         t.push_back({"bulb", S::World, Bulb});
-        t.push_back({"bulb_socket", S::World, BulbSocket});
-        t.push_back({"bulb_glow", S::World, [](float p) { return Glow(p, 1.6f, 0.22f); }});
+        t.push_back({"bulb_glow", S::World,
+                     [](float p)
+                     {
+                         return Glow(p, 1.7f, 0.24f);
+                     }});
+        t.push_back({"empty", S::World, Empty});
         t.push_back({"arrow", S::World, Arrow});
         t.push_back({"hint_glow", S::World, HintGlow});
-        t.push_back({"glow", S::World, [](float p) { return Glow(p, 1.0f, 0.1f); }});
+        t.push_back({"glow", S::World,
+                     [](float p)
+                     {
+                         return Glow(p, 1.0f, 0.1f);
+                     }});
         t.push_back({"dot", S::World, Dot});
         t.push_back({"spark", S::World, Spark});
         t.push_back({"confetti", S::World, Confetti});
-        t.push_back({"coin", S::World, [](float p) { return Coin(p, 0.5f); }});
-        t.push_back({"star", S::World, [](float p) { return Star(p, 0.4f); }});
-        t.push_back({"blank", S::World, BlankMarker});
-        t.push_back({"board_frame", S::World, BoardFrame});
+        t.push_back({"coin", S::World,
+                     [](float p)
+                     {
+                         return Coin(p, 0.5f);
+                     }});
+        t.push_back({"star", S::World,
+                     [](float p)
+                     {
+                         return Star(p, 0.4f);
+                     }});
+        t.push_back({"blank_mark", S::World, BlankMarker});
+        t.push_back({"board_border", S::World, BoardFrame});
         t.push_back({"ui_button", S::Ui, UiButton});
         t.push_back({"ui_panel", S::Ui, UiPanel});
         t.push_back({"ui_pill", S::Ui, UiPill});
@@ -632,12 +774,24 @@ const std::vector<Entry>& Table()
         t.push_back({"ui_circle", S::Ui, UiCircle});
         t.push_back({"ui_glow", S::Ui, UiGlow});
         t.push_back({"ui_rays", S::Ui, UiRays});
-        t.push_back({"ui_coin", S::Ui, [](float p) { return Coin(p, 96.0f); }});
-        t.push_back({"ui_star", S::Ui, [](float p) { return Star(p, 96.0f); }});
+        t.push_back({"ui_coin", S::Ui,
+                     [](float p)
+                     {
+                         return Coin(p, 96.0f);
+                     }});
+        t.push_back({"ui_star", S::Ui,
+                     [](float p)
+                     {
+                         return Star(p, 96.0f);
+                     }});
         for (const char* icon : {"restart", "hint", "shop", "gift", "close", "play", "video"})
         {
             std::string name = std::string("ui_icon_") + icon;
-            t.push_back({name, S::Ui, [which = std::string(icon)](float p) { return UiIcon(p, which); }});
+            t.push_back({name, S::Ui,
+                         [which = std::string(icon)](float p)
+                         {
+                             return UiIcon(p, which);
+                         }});
         }
         return t;
     }();
@@ -646,7 +800,8 @@ const std::vector<Entry>& Table()
 
 const Entry* Find(std::string_view name)
 {
-    static const std::unordered_map<std::string_view, const Entry*> s_Index = [] {
+    static const std::unordered_map<std::string_view, const Entry*> s_Index = []
+    {
         std::unordered_map<std::string_view, const Entry*> index;
         for (const auto& e : Table())
         {
@@ -662,7 +817,8 @@ const Entry* Find(std::string_view name)
 
 const std::vector<std::string>& Artwork::Names()
 {
-    static const std::vector<std::string> s_Names = [] {
+    static const std::vector<std::string> s_Names = []
+    {
         std::vector<std::string> names;
         for (const auto& e : Table())
         {
@@ -673,7 +829,10 @@ const std::vector<std::string>& Artwork::Names()
     return s_Names;
 }
 
-bool Artwork::Has(std::string_view name) { return Find(name) != nullptr; }
+bool Artwork::Has(std::string_view name)
+{
+    return Find(name) != nullptr;
+}
 
 ArtSpace Artwork::SpaceOf(std::string_view name)
 {

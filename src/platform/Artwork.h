@@ -50,7 +50,7 @@ public:
     // The colours the artwork is drawn in, shared with the scene renderer's backgrounds.
     static constexpr Engine::Color BACKGROUND_TOP = {0.075f, 0.094f, 0.165f, 1.0f};
     static constexpr Engine::Color BACKGROUND_BOTTOM = {0.118f, 0.153f, 0.259f, 1.0f};
-    static constexpr Engine::Color CELL = {0.165f, 0.208f, 0.322f, 1.0f};
+    static constexpr Engine::Color CELL = {0.118f, 0.145f, 0.235f, 1.0f};
     static constexpr Engine::Color GOLD = {1.0f, 0.78f, 0.2f, 1.0f};
 };
 

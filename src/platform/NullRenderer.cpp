@@ -3,7 +3,7 @@
 namespace Korvel::Platform
 {
 
-TextureId NullRenderer::CreateTexture(const RgbaImage& image)
+TextureId NullRenderer::CreateTexture(const RgbaImage& image, bool /*opaque*/)
 {
     if (image.Empty())
     {
@@ -42,7 +42,9 @@ void NullRenderer::DrawGeometry(TextureId /*texture*/, const Vertex* /*vertices*
     m_Triangles += indexCount / 3;
 }
 
-void NullRenderer::SetClip(const RectF* /*clip*/) {}
+void NullRenderer::SetClip(const RectF* /*clip*/)
+{
+}
 
 void NullRenderer::DrawText(std::string_view text, const TextStyle& /*style*/, const RectF& /*box*/)
 {

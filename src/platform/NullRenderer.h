@@ -23,7 +23,7 @@ public:
     int Width() const override { return m_Width; }
     int Height() const override { return m_Height; }
 
-    TextureId CreateTexture(const RgbaImage& image) override;
+    TextureId CreateTexture(const RgbaImage& image, bool opaque = false) override;
     void DestroyTexture(TextureId texture) override;
     void BeginFrame(Engine::Color clear) override;
     void DrawQuad(TextureId texture, const Quad& quad) override;

@@ -46,12 +46,14 @@ Viewport FitPortrait(int drawableWidth, int drawableHeight)
     if (static_cast<int64_t>(drawableWidth) * ASPECT_H > static_cast<int64_t>(drawableHeight) * ASPECT_W)
     {
         v.height = drawableHeight;
-        v.width = std::max(1, static_cast<int>(std::lround(drawableHeight * static_cast<double>(ASPECT_W) / ASPECT_H)));
+        v.width = std::max(
+            1, static_cast<int>(std::lround(drawableHeight * static_cast<double>(ASPECT_W) / ASPECT_H)));
     }
     else
     {
         v.width = drawableWidth;
-        v.height = std::max(1, static_cast<int>(std::lround(drawableWidth * static_cast<double>(ASPECT_H) / ASPECT_W)));
+        v.height = std::max(
+            1, static_cast<int>(std::lround(drawableWidth * static_cast<double>(ASPECT_H) / ASPECT_W)));
     }
     v.x = (drawableWidth - v.width) / 2;
     v.y = (drawableHeight - v.height) / 2;
@@ -77,9 +79,9 @@ int RunWindowed(Engine::App& app, const WindowOptions& options)
         Engine::Debug::LogError(std::string("window: SDL cannot start video: ") + SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(90, options.width), std::max(160, options.height),
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(90, options.width),
+        std::max(160, options.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window)
     {
         Engine::Debug::LogError(std::string("window: cannot open a window: ") + SDL_GetError());
@@ -119,7 +121,8 @@ int RunWindowed(Engine::App& app, const WindowOptions& options)
             renderer.SetViewport(pointer.view.x, pointer.view.y, pointer.view.width, pointer.view.height);
             Engine::Screen::SetSize(pointer.view.width, pointer.view.height);
             float ddpi = 0.0f;
-            if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window)), &ddpi, nullptr, nullptr) == 0 &&
+            if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window)), &ddpi, nullptr, nullptr) ==
+                    0 &&
                 ddpi > 0.0f)
             {
                 Engine::Screen::SetDpi(ddpi * pointer.scaleX);
@@ -244,9 +247,10 @@ int RunWindowed(Engine::App& app, const WindowOptions& options)
                 break;
             }
             // The frame limiter, for when vsync is off or not available.
-            int fps = Engine::Application::TargetFrameRate() > 0 ? Engine::Application::TargetFrameRate() : 60;
-            double elapsed =
-                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(frequency);
+            int fps =
+                Engine::Application::TargetFrameRate() > 0 ? Engine::Application::TargetFrameRate() : 60;
+            double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                             static_cast<double>(frequency);
             double budget = 1.0 / static_cast<double>(fps);
             if (elapsed < budget)
             {

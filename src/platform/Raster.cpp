@@ -8,9 +8,18 @@ using Engine::Vector2;
 
 namespace
 {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+uint8_t ToByte(float v)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+float Dot(Vector2 a, Vector2 b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+float Cross(Vector2 a, Vector2 b)
+{
+    return a.x * b.y - a.y * b.x;
+}
 } // namespace
 
 RgbaImage::RgbaImage(int w, int h, Color fill) : width(std::max(0, w)), height(std::max(0, h))
@@ -44,7 +53,10 @@ Color Paint::At(Vector2 p) const
 namespace Sdf
 {
 
-float Disc(Vector2 p, Vector2 centre, float radius) { return (p - centre).Magnitude() - radius; }
+float Disc(Vector2 p, Vector2 centre, float radius)
+{
+    return (p - centre).Magnitude() - radius;
+}
 
 float Ring(Vector2 p, Vector2 centre, float radius, float halfThickness)
 {
@@ -110,9 +122,37 @@ float Triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c)
     return side > 0.0f ? -dist : dist;
 }
 
+float Polygon(Vector2 p, const Vector2* points, int count)
+{
+    if (count < 3)
+    {
+        return 1e9f;
+    }
+    float best = 1e18f;
+    bool inside = false;
+    for (int i = 0, j = count - 1; i < count; j = i++)
+    {
+        Vector2 a = points[j], b = points[i];
+        Vector2 e = b - a, w = p - a;
+        float len2 = Dot(e, e);
+        float h = len2 > 0.0f ? std::clamp(Dot(w, e) / len2, 0.0f, 1.0f) : 0.0f;
+        Vector2 q = w - e * h;
+        best = std::min(best, Dot(q, q));
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x))
+        {
+            inside = !inside;
+        }
+    }
+    float d = std::sqrt(best);
+    return inside ? -d : d;
+}
+
 } // namespace Sdf
 
-void Raster::Clear(Color color) { m_Target = RgbaImage(m_Target.width, m_Target.height, color); }
+void Raster::Clear(Color color)
+{
+    m_Target = RgbaImage(m_Target.width, m_Target.height, color);
+}
 
 void Raster::Blend(int x, int y, Color c, float coverage)
 {
@@ -129,7 +169,10 @@ void Raster::Blend(int x, int y, Color c, float coverage)
     float da = p[3] / 255.0f;
     float outA = sa + da * (1.0f - sa);
     float keep = da * (1.0f - sa);
-    auto mix = [&](float s, uint8_t d) { return (s * sa + (d / 255.0f) * keep) / outA; };
+    auto mix = [&](float s, uint8_t d)
+    {
+        return (s * sa + (d / 255.0f) * keep) / outA;
+    };
     p[0] = ToByte(mix(c.r, p[0]));
     p[1] = ToByte(mix(c.g, p[1]));
     p[2] = ToByte(mix(c.b, p[2]));
@@ -138,46 +181,53 @@ void Raster::Blend(int x, int y, Color c, float coverage)
 
 void Raster::Disc(Vector2 c, float radius, const Paint& paint)
 {
-    Fill(c.x - radius, c.y - radius, c.x + radius, c.y + radius,
-         [&](Vector2 p) { return Sdf::Disc(p, c, radius); }, paint);
+    Fill(
+        c.x - radius, c.y - radius, c.x + radius, c.y + radius,
+        [&](Vector2 p) { return Sdf::Disc(p, c, radius); }, paint);
 }
 
 void Raster::Ring(Vector2 c, float radius, float thickness, const Paint& paint)
 {
     float outer = radius + thickness * 0.5f;
-    Fill(c.x - outer, c.y - outer, c.x + outer, c.y + outer,
-         [&](Vector2 p) { return Sdf::Ring(p, c, radius, thickness * 0.5f); }, paint);
+    Fill(
+        c.x - outer, c.y - outer, c.x + outer, c.y + outer,
+        [&](Vector2 p) { return Sdf::Ring(p, c, radius, thickness * 0.5f); }, paint);
 }
 
 void Raster::Capsule(Vector2 a, Vector2 b, float radius, const Paint& paint)
 {
-    Fill(std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius, std::max(a.x, b.x) + radius,
-         std::max(a.y, b.y) + radius, [&](Vector2 p) { return Sdf::Capsule(p, a, b, radius); }, paint);
+    Fill(
+        std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius, std::max(a.x, b.x) + radius,
+        std::max(a.y, b.y) + radius, [&](Vector2 p) { return Sdf::Capsule(p, a, b, radius); }, paint);
 }
 
 void Raster::RoundBox(Vector2 c, Vector2 half, float cornerRadius, const Paint& paint)
 {
-    Fill(c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y,
-         [&](Vector2 p) { return Sdf::RoundBox(p, c, half, cornerRadius); }, paint);
+    Fill(
+        c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y,
+        [&](Vector2 p) { return Sdf::RoundBox(p, c, half, cornerRadius); }, paint);
 }
 
 void Raster::Arc(Vector2 c, float radius, float thickness, float startDeg, float sweepDeg, const Paint& paint)
 {
     float outer = radius + thickness * 0.5f;
-    Fill(c.x - outer, c.y - outer, c.x + outer, c.y + outer,
-         [&](Vector2 p) { return Sdf::Arc(p, c, radius, thickness * 0.5f, startDeg, sweepDeg); }, paint);
+    Fill(
+        c.x - outer, c.y - outer, c.x + outer, c.y + outer,
+        [&](Vector2 p) { return Sdf::Arc(p, c, radius, thickness * 0.5f, startDeg, sweepDeg); }, paint);
 }
 
 void Raster::Triangle(Vector2 a, Vector2 b, Vector2 c, const Paint& paint)
 {
-    Fill(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}),
-         [&](Vector2 p) { return Sdf::Triangle(p, a, b, c); }, paint);
+    Fill(
+        std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+        std::max({a.y, b.y, c.y}), [&](Vector2 p) { return Sdf::Triangle(p, a, b, c); }, paint);
 }
 
 void Raster::GlowDisc(Vector2 c, float radius, float glowRadius, Color color)
 {
-    Glow(c.x - radius, c.y - radius, c.x + radius, c.y + radius, [&](Vector2 p) { return Sdf::Disc(p, c, radius); },
-         color, glowRadius);
+    Glow(
+        c.x - radius, c.y - radius, c.x + radius, c.y + radius,
+        [&](Vector2 p) { return Sdf::Disc(p, c, radius); }, color, glowRadius);
 }
 
 } // namespace Korvel::Platform

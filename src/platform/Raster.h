@@ -64,8 +64,11 @@ float Ring(Engine::Vector2 p, Engine::Vector2 centre, float radius, float halfTh
 float Capsule(Engine::Vector2 p, Engine::Vector2 a, Engine::Vector2 b, float radius);
 float RoundBox(Engine::Vector2 p, Engine::Vector2 centre, Engine::Vector2 halfSize, float cornerRadius);
 // A ring part from startDeg over sweepDeg (counter-clockwise on screen, 0 = +x), round ends.
-float Arc(Engine::Vector2 p, Engine::Vector2 centre, float radius, float halfThickness, float startDeg, float sweepDeg);
+float Arc(Engine::Vector2 p, Engine::Vector2 centre, float radius, float halfThickness, float startDeg,
+          float sweepDeg);
 float Triangle(Engine::Vector2 p, Engine::Vector2 a, Engine::Vector2 b, Engine::Vector2 c);
+// A closed polygon (even-odd inside), any winding.
+float Polygon(Engine::Vector2 p, const Engine::Vector2* points, int count);
 } // namespace Sdf
 
 class Raster
@@ -93,7 +96,8 @@ public:
     }
     // Soft light around (and under) a shape: full colour inside, falling to nothing `radius`
     // pixels outside along a smooth curve.
-    template <typename F> void Glow(float x0, float y0, float x1, float y1, F&& sdf, Engine::Color color, float radius)
+    template <typename F>
+    void Glow(float x0, float y0, float x1, float y1, F&& sdf, Engine::Color color, float radius)
     {
         ForBox(x0 - radius, y0 - radius, x1 + radius, y1 + radius,
                [&](int x, int y, Engine::Vector2 p)
@@ -130,7 +134,8 @@ public:
     void Ring(Engine::Vector2 centre, float radius, float thickness, const Paint& paint);
     void Capsule(Engine::Vector2 a, Engine::Vector2 b, float radius, const Paint& paint);
     void RoundBox(Engine::Vector2 centre, Engine::Vector2 halfSize, float cornerRadius, const Paint& paint);
-    void Arc(Engine::Vector2 centre, float radius, float thickness, float startDeg, float sweepDeg, const Paint& paint);
+    void Arc(Engine::Vector2 centre, float radius, float thickness, float startDeg, float sweepDeg,
+             const Paint& paint);
     void Triangle(Engine::Vector2 a, Engine::Vector2 b, Engine::Vector2 c, const Paint& paint);
     void GlowDisc(Engine::Vector2 centre, float radius, float glowRadius, Engine::Color color);
 

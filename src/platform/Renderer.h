@@ -71,7 +71,8 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
 
-    virtual TextureId CreateTexture(const RgbaImage& image) = 0;
+    // opaque: drawn without blending (every pixel replaces what is below).
+    virtual TextureId CreateTexture(const RgbaImage& image, bool opaque = false) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
 
     virtual void BeginFrame(Engine::Color clear) = 0;

@@ -34,7 +34,10 @@ constexpr std::string_view FILL_AMOUNT = "_FillAmount";
 constexpr std::string_view REVERSE = "_Reverse";
 constexpr std::string_view BLANK = "_Blank";
 
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Mul(Color a, Color b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 float Hash01(uint32_t seed, uint32_t i, uint32_t k)
 {
@@ -52,6 +55,28 @@ Vector2 Rotate(Vector2 v, float degrees)
     float rad = degrees * Engine::DEG_TO_RAD;
     float cs = std::cos(rad), sn = std::sin(rad);
     return {v.x * cs - v.y * sn, v.x * sn + v.y * cs};
+}
+
+// The number of counter-clockwise quarter turns an angle is, or -1 when it is not one.
+int QuarterTurns(float degrees)
+{
+    float k = std::round(degrees / 90.0f);
+    if (std::fabs(degrees - k * 90.0f) > 0.01f)
+    {
+        return -1;
+    }
+    return ((static_cast<int>(k) % 4) + 4) % 4;
+}
+
+// A texture coordinate of a picture, in the copy of it turned by k counter-clockwise quarter turns.
+Vector2 TurnUv(Vector2 uv, int k)
+{
+    Vector2 c{uv.x - 0.5f, uv.y - 0.5f};
+    for (int i = 0; i < k; ++i)
+    {
+        c = Vector2(c.y, -c.x);
+    }
+    return {c.x + 0.5f, c.y + 0.5f};
 }
 
 // Splits [0, length] into the three spans of a nine-slice, shrinking both borders alike when
@@ -74,7 +99,10 @@ SceneRenderer::SceneRenderer(IRenderer& renderer, SceneRendererOptions options)
     m_Options.fillGrid = std::clamp(m_Options.fillGrid, 1, 32);
 }
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::~SceneRenderer()
+{
+    m_Renderer.DestroyTexture(m_Background);
+}
 
 // ---- mapping helpers ------------------------------------------------------------------------
 
@@ -116,25 +144,45 @@ void SceneRenderer::RenderFrame(Engine::App& app)
 
 void SceneRenderer::Background(const Engine::Camera* camera)
 {
-    float w = static_cast<float>(m_Renderer.Width());
-    float h = static_cast<float>(m_Renderer.Height());
+    int w = m_Renderer.Width();
+    int h = m_Renderer.Height();
     Color base = camera ? camera->backgroundColor : Color::Black();
-    bool plain = base.r + base.g + base.b < 0.01f;
-    Color top = plain ? Artwork::BACKGROUND_TOP : Color::Lerp(base, Color::Black(), 0.3f);
-    Color bottom = plain ? Artwork::BACKGROUND_BOTTOM : Color::Lerp(base, Color::White(), 0.06f);
-    top.a = bottom.a = 1.0f;
-    Vertex v[4] = {{{0.0f, 0.0f}, top, {}}, {{w, 0.0f}, top, {}}, {{w, h}, bottom, {}}, {{0.0f, h}, bottom, {}}};
-    static const int IDX[6] = {0, 1, 2, 0, 2, 3};
-    m_Renderer.DrawGeometry(0, v, 4, IDX, 6);
-    // A soft light behind the middle of the board.
-    if (const SpriteAtlas::Entry* glow = m_Atlas.Find("ui_glow"))
+    if (!m_Background || w != m_BackgroundW || h != m_BackgroundH || !(base == m_BackgroundBase))
     {
-        Quad q;
-        q.centre = {w * 0.5f, h * 0.45f};
-        q.size = {w * 1.6f, w * 1.6f};
-        q.color = Color(0.45f, 0.6f, 1.0f, 0.07f);
-        m_Renderer.DrawQuad(glow->texture, q);
+        // A vertical gradient with a soft light behind the middle of the board, drawn once.
+        bool plain = base.r + base.g + base.b < 0.01f;
+        Color top = plain ? Artwork::BACKGROUND_TOP : Color::Lerp(base, Color::Black(), 0.3f);
+        Color bottom = plain ? Artwork::BACKGROUND_BOTTOM : Color::Lerp(base, Color::White(), 0.06f);
+        const Color light(0.45f, 0.6f, 1.0f, 1.0f);
+        RgbaImage picture(std::max(1, w), std::max(1, h));
+        Vector2 centre{static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.45f};
+        float radius = static_cast<float>(w) * 0.8f;
+        for (int y = 0; y < picture.height; ++y)
+        {
+            Color row =
+                Color::Lerp(top, bottom, (static_cast<float>(y) + 0.5f) / static_cast<float>(picture.height));
+            for (int x = 0; x < picture.width; ++x)
+            {
+                float d = Vector2::Distance({x + 0.5f, y + 0.5f}, centre) / radius;
+                float t = std::clamp(1.0f - d, 0.0f, 1.0f);
+                Color c = Color::Lerp(row, light, 0.07f * t * t);
+                uint8_t* px = picture.At(x, y);
+                px[0] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255.0f));
+                px[1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255.0f));
+                px[2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255.0f));
+                px[3] = 255;
+            }
+        }
+        m_Renderer.DestroyTexture(m_Background);
+        m_Background = m_Renderer.CreateTexture(picture, true);
+        m_BackgroundW = w;
+        m_BackgroundH = h;
+        m_BackgroundBase = base;
     }
+    Quad q;
+    q.centre = {static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
+    q.size = {static_cast<float>(w), static_cast<float>(h)};
+    m_Renderer.DrawQuad(m_Background, q);
 }
 
 // ---- world items ----------------------------------------------------------------------------
@@ -200,7 +248,8 @@ void SceneRenderer::DrawWorld(Engine::App& app)
         },
         false);
     std::sort(m_Items.begin(), m_Items.end(),
-              [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.index < b.index; });
+              [](const Item& a, const Item& b)
+              { return a.order != b.order ? a.order < b.order : a.index < b.index; });
     for (const Item& item : m_Items)
     {
         if (item.sprite)
@@ -220,7 +269,7 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
     {
         const std::string& tex = sprite.material->GetTexture(MAIN_TEX);
         const SpriteAtlas::Entry* entry = m_Atlas.Find(tex.empty() ? std::string_view(sprite.sprite) : tex);
-        if (entry)
+        if (entry && !entry->blank)
         {
             DrawFill(sprite, entry);
         }
@@ -231,14 +280,17 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
         return;
     }
     const SpriteAtlas::Entry* entry = m_Atlas.Find(sprite.sprite);
-    if (!entry)
+    if (!entry || entry->blank)
     {
         return;
     }
     const Engine::Node& node = sprite.GetNode();
     Vector3 pos = node.Position();
     Vector3 scale = node.LossyScale();
-    Vector2 size{sprite.size.x * scale.x, sprite.size.y * scale.y};
+    // Sliced pictures stretch to the size; others draw their own size times it.
+    Vector2 natural = (entry->Sliced() || !entry->world) ? Vector2(1.0f, 1.0f)
+                                                         : Vector2(entry->unitsWide, entry->unitsHigh);
+    Vector2 size{sprite.size.x * natural.x * scale.x, sprite.size.y * natural.y * scale.y};
     if (std::fabs(size.x) < 1e-5f || std::fabs(size.y) < 1e-5f)
     {
         return;
@@ -282,13 +334,31 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
         return;
     }
     Quad q;
-    q.centre = WorldToPixel(pos);
+    q.flipX = sprite.flipX != (size.x < 0.0f);
+    q.flipY = sprite.flipY != (size.y < 0.0f);
+    Vector2 trim = Rotate({entry->trimX * std::fabs(sprite.size.x * scale.x) * (q.flipX ? -1.0f : 1.0f),
+                           entry->trimY * std::fabs(sprite.size.y * scale.y) * (q.flipY ? -1.0f : 1.0f)},
+                          rot);
+    q.centre = WorldToPixel(pos + Vector3(trim.x, trim.y, 0.0f));
     q.size = {std::fabs(size.x) * m_WorldDensity, std::fabs(size.y) * m_WorldDensity};
     q.angleDeg = -rot;
     q.color = sprite.color;
-    q.flipX = sprite.flipX != (size.x < 0.0f);
-    q.flipY = sprite.flipY != (size.y < 0.0f);
-    m_Renderer.DrawQuad(entry->texture, q);
+    TextureId texture = entry->texture;
+    // Turned by whole quarter turns: the turned copy of the picture, drawn straight.
+    int k = entry->world && !q.flipX && !q.flipY ? QuarterTurns(rot) : -1;
+    if (k > 0)
+    {
+        if (TextureId turned = m_Atlas.Turned(*entry, k))
+        {
+            texture = turned;
+            q.angleDeg = 0.0f;
+            if (k % 2 == 1)
+            {
+                std::swap(q.size.x, q.size.y);
+            }
+        }
+    }
+    m_Renderer.DrawQuad(texture, q);
 }
 
 void SceneRenderer::DrawFill(const Engine::SpriteRenderer& sprite, const SpriteAtlas::Entry* entry)
@@ -305,7 +375,8 @@ void SceneRenderer::DrawFill(const Engine::SpriteRenderer& sprite, const SpriteA
     const Engine::Node& node = sprite.GetNode();
     Vector3 pos = node.Position();
     Vector3 scale = node.LossyScale();
-    Vector2 size{sprite.size.x * scale.x, sprite.size.y * scale.y};
+    Vector2 natural = entry->world ? Vector2(entry->unitsWide, entry->unitsHigh) : Vector2(1.0f, 1.0f);
+    Vector2 size{sprite.size.x * natural.x * scale.x, sprite.size.y * natural.y * scale.y};
     if (std::fabs(size.x) < 1e-5f || std::fabs(size.y) < 1e-5f)
     {
         return;
@@ -314,9 +385,20 @@ void SceneRenderer::DrawFill(const Engine::SpriteRenderer& sprite, const SpriteA
     bool flipU = reverse != (sprite.flipX != (size.x < 0.0f));
     bool flipV = sprite.flipY != (size.y < 0.0f);
     Vector2 half{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
-    auto worldAt = [&](float u, float v) { return pos.XY() + Rotate({(u - 0.5f) * 2.0f * half.x, (0.5f - v) * 2.0f * half.y}, rot); };
+    // The centre of the drawn (cut) picture.
+    Vector2 centre =
+        pos.XY() + Rotate({entry->trimX * std::fabs(sprite.size.x * scale.x) * (flipU ? -1.0f : 1.0f),
+                           entry->trimY * std::fabs(sprite.size.y * scale.y) * (flipV ? -1.0f : 1.0f)},
+                          rot);
+    auto worldAt = [&](float u, float v)
+    {
+        return centre + Rotate({(u - 0.5f) * 2.0f * half.x, (0.5f - v) * 2.0f * half.y}, rot);
+    };
     float soft = std::max(1e-4f, m_Options.fillSoftness);
-    auto filled = [&](Vector2 world) { return std::clamp((amount - Vector2::Distance(world, from)) / soft + 0.5f, 0.0f, 1.0f); };
+    auto filled = [&](Vector2 world)
+    {
+        return std::clamp((amount - Vector2::Distance(world, from)) / soft + 0.5f, 0.0f, 1.0f);
+    };
     auto colorAt = [&](float t)
     {
         Color c = Color::Lerp(defColor, mainColor, t);
@@ -334,11 +416,23 @@ void SceneRenderer::DrawFill(const Engine::SpriteRenderer& sprite, const SpriteA
     {
         maxDist = std::max(maxDist, Vector2::Distance(c, from));
     }
-    Vector2 local = Rotate(from - pos.XY(), -rot);
+    Vector2 local = Rotate(from - centre, -rot);
     Vector2 outside{std::max(0.0f, std::fabs(local.x) - half.x), std::max(0.0f, std::fabs(local.y) - half.y)};
     float minDist = outside.Magnitude();
     ++m_FillsDrawn;
-    auto uvOf = [&](float u, float v) { return Vector2(flipU ? 1.0f - u : u, flipV ? 1.0f - v : v); };
+    int k = (!flipU && !flipV) ? QuarterTurns(rot) : -1;
+    TextureId texture = entry->texture;
+    if (k > 0)
+    {
+        TextureId turned = m_Atlas.Turned(*entry, k);
+        texture = turned ? turned : texture;
+        k = turned ? k : -1;
+    }
+    auto uvOf = [&](float u, float v)
+    {
+        Vector2 uv(flipU ? 1.0f - u : u, flipV ? 1.0f - v : v);
+        return k > 0 ? TurnUv(uv, k) : uv;
+    };
     if (amount - maxDist >= soft * 0.5f || amount - minDist <= -soft * 0.5f)
     {
         float t = amount - maxDist >= soft * 0.5f ? 1.0f : 0.0f;
@@ -347,12 +441,26 @@ void SceneRenderer::DrawFill(const Engine::SpriteRenderer& sprite, const SpriteA
         {
             return;
         }
+        if (k >= 0)
+        {
+            // One colour over a picture turned by quarter turns: a straight copy.
+            Quad q;
+            q.centre = WorldToPixel(Vector3(centre.x, centre.y, 0.0f));
+            q.size = {half.x * 2.0f * m_WorldDensity, half.y * 2.0f * m_WorldDensity};
+            if (k % 2 == 1)
+            {
+                std::swap(q.size.x, q.size.y);
+            }
+            q.color = c;
+            m_Renderer.DrawQuad(texture, q);
+            return;
+        }
         Vertex v[4] = {{WorldToPixel(corners[0]), c, uvOf(0, 0)},
                        {WorldToPixel(corners[1]), c, uvOf(1, 0)},
                        {WorldToPixel(corners[2]), c, uvOf(1, 1)},
                        {WorldToPixel(corners[3]), c, uvOf(0, 1)}};
         static const int IDX[6] = {0, 1, 2, 0, 2, 3};
-        m_Renderer.DrawGeometry(entry->texture, v, 4, IDX, 6);
+        m_Renderer.DrawGeometry(texture, v, 4, IDX, 6);
         return;
     }
     int n = m_Options.fillGrid;
@@ -378,7 +486,7 @@ void SceneRenderer::DrawFill(const Engine::SpriteRenderer& sprite, const SpriteA
             m_Indices.insert(m_Indices.end(), quad, quad + 6);
         }
     }
-    m_Renderer.DrawGeometry(entry->texture, m_Vertices.data(), static_cast<int>(m_Vertices.size()), m_Indices.data(),
+    m_Renderer.DrawGeometry(texture, m_Vertices.data(), static_cast<int>(m_Vertices.size()), m_Indices.data(),
                             static_cast<int>(m_Indices.size()));
 }
 
@@ -481,7 +589,7 @@ void SceneRenderer::DrawParticles(const Engine::ParticleEffect& fx)
     {
         float cycle = duration * (0.45f + 0.3f * Hash01(seed, i, 2));
         float local = fx.loop || fx.IsPlaying() ? std::fmod(age + Hash01(seed, i, 0) * cycle, cycle) / cycle
-                                                 : std::min(1.0f, age / cycle);
+                                                : std::min(1.0f, age / cycle);
         float angle = Hash01(seed, i, 1) * 360.0f;
         Vector2 p = pos.XY() + Rotate({0.06f + 0.38f * local, 0.0f}, angle);
         Color c = Color::Lerp(Color::White(), fx.color, local).WithAlpha((1.0f - local) * fade);
@@ -530,7 +638,8 @@ void SceneRenderer::DrawUiNode(const Engine::Node& node, const UiRect& parentRec
     if (auto* mask = node.GetComponent<Engine::RectMask>(); mask && mask->IsEnabled())
     {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (Vector2 c : {rect.Min(), rect.Max(), Vector2(rect.x, rect.y + rect.height), Vector2(rect.x + rect.width, rect.y)})
+        for (Vector2 c : {rect.Min(), rect.Max(), Vector2(rect.x, rect.y + rect.height),
+                          Vector2(rect.x + rect.width, rect.y)})
         {
             Vector2 p = CanvasToPixel(map.Apply(c));
             x0 = std::min(x0, p.x);
@@ -574,7 +683,8 @@ void SceneRenderer::DrawUiNode(const Engine::Node& node, const UiRect& parentRec
     }
 }
 
-void SceneRenderer::DrawUiImage(const Engine::Node& node, const UiRect& rectIn, const Affine2& map, float alpha)
+void SceneRenderer::DrawUiImage(const Engine::Node& node, const UiRect& rectIn, const Affine2& map,
+                                float alpha)
 {
     auto* image = node.GetComponent<Engine::Image>();
     Color color = image->DrawColor();
@@ -610,7 +720,10 @@ void SceneRenderer::DrawUiImage(const Engine::Node& node, const UiRect& rectIn, 
             rect.height = hgt;
         }
     }
-    auto px = [&](float x, float y) { return CanvasToPixel(map.Apply({x, y})); };
+    auto px = [&](float x, float y)
+    {
+        return CanvasToPixel(map.Apply({x, y}));
+    };
 
     if (image->type == Engine::Image::Type::Sliced && entry && entry->Sliced())
     {
@@ -627,7 +740,8 @@ void SceneRenderer::DrawUiImage(const Engine::Node& node, const UiRect& rectIn, 
         {
             for (int i = 0; i < 4; ++i)
             {
-                v[j * 4 + i] = Vertex{px(rect.x + xs[i], rect.y + rect.height - ys[j]), color, {us[i], vs[j]}};
+                v[j * 4 + i] =
+                    Vertex{px(rect.x + xs[i], rect.y + rect.height - ys[j]), color, {us[i], vs[j]}};
             }
         }
         int idx[54];
@@ -692,13 +806,15 @@ void SceneRenderer::DrawUiImage(const Engine::Node& node, const UiRect& rectIn, 
             float dir = image->fillClockwise ? -1.0f : 1.0f;
             for (int s = 0; s <= steps; ++s)
             {
-                float a = (startAngle + dir * 360.0f * f * static_cast<float>(s) / static_cast<float>(steps)) *
-                          Engine::DEG_TO_RAD;
+                float a =
+                    (startAngle + dir * 360.0f * f * static_cast<float>(s) / static_cast<float>(steps)) *
+                    Engine::DEG_TO_RAD;
                 Vector2 d{std::cos(a), std::sin(a)};
                 // Onto the rectangle's edge.
                 float k = 1.0f / std::max(std::fabs(d.x), std::fabs(d.y));
                 Vector2 e{d.x * k, d.y * k};
-                m_Vertices.push_back({px(c.x + e.x * hw, c.y + e.y * hh), color, {0.5f + e.x * 0.5f, 0.5f - e.y * 0.5f}});
+                m_Vertices.push_back(
+                    {px(c.x + e.x * hw, c.y + e.y * hh), color, {0.5f + e.x * 0.5f, 0.5f - e.y * 0.5f}});
                 if (s > 0)
                 {
                     m_Indices.push_back(0);
@@ -706,8 +822,8 @@ void SceneRenderer::DrawUiImage(const Engine::Node& node, const UiRect& rectIn, 
                     m_Indices.push_back(s + 1);
                 }
             }
-            m_Renderer.DrawGeometry(tex, m_Vertices.data(), static_cast<int>(m_Vertices.size()), m_Indices.data(),
-                                    static_cast<int>(m_Indices.size()));
+            m_Renderer.DrawGeometry(tex, m_Vertices.data(), static_cast<int>(m_Vertices.size()),
+                                    m_Indices.data(), static_cast<int>(m_Indices.size()));
             return;
         }
     }

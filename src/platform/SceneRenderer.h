@@ -7,6 +7,9 @@
 // "_Pos" than "_FillAmount" world units — and "_DefaultColor" elsewhere, so the front runs
 // smoothly along the pipe as the amount grows. "_Reverse" mirrors the texture along its length;
 // "_Blank" = 1 hides the part the flow has not reached.
+//
+// Sizes: a sprite's size multiplies its picture's own size in world units (one unit for cells
+// and pipes, more for glows); a nine-sliced picture (the board frame) stretches to the size.
 #pragma once
 
 #include "engine/Math.h"
@@ -47,6 +50,8 @@ class SceneRenderer
 public:
     explicit SceneRenderer(IRenderer& renderer, SceneRendererOptions options = {});
     ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Draws the whole frame (BeginFrame … EndFrame).
     void RenderFrame(Engine::App& app);
@@ -78,11 +83,13 @@ private:
     void DrawSprite(const Engine::SpriteRenderer& sprite);
     void DrawFill(const Engine::SpriteRenderer& sprite, const SpriteAtlas::Entry* entry);
     void DrawParticles(const Engine::ParticleEffect& effect);
-    void DrawUiNode(const Engine::Node& node, const Engine::UiRect& parentRect, const Engine::Affine2& parentMap,
-                    float alpha, const RectF* clip);
+    void DrawUiNode(const Engine::Node& node, const Engine::UiRect& parentRect,
+                    const Engine::Affine2& parentMap, float alpha, const RectF* clip);
     // A textured rectangle (local rect under map) with the nine-slice or fill cut of its image.
-    void DrawUiImage(const Engine::Node& node, const Engine::UiRect& rect, const Engine::Affine2& map, float alpha);
-    void DrawUiText(const Engine::Node& node, const Engine::UiRect& rect, const Engine::Affine2& map, float alpha);
+    void DrawUiImage(const Engine::Node& node, const Engine::UiRect& rect, const Engine::Affine2& map,
+                     float alpha);
+    void DrawUiText(const Engine::Node& node, const Engine::UiRect& rect, const Engine::Affine2& map,
+                    float alpha);
     Engine::Vector2 CanvasToPixel(Engine::Vector2 canvas) const;
     // Triangles of a textured quad whose corners are already in pixels.
     void QuadGeometry(TextureId texture, const Engine::Vector2 corners[4], Engine::Color color, RectF uv);
@@ -93,6 +100,11 @@ private:
     std::vector<Item> m_Items;
     std::vector<Vertex> m_Vertices;
     std::vector<int> m_Indices;
+    // The background picture, drawn again when the output size or the camera colour changes.
+    TextureId m_Background = 0;
+    int m_BackgroundW = 0;
+    int m_BackgroundH = 0;
+    Engine::Color m_BackgroundBase;
     // Camera mapping of the frame.
     Engine::Vector2 m_CamCentre;
     float m_HalfH = 5.0f;

@@ -17,8 +17,14 @@ using Engine::Vector2;
 
 namespace
 {
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+uint8_t Byte(float v)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+SDL_Color ToSdl(Color c)
+{
+    return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 constexpr int64_t TEXT_KEEP_FRAMES = 240;
 } // namespace
 
@@ -128,21 +134,21 @@ SDL_Texture* SdlRenderer::Get(TextureId texture) const
     return m_Textures[static_cast<size_t>(texture) - 1];
 }
 
-TextureId SdlRenderer::CreateTexture(const RgbaImage& image)
+TextureId SdlRenderer::CreateTexture(const RgbaImage& image, bool opaque)
 {
     if (image.Empty())
     {
         return 0;
     }
-    SDL_Texture* tex =
-        SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_Texture* tex = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         image.width, image.height);
     if (!tex)
     {
         Engine::Debug::LogError(std::string("renderer: cannot create a texture: ") + SDL_GetError());
         return 0;
     }
     SDL_UpdateTexture(tex, nullptr, image.pixels.data(), image.width * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     if (!m_FreeIds.empty())
     {
@@ -173,12 +179,21 @@ void SdlRenderer::BeginFrame(Color clear)
     ++m_Cache->frame;
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_Renderer);
     SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, 255);
-    SDL_FRect all{0.0f, 0.0f, static_cast<float>(Width()), static_cast<float>(Height())};
-    SDL_RenderFillRectF(m_Renderer, &all);
+    if (m_ViewW < 0)
+    {
+        SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, 255);
+        SDL_RenderClear(m_Renderer);
+    }
+    else
+    {
+        // Black bars around the game's viewport.
+        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_Renderer);
+        SDL_SetRenderDrawColor(m_Renderer, c.r, c.g, c.b, 255);
+        SDL_FRect all{0.0f, 0.0f, static_cast<float>(Width()), static_cast<float>(Height())};
+        SDL_RenderFillRectF(m_Renderer, &all);
+    }
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -213,13 +228,26 @@ void SdlRenderer::DrawQuad(TextureId texture, const Quad& q)
                  std::max(1, static_cast<int>(std::lround(q.uv.h * static_cast<float>(th))))};
     SDL_FRect dst{q.centre.x - q.size.x * 0.5f, q.centre.y - q.size.y * 0.5f, q.size.x, q.size.y};
     int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (m_Cache->snapPositions && q.angleDeg == 0.0f)
+    {
+        // Within a pixel of the picture's own size: copy it unscaled, on whole pixels.
+        if (std::fabs(dst.w - static_cast<float>(src.w)) < 1.01f &&
+            std::fabs(dst.h - static_cast<float>(src.h)) < 1.01f)
+        {
+            dst.w = static_cast<float>(src.w);
+            dst.h = static_cast<float>(src.h);
+        }
+        dst.x = std::round(q.centre.x - dst.w * 0.5f);
+        dst.y = std::round(q.centre.y - dst.h * 0.5f);
+    }
     if (q.angleDeg == 0.0f && flip == 0)
     {
         SDL_RenderCopyF(m_Renderer, tex, &src, &dst);
     }
     else
     {
-        SDL_RenderCopyExF(m_Renderer, tex, &src, &dst, q.angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(m_Renderer, tex, &src, &dst, q.angleDeg, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
     }
 }
 
@@ -260,7 +288,8 @@ void SdlRenderer::SetClip(const RectF* clip)
         return;
     }
     SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
-               std::max(0, static_cast<int>(std::ceil(clip->w))), std::max(0, static_cast<int>(std::ceil(clip->h)))};
+               std::max(0, static_cast<int>(std::ceil(clip->w))),
+               std::max(0, static_cast<int>(std::ceil(clip->h)))};
     SDL_RenderSetClipRect(m_Renderer, &r);
 }
 
@@ -271,7 +300,8 @@ bool SdlRenderer::HasFonts()
 
 namespace
 {
-TTF_Font* OpenFont(SdlRenderer::Cache& cache, const FontSettings& fonts, bool started, int pixelSize, bool bold)
+TTF_Font* OpenFont(SdlRenderer::Cache& cache, const FontSettings& fonts, bool started, int pixelSize,
+                   bool bold)
 {
     if (!started || cache.fontFailed)
     {
@@ -335,7 +365,11 @@ void SdlRenderer::DrawText(std::string_view text, const TextStyle& style, const 
     if (it == m_Cache->texts.end())
     {
         std::string s(text);
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
+        // Wrapped rendering breaks lines at '\n' only (a wrap length of 0).
+        SDL_Surface* surface =
+            s.find('\n') == std::string::npos
+                ? TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255})
+                : TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         if (!surface)
         {
             Engine::Debug::LogWarning(std::string("text: cannot render: ") + TTF_GetError());
@@ -396,7 +430,8 @@ void SdlRenderer::EndFrame()
 
 OffscreenTarget::OffscreenTarget(int width, int height, FontSettings fonts)
 {
-    m_Surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    m_Surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                               SDL_PIXELFORMAT_RGBA32);
     if (!m_Surface)
     {
         Engine::Debug::LogError(std::string("offscreen: cannot create a surface: ") + SDL_GetError());
@@ -405,7 +440,8 @@ OffscreenTarget::OffscreenTarget(int width, int height, FontSettings fonts)
     m_SdlRenderer = SDL_CreateSoftwareRenderer(m_Surface);
     if (!m_SdlRenderer)
     {
-        Engine::Debug::LogError(std::string("offscreen: cannot create a software renderer: ") + SDL_GetError());
+        Engine::Debug::LogError(std::string("offscreen: cannot create a software renderer: ") +
+                                SDL_GetError());
         return;
     }
     m_Renderer = std::make_unique<SdlRenderer>(m_SdlRenderer, std::move(fonts));
@@ -430,7 +466,8 @@ Color OffscreenTarget::Pixel(int x, int y) const
     {
         return Color::Clear();
     }
-    const auto* row = static_cast<const uint8_t*>(m_Surface->pixels) + static_cast<ptrdiff_t>(y) * m_Surface->pitch;
+    const auto* row =
+        static_cast<const uint8_t*>(m_Surface->pixels) + static_cast<ptrdiff_t>(y) * m_Surface->pitch;
     const uint8_t* p = row + x * 4;
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
@@ -444,7 +481,8 @@ RgbaImage OffscreenTarget::Capture() const
     RgbaImage out(m_Surface->w, m_Surface->h);
     for (int y = 0; y < m_Surface->h; ++y)
     {
-        const auto* row = static_cast<const uint8_t*>(m_Surface->pixels) + static_cast<ptrdiff_t>(y) * m_Surface->pitch;
+        const auto* row =
+            static_cast<const uint8_t*>(m_Surface->pixels) + static_cast<ptrdiff_t>(y) * m_Surface->pitch;
         std::copy(row, row + m_Surface->w * 4, out.At(0, y));
     }
     return out;

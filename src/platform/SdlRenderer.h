@@ -38,7 +38,7 @@ public:
 
     int Width() const override;
     int Height() const override;
-    TextureId CreateTexture(const RgbaImage& image) override;
+    TextureId CreateTexture(const RgbaImage& image, bool opaque = false) override;
     void DestroyTexture(TextureId texture) override;
     void BeginFrame(Engine::Color clear) override;
     void DrawQuad(TextureId texture, const Quad& quad) override;

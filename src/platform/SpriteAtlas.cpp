@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korvel::Platform
@@ -22,12 +23,97 @@ bool Moved(float have, float want)
 }
 } // namespace
 
+namespace
+{
+// Cuts the picture to the box of its visible pixels and notes where the box's centre lies.
+void Trim(SpriteImage& art, SpriteAtlas::Entry& e)
+{
+    const RgbaImage& img = art.image;
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height; ++y)
+    {
+        for (int x = 0; x < img.width; ++x)
+        {
+            if (img.At(x, y)[3] != 0)
+            {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0)
+    {
+        e.blank = true;
+        return;
+    }
+    if (x0 == 0 && y0 == 0 && x1 == img.width - 1 && y1 == img.height - 1)
+    {
+        return;
+    }
+    float ux = art.unitsWide / static_cast<float>(img.width);
+    float uy = art.unitsHigh / static_cast<float>(img.height);
+    RgbaImage cut(x1 - x0 + 1, y1 - y0 + 1);
+    for (int y = 0; y < cut.height; ++y)
+    {
+        const uint8_t* row = img.At(x0, y0 + y);
+        std::copy(row, row + cut.width * 4, cut.At(0, y));
+    }
+    e.trimX = ((static_cast<float>(x0 + x1 + 1) * 0.5f) - static_cast<float>(img.width) * 0.5f) * ux;
+    e.trimY = (static_cast<float>(img.height) * 0.5f - static_cast<float>(y0 + y1 + 1) * 0.5f) * uy;
+    art.unitsWide = static_cast<float>(cut.width) * ux;
+    art.unitsHigh = static_cast<float>(cut.height) * uy;
+    art.image = std::move(cut);
+}
+} // namespace
+
 SpriteAtlas::~SpriteAtlas()
 {
     for (auto& [name, e] : m_Entries)
     {
         m_Renderer.DestroyTexture(e.texture);
+        for (TextureId t : e.turned)
+        {
+            m_Renderer.DestroyTexture(t);
+        }
     }
+}
+
+TextureId SpriteAtlas::Turned(const Entry& entry, int quarterTurns) const
+{
+    int k = ((quarterTurns % 4) + 4) % 4;
+    if (k == 0)
+    {
+        return entry.texture;
+    }
+    TextureId& slot = entry.turned[k - 1];
+    if (slot != 0)
+    {
+        return slot;
+    }
+    auto it = m_Pictures.find(entry.name);
+    if (it == m_Pictures.end())
+    {
+        return 0;
+    }
+    // Each counter-clockwise quarter turn: new(x', y') = old(w - 1 - y', x'), width and height swap.
+    RgbaImage picture = it->second;
+    for (int turn = 0; turn < k; ++turn)
+    {
+        RgbaImage next(picture.height, picture.width);
+        for (int y = 0; y < next.height; ++y)
+        {
+            for (int x = 0; x < next.width; ++x)
+            {
+                const uint8_t* src = picture.At(picture.width - 1 - y, x);
+                std::copy(src, src + 4, next.At(x, y));
+            }
+        }
+        picture = std::move(next);
+    }
+    slot = m_Renderer.CreateTexture(picture);
+    return slot;
 }
 
 void SpriteAtlas::Prepare(float worldDensity, float uiDensity)
@@ -55,10 +141,23 @@ void SpriteAtlas::Build(ArtSpace space, float density)
         }
         SpriteImage art = Artwork::Draw(name, density);
         Entry& e = m_Entries[name];
+        e.trimX = e.trimY = 0.0f;
+        e.blank = false;
+        if (space == ArtSpace::World && !art.Sliced() && !art.image.Empty())
+        {
+            Trim(art, e);
+        }
         m_Renderer.DestroyTexture(e.texture);
+        for (TextureId& t : e.turned)
+        {
+            m_Renderer.DestroyTexture(t);
+            t = 0;
+        }
+        e.name = name;
         e.texture = m_Renderer.CreateTexture(art.image);
         e.width = art.image.width;
         e.height = art.image.height;
+        e.world = space == ArtSpace::World;
         e.unitsWide = art.unitsWide;
         e.unitsHigh = art.unitsHigh;
         e.borderLeft = art.borderLeft;
@@ -66,6 +165,10 @@ void SpriteAtlas::Build(ArtSpace space, float density)
         e.borderTop = art.borderTop;
         e.borderBottom = art.borderBottom;
         e.density = art.unitsWide > 0.0f ? static_cast<float>(art.image.width) / art.unitsWide : density;
+        if (space == ArtSpace::World)
+        {
+            m_Pictures[name] = std::move(art.image);
+        }
     }
 }
 
@@ -94,6 +197,9 @@ const SpriteAtlas::Entry* SpriteAtlas::Find(std::string_view name) const
     return nullptr;
 }
 
-void SpriteAtlas::SetAlias(std::string name, std::string artworkName) { m_Aliases[std::move(name)] = std::move(artworkName); }
+void SpriteAtlas::SetAlias(std::string name, std::string artworkName)
+{
+    m_Aliases[std::move(name)] = std::move(artworkName);
+}
 
 } // namespace Korvel::Platform

@@ -31,6 +31,18 @@ public:
         int borderBottom = 0;
         // Pixels per unit the picture was drawn at.
         float density = 1.0f;
+        bool world = true; // sized in world units (else canvas units)
+        // The picture turned counter-clockwise by 1, 2 and 3 quarter turns, made when first
+        // asked for (0: not yet). A turned cell then draws as a plain copy, which is much
+        // cheaper than a turned one for the software renderer.
+        mutable TextureId turned[3] = {0, 0, 0};
+        std::string name;
+        // World pictures are cut to their visible pixels (the software renderer pays for every
+        // pixel of a copy, seen or not): the cut's centre from the picture's centre, in units,
+        // y up. unitsWide/High and width/height describe the cut. blank: nothing visible.
+        float trimX = 0.0f;
+        float trimY = 0.0f;
+        bool blank = false;
         bool Sliced() const { return borderLeft + borderRight + borderTop + borderBottom > 0; }
     };
 
@@ -43,6 +55,8 @@ public:
     void Prepare(float worldDensity, float uiDensity);
     // The sprite of that name (aliases followed), or null for an unknown name.
     const Entry* Find(std::string_view name) const;
+    // The texture of an entry turned counter-clockwise by quarterTurns (0..3).
+    TextureId Turned(const Entry& entry, int quarterTurns) const;
     // Lets another name stand for one of the artwork's sprites.
     void SetAlias(std::string name, std::string artworkName);
     // Names that were asked for and are not known, each reported once (for a log line).
@@ -56,6 +70,8 @@ private:
     void Build(ArtSpace space, float density);
 
     IRenderer& m_Renderer;
+    // The drawn pictures, kept for the turned copies.
+    std::unordered_map<std::string, RgbaImage> m_Pictures;
     std::unordered_map<std::string, Entry> m_Entries;
     std::unordered_map<std::string, std::string> m_Aliases;
     mutable std::vector<std::string> m_Unknown;

@@ -40,7 +40,8 @@ void BaseMaskItem::UpdateColor(Engine::Color color)
 
 void BaseMaskItem::Apply()
 {
-    Engine::SpriteRenderer* target = sprRenderer ? sprRenderer : GetNode().GetComponent<Engine::SpriteRenderer>();
+    Engine::SpriteRenderer* target =
+        sprRenderer ? sprRenderer : GetNode().GetComponent<Engine::SpriteRenderer>();
     if (target)
     {
         target->material = &m_Block;

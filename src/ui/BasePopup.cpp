@@ -7,7 +7,10 @@
 namespace Korvel
 {
 
-std::string BasePopup::TweenId() const { return "Anim" + std::to_string(GetNode().GetInstanceID()); }
+std::string BasePopup::TweenId() const
+{
+    return "Anim" + std::to_string(GetNode().GetInstanceID());
+}
 
 void BasePopup::OnCreate()
 {
@@ -22,7 +25,10 @@ void BasePopup::OnCreate()
              });
 }
 
-void BasePopup::OnHideClick() { Hide(); }
+void BasePopup::OnHideClick()
+{
+    Hide();
+}
 
 void BasePopup::Show()
 {
@@ -94,6 +100,9 @@ void BasePopup::Hide()
     onLostFocus.Invoke(true);
 }
 
-void BasePopup::OnDestroy() { Engine::Tween::KillById(TweenId()); }
+void BasePopup::OnDestroy()
+{
+    Engine::Tween::KillById(TweenId());
+}
 
 } // namespace Korvel

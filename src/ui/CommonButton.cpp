@@ -12,8 +12,8 @@ void CommonButton::SetEvent(const std::string& eventName)
     auto* button = SingleGet<Engine::Button>();
     if (!button)
     {
-        Engine::Debug::LogWarning("CommonButton \"" + GetNode().GetName() + "\": no button on its node for \"" +
-                                  eventName + "\"");
+        Engine::Debug::LogWarning("CommonButton \"" + GetNode().GetName() +
+                                  "\": no button on its node for \"" + eventName + "\"");
         return;
     }
     button->onClick.RemoveAllListeners();

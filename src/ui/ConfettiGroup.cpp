@@ -8,7 +8,10 @@
 namespace Korvel
 {
 
-void ConfettiGroup::LocateGroup() { Pool::Set<ConfettiGroup>(this); }
+void ConfettiGroup::LocateGroup()
+{
+    Pool::Set<ConfettiGroup>(this);
+}
 
 void ConfettiGroup::ShowConfetti()
 {

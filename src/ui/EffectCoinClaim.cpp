@@ -19,10 +19,13 @@ constexpr float SPREAD_X = 400.0f;
 constexpr float SPREAD_Y = 300.0f;
 } // namespace
 
-std::string EffectCoinClaim::TweenId() const { return "EffectCoinClaim" + std::to_string(GetNode().GetInstanceID()); }
+std::string EffectCoinClaim::TweenId() const
+{
+    return "EffectCoinClaim" + std::to_string(GetNode().GetInstanceID());
+}
 
-void EffectCoinClaim::SpawnEffect(Engine::Text* text, Engine::Vector2 endPoint, int32_t moneyAdd, int32_t endMoney,
-                                  std::function<void()> callback)
+void EffectCoinClaim::SpawnEffect(Engine::Text* text, Engine::Vector2 endPoint, int32_t moneyAdd,
+                                  int32_t endMoney, std::function<void()> callback)
 {
     if (moneyAdd <= 0)
     {
@@ -68,7 +71,8 @@ void EffectCoinClaim::SpawnEffect(Engine::Text* text, Engine::Vector2 endPoint, 
         float spreadTime = 2.0f * allTimeSpawn * fi / static_cast<float>(count) + 0.2f;
         float flyTime = 0.025f * fi + 0.1f;
         seq.Insert(0.0f, Engine::UiTween::AnchorPos(rect, spread, spreadTime).SetEase(Engine::Ease::OutQuad));
-        seq.Insert(spreadTime, Engine::UiTween::AnchorPos(rect, endPoint, flyTime).SetEase(Engine::Ease::OutQuad));
+        seq.Insert(spreadTime,
+                   Engine::UiTween::AnchorPos(rect, endPoint, flyTime).SetEase(Engine::Ease::OutQuad));
         Engine::Ref<Engine::Image> coinRef(coin);
         seq.InsertCallback(spreadTime + flyTime,
                            [self, coinRef, textRef, step]

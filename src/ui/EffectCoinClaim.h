@@ -2,8 +2,8 @@
 // gold counter, each adding its share to the counter's text; the text ends at the exact total.
 #pragma once
 
-#include "frame/BaseBehaviour_.h"
 #include "engine/Math.h"
+#include "frame/BaseBehaviour_.h"
 
 #include <functional>
 #include <vector>

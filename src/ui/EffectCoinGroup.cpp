@@ -12,9 +12,15 @@
 namespace Korvel
 {
 
-std::string EffectCoinGroup::TweenId() const { return "EffectCoin" + std::to_string(GetNode().GetInstanceID()); }
+std::string EffectCoinGroup::TweenId() const
+{
+    return "EffectCoin" + std::to_string(GetNode().GetInstanceID());
+}
 
-void EffectCoinGroup::LocateGroup() { Pool::Set<EffectCoinGroup>(this); }
+void EffectCoinGroup::LocateGroup()
+{
+    Pool::Set<EffectCoinGroup>(this);
+}
 
 void EffectCoinGroup::ShowEffect(int addNumber, int coinNumber)
 {
@@ -47,7 +53,8 @@ void EffectCoinGroup::ShowEffect(int addNumber, int coinNumber)
         // A random point of the unit disc.
         float angle = Engine::Random::Range(0.0f, 2.0f * Engine::PI);
         float radius = std::sqrt(Engine::Random::Value()) * spawnRadius;
-        Engine::Vector3 spot = from + Engine::Vector3(std::cos(angle) * radius, std::sin(angle) * radius, 0.0f);
+        Engine::Vector3 spot =
+            from + Engine::Vector3(std::cos(angle) * radius, std::sin(angle) * radius, 0.0f);
         seq.Insert(0.0f, Engine::Tween::Move(coin, spot, burst).SetEase(Engine::Ease::InQuart));
         float start = burst + static_cast<float>(k + 1) * 0.02f;
         seq.Insert(start, Engine::Tween::Move(coin, to, timeFly).SetEase(Engine::Ease::InQuart));

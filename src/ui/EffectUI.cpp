@@ -51,6 +51,20 @@ void EffectUI::DoShowHide(Engine::Node* node, bool isShow, std::function<void(bo
     chosen->Run(isShow);
 }
 
+void EffectUI::StopAll(Engine::Node* node)
+{
+    if (!node)
+    {
+        return;
+    }
+    std::vector<EffectUI*> effects;
+    node->GetComponents<EffectUI>(effects);
+    for (EffectUI* e : effects)
+    {
+        Engine::Tween::KillById(e->TweenId());
+    }
+}
+
 void EffectUI::Run(bool isShow)
 {
     Engine::Node& node = GetNode();

@@ -39,6 +39,8 @@ public:
     // Runs the show or hide transition of the node: the last EffectUI of the matching action;
     // none switches the node at once and calls onDone at once.
     static void DoShowHide(Engine::Node* node, bool isShow, std::function<void(bool)> onDone);
+    // Stops the running transitions of the node (their completions do not run).
+    static void StopAll(Engine::Node* node);
 
 private:
     void Run(bool isShow);

@@ -1,6 +1,7 @@
 // Index: small node makers · in-game screen · gold panel · win screen · lose screen · coin flight.
 #include "ui/InterfaceBuilder.h"
 
+#include "engine/Drawable.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -9,11 +10,13 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/Pool.h"
 #include "ui/BasePopup.h"
+#include "ui/ConfettiGroup.h"
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectUI.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
+#include "ui/Spinner.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
 
@@ -72,8 +75,9 @@ Text* AddText(Node& n, const std::string& text, float size, Color color, bool sh
 }
 
 // A rounded button with an icon or a label on it.
-Button* MakeButton(Node& parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 pos, Color color,
-                   const std::string& icon, const std::string& label = "", float labelSize = 64.0f)
+Button* MakeButton(Node& parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 pos,
+                   Color color, const std::string& icon, const std::string& label = "",
+                   float labelSize = 64.0f)
 {
     Node* n = Rect(parent, name, anchor, size, pos);
     AddImage(*n, "ui_button", color, true);
@@ -88,14 +92,15 @@ Button* MakeButton(Node& parent, const std::string& name, Vector2 anchor, Vector
     if (!label.empty())
     {
         Node* l = Stretch(*n, "Label");
-        l->GetComponent<RectTransform>()->SetStretch(icon.empty() ? 0.0f : std::min(size.x, size.y) * 0.5f, 0.0f,
-                                                     0.0f, 8.0f);
+        l->GetComponent<RectTransform>()->SetStretch(icon.empty() ? 0.0f : std::min(size.x, size.y) * 0.5f,
+                                                     0.0f, 0.0f, 8.0f);
         AddText(*l, label, labelSize, Color::White(), true);
     }
     return button;
 }
 
-EffectUI* AddEffect(Node& n, EffectUI::ActionType action, EffectUI::EffectType effect, float time, Engine::Ease ease)
+EffectUI* AddEffect(Node& n, EffectUI::ActionType action, EffectUI::EffectType effect, float time,
+                    Engine::Ease ease)
 {
     auto* e = n.AddComponent<EffectUI>();
     e->action = action;
@@ -133,20 +138,20 @@ ScreenInGame* BuildInGame(Node& canvas)
     screen->isHideAllOtherScreen = true;
 
     Node* title = Rect(*n, "Level", {0.5f, 1.0f}, {640.0f, 130.0f}, {0.0f, -150.0f});
-    screen->txtLevel = AddText(*title, "Level 1", 86.0f, Color::White(), true);
+    screen->txtLevel = AddText(*title, "Level 1", 76.0f, Color::White(), true);
 
-    screen->btnRestart = MakeButton(*n, "BtnRestart", {0.0f, 1.0f}, {150.0f, 150.0f}, {125.0f, -150.0f}, InterfaceBuilder::ORANGE,
-                                    "ui_icon_restart");
+    screen->btnRestart = MakeButton(*n, "BtnRestart", {0.0f, 1.0f}, {150.0f, 150.0f}, {125.0f, -150.0f},
+                                    InterfaceBuilder::ORANGE, "ui_icon_restart");
 
     // The hint button rests at (0, 0) inside its slot, so the suggestion shake returns there.
     Node* hintSlot = Rect(*n, "HintSlot", {1.0f, 0.0f}, {190.0f, 190.0f}, {-150.0f, 200.0f});
-    screen->btnHint = MakeButton(*hintSlot, "BtnHint", {0.5f, 0.5f}, {190.0f, 190.0f}, {}, InterfaceBuilder::GREEN,
-                                 "ui_icon_hint");
+    screen->btnHint = MakeButton(*hintSlot, "BtnHint", {0.5f, 0.5f}, {190.0f, 190.0f}, {},
+                                 InterfaceBuilder::GREEN, "ui_icon_hint");
     screen->rectHint = screen->btnHint->GetNode().GetComponent<RectTransform>();
     Node* video = Rect(screen->btnHint->GetNode(), "Ad", {1.0f, 1.0f}, {74.0f, 74.0f}, {-8.0f, -8.0f});
     AddImage(*video, "ui_circle", InterfaceBuilder::ORANGE)->raycastTarget = false;
-    AddImage(*Rect(*video, "Icon", {0.5f, 0.5f}, {44.0f, 44.0f}), "ui_icon_video", Color::White())->raycastTarget =
-        false;
+    AddImage(*Rect(*video, "Icon", {0.5f, 0.5f}, {44.0f, 44.0f}), "ui_icon_video", Color::White())
+        ->raycastTarget = false;
 
     screen->btnShop = MakeButton(*n, "BtnShop", {0.0f, 0.0f}, {170.0f, 170.0f}, {150.0f, 200.0f},
                                  InterfaceBuilder::BLUE, "ui_icon_shop");
@@ -159,7 +164,8 @@ ScreenInGame* BuildInGame(Node& canvas)
     screen->btnProgressReward = MakeButton(*giftSlot, "BtnGift", {0.5f, 0.5f}, {190.0f, 190.0f}, {},
                                            InterfaceBuilder::PURPLE, "ui_icon_gift");
     screen->rectButtonReward = screen->btnProgressReward->GetNode().GetComponent<RectTransform>();
-    Node* ring = Rect(screen->btnProgressReward->GetNode(), "Progress", {0.5f, 0.0f}, {150.0f, 22.0f}, {0.0f, 24.0f});
+    Node* ring =
+        Rect(screen->btnProgressReward->GetNode(), "Progress", {0.5f, 0.0f}, {150.0f, 22.0f}, {0.0f, 24.0f});
     AddImage(*ring, "ui_pill", Color(0.0f, 0.0f, 0.0f, 0.35f), true)->raycastTarget = false;
     Node* fill = Stretch(*ring, "Fill");
     Image* fillImg = AddImage(*fill, "ui_solid", Color(1.0f, 0.85f, 0.3f, 1.0f));
@@ -167,12 +173,14 @@ ScreenInGame* BuildInGame(Node& canvas)
     fillImg->fillAmount = 0.0f;
     fillImg->raycastTarget = false;
     screen->imgAmountReward = fillImg;
-    Node* badge = Rect(screen->btnProgressReward->GetNode(), "Claim", {1.0f, 1.0f}, {70.0f, 70.0f}, {-6.0f, -6.0f});
+    Node* badge =
+        Rect(screen->btnProgressReward->GetNode(), "Claim", {1.0f, 1.0f}, {70.0f, 70.0f}, {-6.0f, -6.0f});
     AddImage(*badge, "ui_circle", Color(1.0f, 0.3f, 0.35f, 1.0f))->raycastTarget = false;
     AddText(*Stretch(*badge, "Mark"), "!", 52.0f, Color::White());
     badge->SetActive(false);
     screen->claimRewardObj = badge;
-    Node* giftLevel = Rect(screen->btnProgressReward->GetNode(), "Level", {0.0f, 1.0f}, {76.0f, 76.0f}, {8.0f, -8.0f});
+    Node* giftLevel =
+        Rect(screen->btnProgressReward->GetNode(), "Level", {0.0f, 1.0f}, {76.0f, 76.0f}, {8.0f, -8.0f});
     AddImage(*giftLevel, "ui_circle", InterfaceBuilder::INK)->raycastTarget = false;
     screen->txtGiftboxReward = AddText(*Stretch(*giftLevel, "Text"), "1", 44.0f, Color::White());
     screen->giftboxLevelObj = giftLevel;
@@ -185,15 +193,17 @@ ScreenInGame* BuildInGame(Node& canvas)
 
 Node* BuildGoldPanel(Node& canvas, UIGroup& group, Engine::RectTransform*& coinIcon)
 {
-    Node* panel = Rect(canvas, "GoldPanel", {1.0f, 1.0f}, {330.0f, 110.0f}, {-205.0f, -150.0f});
+    Node* panel = Rect(canvas, "GoldPanel", {1.0f, 1.0f}, {290.0f, 100.0f}, {-175.0f, -150.0f});
     AddImage(*panel, "ui_pill", Color(0.02f, 0.03f, 0.1f, 0.55f), true)->raycastTarget = false;
-    Node* coin = Rect(*panel, "Coin", {0.0f, 0.5f}, {100.0f, 100.0f}, {50.0f, 0.0f});
+    Node* coin = Rect(*panel, "Coin", {0.0f, 0.5f}, {92.0f, 92.0f}, {46.0f, 0.0f});
     AddImage(*coin, "ui_coin", Color::White())->raycastTarget = false;
     coinIcon = coin->GetComponent<RectTransform>();
-    Node* text = Rect(*panel, "Gold", {0.5f, 0.5f}, {210.0f, 100.0f}, {40.0f, 2.0f});
-    group.txtGold = AddText(*text, "0", 58.0f, Color::White(), true);
-    AddEffect(*panel, EffectUI::ActionType::SHOW, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f, Engine::Ease::OutQuad);
-    AddEffect(*panel, EffectUI::ActionType::HIDE, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f, Engine::Ease::InQuad);
+    Node* text = Rect(*panel, "Gold", {0.5f, 0.5f}, {190.0f, 100.0f}, {40.0f, 2.0f});
+    group.txtGold = AddText(*text, "0", 54.0f, Color::White(), true);
+    AddEffect(*panel, EffectUI::ActionType::SHOW, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f,
+              Engine::Ease::OutQuad);
+    AddEffect(*panel, EffectUI::ActionType::HIDE, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f,
+              Engine::Ease::InQuad);
     panel->SetActive(false);
     return panel;
 }
@@ -204,34 +214,38 @@ ScreenLevelWin* BuildWin(Node& canvas)
 {
     Node* n = Stretch(canvas, "ScreenLevelWin");
     auto* screen = n->AddComponent<ScreenLevelWin>();
-    AddEffect(*n, EffectUI::ActionType::SHOW, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.35f, Engine::Ease::OutQuad);
-    AddEffect(*n, EffectUI::ActionType::HIDE, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f, Engine::Ease::InQuad);
+    AddEffect(*n, EffectUI::ActionType::SHOW, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.35f,
+              Engine::Ease::OutQuad);
+    AddEffect(*n, EffectUI::ActionType::HIDE, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f,
+              Engine::Ease::InQuad);
     Backdrop(*n, 0.62f);
     Node* rays = Rect(*n, "Rays", {0.5f, 0.5f}, {1500.0f, 1500.0f}, {0.0f, 250.0f});
     AddImage(*rays, "ui_rays", Color(1.0f, 0.9f, 0.55f, 0.55f))->raycastTarget = false;
+    rays->AddComponent<Spinner>()->degreesPerSecond = -10.0f;
 
-    Node* card = Card(*n, {860.0f, 760.0f}, {0.0f, 40.0f}, InterfaceBuilder::GREEN, "Level Complete!");
+    Node* card = Card(*n, {860.0f, 860.0f}, {0.0f, 40.0f}, InterfaceBuilder::GREEN, "Level Complete!");
     for (int i = 0; i < 3; ++i)
     {
         float x = (static_cast<float>(i) - 1.0f) * 190.0f;
-        float y = i == 1 ? 150.0f : 120.0f;
+        float y = i == 1 ? 220.0f : 190.0f;
         float side = i == 1 ? 190.0f : 160.0f;
         Node* star = Rect(*card, "Star" + std::to_string(i), {0.5f, 0.5f}, {side, side}, {x, y});
         AddImage(*star, "ui_star", Color(1.0f, 0.8f, 0.2f, 1.0f))->raycastTarget = false;
     }
-    Node* praise = Rect(*card, "Praise", {0.5f, 0.5f}, {760.0f, 110.0f}, {0.0f, -30.0f});
+    Node* praise = Rect(*card, "Praise", {0.5f, 0.5f}, {760.0f, 110.0f}, {0.0f, 50.0f});
     AddText(*praise, "Every bulb is lit!", 58.0f, InterfaceBuilder::INK)->bold = false;
 
     screen->btnNext = MakeButton(*card, "BtnNext", {0.5f, 0.0f}, {520.0f, 170.0f}, {0.0f, 150.0f},
                                  InterfaceBuilder::GREEN, "ui_icon_play", "Next", 76.0f);
 
-    Node* reward = Rect(*card, "Reward", {0.5f, 0.0f}, {800.0f, 380.0f}, {0.0f, 220.0f});
+    // The reward panel fills the lower part of the card, under the praise.
+    Node* reward = Rect(*card, "Reward", {0.5f, 0.5f}, {800.0f, 400.0f}, {0.0f, -200.0f});
     screen->endgameRewardGroup = reward;
-    Node* amount = Rect(*reward, "Amount", {0.5f, 1.0f}, {420.0f, 120.0f}, {0.0f, -40.0f});
+    Node* amount = Rect(*reward, "Amount", {0.5f, 1.0f}, {420.0f, 120.0f}, {0.0f, -60.0f});
     AddImage(*Rect(*amount, "Coin", {0.0f, 0.5f}, {110.0f, 110.0f}, {60.0f, 0.0f}), "ui_coin", Color::White())
         ->raycastTarget = false;
-    screen->coinTxt = AddText(*Rect(*amount, "Text", {0.5f, 0.5f}, {280.0f, 120.0f}, {60.0f, 0.0f}), "0", 80.0f,
-                              InterfaceBuilder::INK);
+    screen->coinTxt = AddText(*Rect(*amount, "Text", {0.5f, 0.5f}, {280.0f, 120.0f}, {60.0f, 0.0f}), "0",
+                              80.0f, InterfaceBuilder::INK);
     screen->btnGet = MakeButton(*reward, "BtnGet", {0.5f, 0.5f}, {560.0f, 160.0f}, {0.0f, -30.0f},
                                 InterfaceBuilder::ORANGE, "ui_icon_video", "Get x5", 70.0f);
     Node* noThanks = Rect(*reward, "BtnNoThanks", {0.5f, 0.0f}, {460.0f, 100.0f}, {0.0f, 40.0f});
@@ -250,8 +264,10 @@ ScreenLevelLose* BuildLose(Node& canvas)
 {
     Node* n = Stretch(canvas, "ScreenLevelLose");
     auto* screen = n->AddComponent<ScreenLevelLose>();
-    AddEffect(*n, EffectUI::ActionType::SHOW, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.3f, Engine::Ease::OutQuad);
-    AddEffect(*n, EffectUI::ActionType::HIDE, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f, Engine::Ease::InQuad);
+    AddEffect(*n, EffectUI::ActionType::SHOW, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.3f,
+              Engine::Ease::OutQuad);
+    AddEffect(*n, EffectUI::ActionType::HIDE, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.2f,
+              Engine::Ease::InQuad);
     Backdrop(*n, 0.62f);
     Node* card = Card(*n, {820.0f, 620.0f}, {0.0f, 40.0f}, InterfaceBuilder::ORANGE, "Out of power");
     Node* text = Rect(*card, "Text", {0.5f, 0.5f}, {700.0f, 110.0f}, {0.0f, 40.0f});
@@ -272,7 +288,8 @@ EffectCoinClaim* BuildCoinClaim(Node& canvas)
     effect->EffectCoins = coins;
     for (int i = 0; i < COIN_IMAGES; ++i)
     {
-        Node* c = Rect(*coins, "Coin" + std::to_string(i), {1.0f, 1.0f}, {96.0f, 96.0f}, EffectCoinClaim::START_POINT);
+        Node* c = Rect(*coins, "Coin" + std::to_string(i), {1.0f, 1.0f}, {96.0f, 96.0f},
+                       EffectCoinClaim::START_POINT);
         Image* img = AddImage(*c, "ui_coin", Color::White());
         img->raycastTarget = false;
         c->SetActive(false);
@@ -283,7 +300,6 @@ EffectCoinClaim* BuildCoinClaim(Node& canvas)
 }
 
 } // namespace
-
 
 InterfaceParts InterfaceBuilder::Build(Node& root)
 {
@@ -310,6 +326,20 @@ InterfaceParts InterfaceBuilder::Build(Node& root)
     parts.group->popups = popups.get();
     Pool::Set(std::move(popups));
     return parts;
+}
+
+ConfettiGroup* InterfaceBuilder::BuildConfetti(Node& root, int bursts)
+{
+    auto* group = root.AddComponent<ConfettiGroup>();
+    for (int i = 0; i < bursts; ++i)
+    {
+        auto* fx = root.CreateChild("Burst" + std::to_string(i))->AddComponent<Engine::ParticleEffect>();
+        fx->effect = "confetti";
+        fx->duration = 1.6f;
+        fx->sortingOrder = 50;
+        fx->seed = 977u * static_cast<uint32_t>(i + 1);
+    }
+    return group;
 }
 
 UIController* InterfaceBuilder::AddController(Node& hub)

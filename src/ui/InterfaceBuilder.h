@@ -4,6 +4,8 @@
 //
 //   InterfaceParts ui = InterfaceBuilder::Build(*scene.CreateRoot("UI"));
 //   InterfaceBuilder::AddController(*hubNode);   // the UI controller, under the hub
+//   ConfettiGroup* confetti = InterfaceBuilder::BuildConfetti(*scene.CreateRoot("Confetti"));
+//   gameController->onShowConfetti = [confetti] { confetti->ShowConfetti(); };
 #pragma once
 
 #include "engine/Math.h"
@@ -25,6 +27,7 @@ class ScreenInGame;
 class ScreenLevelWin;
 class ScreenLevelLose;
 class EffectCoinClaim;
+class ConfettiGroup;
 class Popups;
 
 struct InterfaceParts
@@ -53,6 +56,9 @@ public:
     // Fills root (it gets the UIGroup) with the canvas and the screens; every screen starts hidden.
     static InterfaceParts Build(Engine::Node& root);
     static UIController* AddController(Engine::Node& hub);
+    // The win confetti in world space: a group on root with a burst per child (its area is
+    // in root's local units; root sits at the board's centre).
+    static ConfettiGroup* BuildConfetti(Engine::Node& root, int bursts = 4);
 };
 
 } // namespace Korvel

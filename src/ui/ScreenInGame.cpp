@@ -32,8 +32,8 @@ constexpr float FILL_TIME = 0.2f;
 
 void ScreenInGame::OnInit()
 {
-    if (btnRestart &&
-        std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), btnRestart) == listButtonHideOnClick.end())
+    if (btnRestart && std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), btnRestart) ==
+                          listButtonHideOnClick.end())
     {
         listButtonHideOnClick.push_back(btnRestart);
     }

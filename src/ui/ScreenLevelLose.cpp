@@ -17,8 +17,8 @@ void ScreenLevelLose::OnInit()
         return;
     }
     m_Initialised = true;
-    if (btnRetry &&
-        std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), btnRetry) == listButtonHideOnClick.end())
+    if (btnRetry && std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), btnRetry) ==
+                        listButtonHideOnClick.end())
     {
         listButtonHideOnClick.push_back(btnRetry);
     }

@@ -23,8 +23,8 @@ constexpr float PULSE_TIME = 0.5f;
 
 void ScreenLevelWin::OnInit()
 {
-    if (btnNext &&
-        std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), btnNext) == listButtonHideOnClick.end())
+    if (btnNext && std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), btnNext) ==
+                       listButtonHideOnClick.end())
     {
         listButtonHideOnClick.push_back(btnNext);
     }
@@ -91,7 +91,8 @@ void ScreenLevelWin::OnShowScreen()
         m_TweenSuggest.Kill();
         Engine::Node* node = &btnGet->GetNode();
         node->SetLocalScale(Engine::Vector3::One());
-        m_TweenSuggest = Engine::Tween::Scale(node, PULSE_SCALE, PULSE_TIME).SetLoops(-1, Engine::LoopType::Yoyo);
+        m_TweenSuggest =
+            Engine::Tween::Scale(node, PULSE_SCALE, PULSE_TIME).SetLoops(-1, Engine::LoopType::Yoyo);
     }
 }
 

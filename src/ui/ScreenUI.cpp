@@ -27,7 +27,8 @@ void ScreenUI::SetEvent(Engine::Button* button, std::function<void()> action)
         return;
     }
     button->onClick.RemoveAllListeners();
-    if (std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), button) != listButtonHideOnClick.end())
+    if (std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), button) !=
+        listButtonHideOnClick.end())
     {
         Engine::Ref<Engine::Button> ref(button);
         button->onClick.AddListener(
@@ -44,6 +45,8 @@ void ScreenUI::SetEvent(Engine::Button* button, std::function<void()> action)
 
 void ScreenUI::SetActive(bool isActive)
 {
+    // At once means at once: a transition still running would undo it when it ends.
+    EffectUI::StopAll(&GetNode());
     m_IsShow = m_IsFocus = isActive;
     GetNode().SetActive(isActive);
     if (isActive)

@@ -48,6 +48,9 @@ std::string StringHelper::Grouped(int64_t value, char separator)
     return out;
 }
 
-void StringHelper::ClearCache() { Cache().clear(); }
+void StringHelper::ClearCache()
+{
+    Cache().clear();
+}
 
 } // namespace Korvel

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/Pool.h"
 #include "levels/Game.h"
+#include "ui/BasePopup.h"
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectUI.h"
 #include "ui/ScreenInGame.h"
@@ -47,9 +48,18 @@ const std::vector<ScreenUI*>& UIGroup::ListScreen()
     return m_ListScreen;
 }
 
-ScreenInGame* UIGroup::ScreenInGameOf() { return Registered<ScreenInGame>(); }
-ScreenLevelWin* UIGroup::ScreenLevelWinOf() { return Registered<ScreenLevelWin>(); }
-ScreenLevelLose* UIGroup::ScreenLevelLoseOf() { return Registered<ScreenLevelLose>(); }
+ScreenInGame* UIGroup::ScreenInGameOf()
+{
+    return Registered<ScreenInGame>();
+}
+ScreenLevelWin* UIGroup::ScreenLevelWinOf()
+{
+    return Registered<ScreenLevelWin>();
+}
+ScreenLevelLose* UIGroup::ScreenLevelLoseOf()
+{
+    return Registered<ScreenLevelLose>();
+}
 
 void UIGroup::AttachScreenHandlers()
 {
@@ -107,6 +117,17 @@ ScreenUI* UIGroup::TopScreen()
         }
     }
     return top;
+}
+
+bool UIGroup::CloseTopPopup()
+{
+    auto* popup = dynamic_cast<BasePopup*>(TopScreen());
+    if (!popup)
+    {
+        return false;
+    }
+    popup->OnHideClick();
+    return true;
 }
 
 void UIGroup::OnScreenHideDone()

@@ -70,6 +70,9 @@ public:
     bool IsPauseGame();
     // The shown screen with the highest ShowOrder (the first on a tie), or null.
     ScreenUI* TopScreen();
+    // The back key: closes the top-most screen when it is a popup (as its close button would).
+    // False when no popup is on top (the program may then ask to quit).
+    bool CloseTopPopup();
 
     void UpdateGold();
     void OnUpdateShopData();

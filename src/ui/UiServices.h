@@ -16,8 +16,8 @@ namespace Korvel
 class UiServices
 {
 public:
-    using RewardAds = std::function<void(std::function<void()> closeCallback, std::function<void()> skipCallback,
-                                         bool isResetInterCD)>;
+    using RewardAds = std::function<void(std::function<void()> closeCallback,
+                                         std::function<void()> skipCallback, bool isResetInterCD)>;
     static inline RewardAds showRewardAds;
 
     static void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,

@@ -1,7 +1,7 @@
 // The rasterizer and the procedural artwork: coverage at the edges of every shape, blending,
 // and every named sprite drawn at its size.
-#include "platform/Artwork.h"
 #include "platform/Raster.h"
+#include "platform/Artwork.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,10 @@ using Engine::Color;
 using Engine::Vector2;
 
 // Alpha (0..255) of a pixel.
-int AlphaAt(const RgbaImage& img, int x, int y) { return img.At(x, y)[3]; }
+int AlphaAt(const RgbaImage& img, int x, int y)
+{
+    return img.At(x, y)[3];
+}
 
 TEST(RasterTest, ShapesCoverInsideLeaveOutsideAndSmoothTheirEdges)
 {
@@ -29,16 +32,49 @@ TEST(RasterTest, ShapesCoverInsideLeaveOutsideAndSmoothTheirEdges)
     };
     const Paint white = Paint::Solid(Color::White());
     const Case cases[] = {
-        {"disc", [](Raster& r, const Paint& p) { r.Disc({32.0f, 32.0f}, 10.0f, p); }, {32, 32}, {32, 45}},
-        {"ring", [](Raster& r, const Paint& p) { r.Ring({32.0f, 32.0f}, 16.0f, 4.0f, p); }, {48, 32}, {32, 32}},
-        {"capsule", [](Raster& r, const Paint& p) { r.Capsule({10.0f, 32.0f}, {54.0f, 32.0f}, 4.0f, p); }, {32, 32}, {32, 40}},
-        {"round box", [](Raster& r, const Paint& p) { r.RoundBox({32.0f, 32.0f}, {12.0f, 8.0f}, 4.0f, p); }, {32, 32}, {32, 42}},
+        {"disc",
+         [](Raster& r, const Paint& p) {
+             r.Disc({32.0f, 32.0f}, 10.0f, p);
+         },
+         {32, 32},
+         {32, 45}},
+        {"ring",
+         [](Raster& r, const Paint& p) {
+             r.Ring({32.0f, 32.0f}, 16.0f, 4.0f, p);
+         },
+         {48, 32},
+         {32, 32}},
+        {"capsule",
+         [](Raster& r, const Paint& p) {
+             r.Capsule({10.0f, 32.0f}, {54.0f, 32.0f}, 4.0f, p);
+         },
+         {32, 32},
+         {32, 40}},
+        {"round box",
+         [](Raster& r, const Paint& p) {
+             r.RoundBox({32.0f, 32.0f}, {12.0f, 8.0f}, 4.0f, p);
+         },
+         {32, 32},
+         {32, 42}},
         // A quarter arc from +x counter-clockwise (upwards on screen): the lower half stays empty.
-        {"arc", [](Raster& r, const Paint& p) { r.Arc({32.0f, 32.0f}, 16.0f, 4.0f, 0.0f, 90.0f, p); }, {43, 20}, {43, 44}},
-        {"triangle", [](Raster& r, const Paint& p) { r.Triangle({10.0f, 50.0f}, {54.0f, 50.0f}, {32.0f, 10.0f}, p); },
-         {32, 40}, {5, 5}},
+        {"arc",
+         [](Raster& r, const Paint& p) {
+             r.Arc({32.0f, 32.0f}, 16.0f, 4.0f, 0.0f, 90.0f, p);
+         },
+         {43, 20},
+         {43, 44}},
+        {"triangle",
+         [](Raster& r, const Paint& p) {
+             r.Triangle({10.0f, 50.0f}, {54.0f, 50.0f}, {32.0f, 10.0f}, p);
+         },
+         {32, 40},
+         {5, 5}},
         {"triangle, other winding",
-         [](Raster& r, const Paint& p) { r.Triangle({10.0f, 50.0f}, {32.0f, 10.0f}, {54.0f, 50.0f}, p); }, {32, 40}, {5, 5}},
+         [](Raster& r, const Paint& p) {
+             r.Triangle({10.0f, 50.0f}, {32.0f, 10.0f}, {54.0f, 50.0f}, p);
+         },
+         {32, 40},
+         {5, 5}},
     };
     for (const Case& c : cases)
     {
@@ -122,7 +158,14 @@ TEST(ArtworkTest, EverySpriteDrawsAtItsSizeWithVisiblePixels)
                 opaque += AlphaAt(s.image, x, y) > 40 ? 1 : 0;
             }
         }
-        EXPECT_GT(opaque, 0) << name;
+        // Segments this artwork leaves blank are the only empty pictures.
+        bool blank =
+            name == "empty" || name.ends_with("_core") ||
+            (name.find("_body_") != std::string::npos && name.back() != '0') ||
+            (name.rfind("laser_", 0) == 0 &&
+             (name.find("_source_") != std::string::npos || name.find("_target_") != std::string::npos) &&
+             name.back() != '0');
+        EXPECT_EQ(opaque > 0, !blank) << name;
         if (s.Sliced())
         {
             EXPECT_LT(s.borderLeft + s.borderRight, s.image.width) << name;
@@ -130,7 +173,7 @@ TEST(ArtworkTest, EverySpriteDrawsAtItsSizeWithVisiblePixels)
         }
     }
     EXPECT_TRUE(Artwork::Draw("no such sprite", 64.0f).image.Empty());
-    EXPECT_TRUE(Artwork::Draw("cell", 0.0f).image.Empty());
+    EXPECT_TRUE(Artwork::Draw("tile_border", 0.0f).image.Empty());
 }
 
 TEST(ArtworkTest, PipesReachTheCellEdgesOfTheirOutlets)

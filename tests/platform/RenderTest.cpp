@@ -88,7 +88,7 @@ protected:
 
 TEST_F(RenderTest, ScreenshotIsAPngOfTheExpectedSize)
 {
-    Sprite("cell", {0.0f, 0.0f}, Color::White());
+    Sprite("tile_border", {0.0f, 0.0f}, Color::White());
     Load();
     std::string path = (std::filesystem::temp_directory_path() / "lumen-render-test.png").string();
     std::remove(path.c_str());
@@ -137,7 +137,10 @@ TEST_F(RenderTest, SpritesAndFillsLandWhereTheCameraPutsThem)
     options.themeBackground = false;
     SceneRenderer scene(target.Renderer(), options);
     scene.RenderFrame(*m_App);
-    auto at = [&](Vector2 world) { return scene.WorldToPixel({world.x, world.y, 0.0f}); };
+    auto at = [&](Vector2 world)
+    {
+        return scene.WorldToPixel({world.x, world.y, 0.0f});
+    };
     auto pixel = [&](Vector2 world)
     {
         Vector2 p = at(world);
@@ -202,8 +205,8 @@ TEST_F(RenderTest, AtlasIsRedrawnOnlyWhenTheDensityMovesFar)
     EXPECT_EQ(null.LiveTextures(), textures) << "old textures are released";
     EXPECT_EQ(atlas.Find("nothing"), nullptr);
     EXPECT_EQ(atlas.UnknownNames().size(), 1u);
-    atlas.SetAlias("tile_border", "cell");
-    EXPECT_NE(atlas.Find("tile_border"), nullptr);
+    atlas.SetAlias("my_tile", "tile_border");
+    EXPECT_NE(atlas.Find("my_tile"), nullptr);
 }
 
 TEST(WindowPiecesTest, PortraitViewportAndKeyNames)

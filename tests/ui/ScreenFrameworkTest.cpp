@@ -195,6 +195,14 @@ TEST_F(ScreenFrameworkTest, EffectsRunOnTheSteppedClockAndOnlyTheLastRequestComp
     StepSeconds(0.5);
     EXPECT_EQ(calls, std::vector<bool>{false});
     EXPECT_FALSE(ui.goldPanel->ActiveSelf());
+
+    // A screen switched on at once while its fade-out runs stays on.
+    ui.group->HideScreen(ui.win, true);
+    Step(2);
+    ui.win->SetActive(true);
+    StepSeconds(0.5);
+    EXPECT_TRUE(ui.win->GetNode().ActiveSelf());
+    EXPECT_TRUE(ui.win->IsShow());
 }
 
 TEST_F(ScreenFrameworkTest, SlideEffectEntersFromTheRightAndLeavesToTheLeft)
@@ -239,10 +247,18 @@ TEST_F(ScreenFrameworkTest, PopupsReplayTheirShowAndHideAfterTheirAnimation)
     StepSeconds(0.35);
     EXPECT_FALSE(popup->GetNode().ActiveSelf());
     EXPECT_EQ(c.hideDone, 1);
+    // The back key closes a popup on top, and nothing else.
+    ui.group->ShowScreen(ui.inGame);
+    ui.group->ShowScreen(popup);
+    EXPECT_TRUE(ui.group->CloseTopPopup());
+    EXPECT_FALSE(popup->IsShow());
+    StepSeconds(0.35);
+    EXPECT_FALSE(ui.group->CloseTopPopup());
+    EXPECT_TRUE(ui.inGame->IsShow());
     popup->isHaveAnim = false;
     popup->isShowBlackPanel = false;
     popup->Show();
-    EXPECT_EQ(c.showDone, 2);
+    EXPECT_EQ(c.showDone, 2) << "the show closed at once never finished";
     EXPECT_FALSE(popup->blackPanel->ActiveSelf());
 }
 

@@ -147,7 +147,10 @@ TEST_F(ScreensTest, HintAndGiftButtonsActOnlyWhenAllowed)
 {
     EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
     int asked = 0;
-    UiServices::showRewardAds = [&](std::function<void()>, std::function<void()>, bool) { ++asked; };
+    UiServices::showRewardAds = [&](std::function<void()>, std::function<void()>, bool)
+    {
+        ++asked;
+    };
     // No hint candidate on an empty board, and the delay flag: nothing is asked.
     ui.inGame->OnClickHint();
     GameFlags()->isDelayShowHint = true;
@@ -155,7 +158,10 @@ TEST_F(ScreensTest, HintAndGiftButtonsActOnlyWhenAllowed)
     EXPECT_EQ(asked, 0);
 
     int opened = 0;
-    ui.inGame->onOpenGiftBox = [&] { ++opened; };
+    ui.inGame->onOpenGiftBox = [&]
+    {
+        ++opened;
+    };
     ui.inGame->SetFillAmountReward(0.4f);
     ui.inGame->OnClickProgressReward();
     EXPECT_EQ(opened, 0);
@@ -282,9 +288,15 @@ TEST_F(ScreensTest, CoinBurstAddsTheGoldAfterTheFlightAndSaves)
     auto* group = root->AddComponent<EffectCoinGroup>();
     group->coinMoveFromT = from;
     group->coinMoveToT = to;
-    group->coinTemplate = {"Coin", [](Node& n) { n.AddComponent<Engine::SpriteRenderer>()->sprite = "coin"; }};
+    group->coinTemplate = {"Coin", [](Node& n)
+                           {
+                               n.AddComponent<Engine::SpriteRenderer>()->sprite = "coin";
+                           }};
     int added = -1;
-    group->actionAddGold = [&](int amount) { added = amount; };
+    group->actionAddGold = [&](int amount)
+    {
+        added = amount;
+    };
     Step();
     group->ShowEffect(7, 5);
     EXPECT_EQ(group->Coins().size(), 5u);

@@ -2,6 +2,8 @@
 // the game's interface tree, clean statics, and a 1080 x 1920 screen (canvas units = pixels).
 #pragma once
 
+#include "board/GamePlayGroup.h"
+#include "data/PlayerSecret.h"
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -16,8 +18,6 @@
 #include "frame/EventList.h"
 #include "frame/Pool.h"
 #include "levels/Game.h"
-#include "data/PlayerSecret.h"
-#include "board/GamePlayGroup.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"

@@ -31,7 +31,10 @@ void ButtonClickedEvent::Invoke()
     }
 }
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::EffectiveInteractable(GetNode()); }
+bool Button::IsInteractable() const
+{
+    return interactable && CanvasGroup::EffectiveInteractable(GetNode());
+}
 
 Color Button::CurrentTint() const
 {
@@ -42,7 +45,10 @@ Color Button::CurrentTint() const
     return m_Pressed ? pressedColor : normalColor;
 }
 
-Graphic* Button::Target() const { return targetGraphic ? targetGraphic : GetNode().GetComponent<Graphic>(); }
+Graphic* Button::Target() const
+{
+    return targetGraphic ? targetGraphic : GetNode().GetComponent<Graphic>();
+}
 
 void Button::Click()
 {

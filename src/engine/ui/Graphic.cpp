@@ -7,11 +7,15 @@
 namespace Korvel::Engine
 {
 
-RectTransform* Graphic::Rect() const { return GetNode().GetComponent<RectTransform>(); }
+RectTransform* Graphic::Rect() const
+{
+    return GetNode().GetComponent<RectTransform>();
+}
 
 Color Graphic::DrawColor() const
 {
-    if (auto* button = GetNode().GetComponent<Button>(); button && button->IsEnabled() && button->Target() == this)
+    if (auto* button = GetNode().GetComponent<Button>();
+        button && button->IsEnabled() && button->Target() == this)
     {
         Color t = button->CurrentTint();
         return {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};

@@ -92,7 +92,10 @@ RectTransform* RectTransform::ParentRect() const
     return nullptr;
 }
 
-Canvas* RectTransform::RootCanvas() const { return GetNode().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::RootCanvas() const
+{
+    return GetNode().GetComponentInParent<Canvas>();
+}
 
 void RectTransform::ParentFrame(UiRect& rect, Affine2& toCanvas) const
 {
@@ -103,8 +106,9 @@ void RectTransform::ParentFrame(UiRect& rect, Affine2& toCanvas) const
         return;
     }
     Canvas* canvas = RootCanvas();
-    Vector2 size = canvas ? canvas->Size()
-                          : Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    Vector2 size = canvas
+                       ? canvas->Size()
+                       : Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     rect = UiRect{0.0f, 0.0f, size.x, size.y};
     toCanvas = Affine2{};
 }
@@ -126,11 +130,12 @@ void RectTransform::ComputeIn(const UiRect& parentRect, const Affine2& parentToC
         h = std::max(h, layout->minHeight);
     }
     rect = UiRect{-pivot.x * w, -pivot.y * h, w, h};
-    Vector2 anchorRef{parentRect.x + Mathf::LerpUnclamped(anchorMin.x, anchorMax.x, pivot.x) * parentRect.width,
-                      parentRect.y + Mathf::LerpUnclamped(anchorMin.y, anchorMax.y, pivot.y) * parentRect.height};
+    Vector2 anchorRef{
+        parentRect.x + Mathf::LerpUnclamped(anchorMin.x, anchorMax.x, pivot.x) * parentRect.width,
+        parentRect.y + Mathf::LerpUnclamped(anchorMin.y, anchorMax.y, pivot.y) * parentRect.height};
     Vector3 scale = GetNode().LocalScale();
-    toCanvas = parentToCanvas *
-               Affine2::Make(anchorRef + anchoredPosition, GetNode().LocalRotation(), Vector2(scale.x, scale.y));
+    toCanvas = parentToCanvas * Affine2::Make(anchorRef + anchoredPosition, GetNode().LocalRotation(),
+                                              Vector2(scale.x, scale.y));
 }
 
 UiRect RectTransform::Rect() const
@@ -151,7 +156,10 @@ Affine2 RectTransform::LocalToCanvas() const
     return map;
 }
 
-Vector2 RectTransform::CanvasPosition() const { return LocalToCanvas().Apply({0.0f, 0.0f}); }
+Vector2 RectTransform::CanvasPosition() const
+{
+    return LocalToCanvas().Apply({0.0f, 0.0f});
+}
 
 bool RectTransform::ContainsCanvasPoint(Vector2 canvasPoint) const
 {
@@ -164,8 +172,9 @@ void RectTransform::SetCanvasPosition(Vector2 canvasPoint)
     Affine2 parentMap;
     ParentFrame(parentRect, parentMap);
     Vector2 inParent = parentMap.Inverse().Apply(canvasPoint);
-    Vector2 anchorRef{parentRect.x + Mathf::LerpUnclamped(anchorMin.x, anchorMax.x, pivot.x) * parentRect.width,
-                      parentRect.y + Mathf::LerpUnclamped(anchorMin.y, anchorMax.y, pivot.y) * parentRect.height};
+    Vector2 anchorRef{
+        parentRect.x + Mathf::LerpUnclamped(anchorMin.x, anchorMax.x, pivot.x) * parentRect.width,
+        parentRect.y + Mathf::LerpUnclamped(anchorMin.y, anchorMax.y, pivot.y) * parentRect.height};
     anchoredPosition = inParent - anchorRef;
 }
 

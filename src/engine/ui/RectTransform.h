@@ -71,7 +71,8 @@ public:
     // The parent's rectangle in the parent's local space and the map from it to canvas space.
     void ParentFrame(UiRect& rect, Affine2& toCanvas) const;
     // This rectangle's own rect and map, given its parent's (for walks from the top down).
-    void ComputeIn(const UiRect& parentRect, const Affine2& parentToCanvas, UiRect& rect, Affine2& toCanvas) const;
+    void ComputeIn(const UiRect& parentRect, const Affine2& parentToCanvas, UiRect& rect,
+                   Affine2& toCanvas) const;
 };
 
 } // namespace Korvel::Engine

@@ -13,8 +13,8 @@ Tween UiTween::Fade(Graphic* graphic, float endAlpha, float duration)
     {
         return {};
     }
-    return Tween::To([graphic] { return graphic->color.a; }, [graphic](float a) { graphic->color.a = a; }, endAlpha,
-                     duration)
+    return Tween::To([graphic] { return graphic->color.a; }, [graphic](float a) { graphic->color.a = a; },
+                     endAlpha, duration)
         .SetTarget(graphic);
 }
 
@@ -24,8 +24,8 @@ Tween UiTween::ColorTo(Graphic* graphic, Color endValue, float duration)
     {
         return {};
     }
-    return Tween::To([graphic] { return graphic->color; }, [graphic](Color c) { graphic->color = c; }, endValue,
-                     duration)
+    return Tween::To([graphic] { return graphic->color; }, [graphic](Color c) { graphic->color = c; },
+                     endValue, duration)
         .SetTarget(graphic);
 }
 
@@ -35,7 +35,8 @@ Tween UiTween::Fade(CanvasGroup* group, float endAlpha, float duration)
     {
         return {};
     }
-    return Tween::To([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, endAlpha, duration)
+    return Tween::To([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, endAlpha,
+                     duration)
         .SetTarget(group);
 }
 
@@ -56,8 +57,8 @@ Tween UiTween::AnchorPos(RectTransform* rect, Vector2 endValue, float duration)
     {
         return {};
     }
-    return Tween::To([rect] { return rect->anchoredPosition; }, [rect](Vector2 p) { rect->anchoredPosition = p; },
-                     endValue, duration)
+    return Tween::To([rect] { return rect->anchoredPosition; },
+                     [rect](Vector2 p) { rect->anchoredPosition = p; }, endValue, duration)
         .SetTarget(rect);
 }
 
@@ -67,8 +68,8 @@ Tween UiTween::AnchorPosX(RectTransform* rect, float endValue, float duration)
     {
         return {};
     }
-    return Tween::To([rect] { return rect->anchoredPosition.x; }, [rect](float x) { rect->anchoredPosition.x = x; },
-                     endValue, duration)
+    return Tween::To([rect] { return rect->anchoredPosition.x; },
+                     [rect](float x) { rect->anchoredPosition.x = x; }, endValue, duration)
         .SetTarget(rect);
 }
 
@@ -78,8 +79,8 @@ Tween UiTween::AnchorPosY(RectTransform* rect, float endValue, float duration)
     {
         return {};
     }
-    return Tween::To([rect] { return rect->anchoredPosition.y; }, [rect](float y) { rect->anchoredPosition.y = y; },
-                     endValue, duration)
+    return Tween::To([rect] { return rect->anchoredPosition.y; },
+                     [rect](float y) { rect->anchoredPosition.y = y; }, endValue, duration)
         .SetTarget(rect);
 }
 
@@ -94,15 +95,16 @@ Tween UiTween::SizeDelta(RectTransform* rect, Vector2 endValue, float duration)
         .SetTarget(rect);
 }
 
-Tween UiTween::ShakeAnchorPos(RectTransform* rect, float duration, float strength, int vibrato, float randomness,
-                              bool snapping, bool fadeOut)
+Tween UiTween::ShakeAnchorPos(RectTransform* rect, float duration, float strength, int vibrato,
+                              float randomness, bool snapping, bool fadeOut)
 {
     if (!rect)
     {
         return {};
     }
-    return Tween::Shake([rect] { return rect->anchoredPosition; }, [rect](Vector2 p) { rect->anchoredPosition = p; },
-                        duration, Vector2(strength, strength), vibrato, randomness, snapping, fadeOut)
+    return Tween::Shake([rect] { return rect->anchoredPosition; },
+                        [rect](Vector2 p) { rect->anchoredPosition = p; }, duration,
+                        Vector2(strength, strength), vibrato, randomness, snapping, fadeOut)
         .SetTarget(rect);
 }
 

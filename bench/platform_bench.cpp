@@ -1,0 +1,139 @@
+// One full frame of the game drawn by the software renderer: a 9 x 9 level at 450 x 800 with the
+// interface, its flow animating (a cell next to the source keeps turning, so the flow drains and
+// grows again), update and draw together. The atlas is drawn once before the timing.
+#include "board/BaseComponent.h"
+#include "board/BaseGrid.h"
+#include "board/GamePlayGroup.h"
+#include "data/PlayerSecret.h"
+#include "data/Secrets.h"
+#include "data/SecuritySettingsStore.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "engine/TweenManager.h"
+#include "frame/EventController.h"
+#include "game/GameConfig.h"
+#include "game/GameScene.h"
+#include "levels/GameController.h"
+#include "platform/SceneRenderer.h"
+#include "platform/SdlRenderer.h"
+#include "ui/InterfaceBuilder.h"
+#include "ui/ScreenInGame.h"
+#include "ui/ScreenLevelLose.h"
+#include "ui/ScreenLevelWin.h"
+#include "ui/UIGroup.h"
+
+#include "AllocCounter.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+using namespace Korvel;
+
+constexpr int WIDTH = 450;
+constexpr int HEIGHT = 800;
+constexpr int LEVEL = 116;
+
+// A winding path from a source to a target through every cell of a size x size board.
+std::string SquareRecord(int size)
+{
+    std::string cells;
+    for (int i = 0; i < size * size; ++i)
+    {
+        cells += (i ? "_" : "");
+        cells += (i == 0) ? "512" : (i == size * size - 1 ? "520" : (i % 3 == 0 ? "201" : "100"));
+    }
+    std::string n = std::to_string(size);
+    return "Size0" + n + "x0" + n + ":classic:01:" + cells;
+}
+
+struct FrameFixture
+{
+    Engine::MemorySettingsStore store;
+    Engine::ManualClock clock;
+    std::unique_ptr<Engine::App> app;
+    GameScene scene;
+    InterfaceParts ui;
+    BaseGrid* turner = nullptr;
+    int frame = 0;
+
+    explicit FrameFixture(int size)
+    {
+        Engine::Debug::SetConsoleEnabled(false);
+        EventController::ResetStatics();
+        Engine::TweenManager::ResetStatics();
+        Engine::Screen::SetSize(WIDTH, HEIGHT);
+        Engine::Settings::SetStore(&store);
+        SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
+        app = std::make_unique<Engine::App>(&clock);
+        const std::string record = SquareRecord(size);
+        scene =
+            BuildGameScene(*app, ContentPaths::Find(),
+                           [&](Engine::Scene& s, GameScene& built)
+                           {
+                               auto player = std::make_shared<PlayerSecret>();
+                               player->level = LEVEL;
+                               Pool::Set<PlayerSecret>(player);
+                               built.gameConfig->levelDataNormal.listText[static_cast<size_t>(LEVEL - 1)] =
+                                   record;
+                               ui = InterfaceBuilder::Build(*s.CreateRoot("UI"));
+                               InterfaceBuilder::AddController(built.hub->GetNode());
+                               built.game->screenInGame = ui.inGame;
+                               built.game->screenWin = ui.win;
+                               built.game->screenLose = ui.lose;
+                               built.gamePlay->SetWinScreen(ui.win);
+                           });
+        Step();
+        Step();
+        // The rotatable cell nearest the source (spawn order: walls, then row by row).
+        for (BaseComponent* cell : scene.gamePlay->listGrids)
+        {
+            if (auto* grid = dynamic_cast<BaseGrid*>(cell); grid && !cell->IsSource() && !cell->IsTarget())
+            {
+                turner = grid;
+                break;
+            }
+        }
+    }
+    ~FrameFixture()
+    {
+        app.reset();
+        Engine::Settings::SetStore(nullptr);
+        EventController::ResetStatics();
+        Engine::TweenManager::ResetStatics();
+    }
+    void Step() { app->Step(1.0 / 60.0); }
+    // One frame: keep the flow moving, update, draw.
+    void Frame(Platform::SceneRenderer& renderer)
+    {
+        if (turner && ++frame % 20 == 0 && scene.gamePlay->isAllowTouch)
+        {
+            turner->OnRotation();
+        }
+        Step();
+        renderer.RenderFrame(*app);
+    }
+};
+
+void BM_FrameSoftware9x9(benchmark::State& state)
+{
+    FrameFixture fixture(9);
+    Platform::OffscreenTarget target(WIDTH, HEIGHT);
+    Platform::SceneRenderer renderer(target.Renderer());
+    for (int i = 0; i < 30; ++i)
+    {
+        fixture.Frame(renderer); // the atlas, text textures and lists warmed up
+    }
+    Bench::MeasureWithAllocs(state, [&] { fixture.Frame(renderer); });
+    state.counters["cells"] = static_cast<double>(fixture.scene.gamePlay->listGrids.size());
+    state.counters["fills"] = static_cast<double>(renderer.FillsDrawn());
+    state.counters["draw_calls"] = static_cast<double>(target.Renderer().DrawCalls());
+}
+
+BENCHMARK(BM_FrameSoftware9x9)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,501 @@
+#include "authoring/Autoplay.h"
+
+#include "authoring/RuleBoard.h"
+#include "authoring/ShowLevel.h"
+#include "authoring/Solver.h"
+#include "board/BaseComponent.h"
+#include "board/GamePlayGroup.h"
+#include "data/PlayerSecret.h"
+#include "engine/App.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/EventList.h"
+#include "frame/Pool.h"
+#include "game/GameConfig.h"
+#include "game/PlayableGame.h"
+#include "levels/Game.h"
+#include "levels/LevelController.h"
+#include "ui/ScreenLevelWin.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <unistd.h>
+
+namespace Korvel::Authoring
+{
+
+namespace
+{
+constexpr int BOARD_WAIT_FRAMES = 600;   // 10 s for a board to appear after a new game
+constexpr int BUTTON_WAIT_FRAMES = 600;  // 10 s for the win screen's button to take taps
+constexpr double WIN_WAIT_SECONDS = 5.0; // after the last tap: the growth to the last bulb
+constexpr int SOLVE_ROUNDS = 4;          // re-solves from the board as it stands
+
+std::string Format(const char* format, auto... args)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format, args...);
+    return buffer;
+}
+} // namespace
+
+void AutoplayProbe::OnEventRaise(std::string_view gameEvent, EventParam)
+{
+    if (gameEvent == EventList::GamePlay::LEVEL_WIN)
+    {
+        ++wins;
+    }
+    else if (gameEvent == EventList::GamePlay::LEVEL_LOSE)
+    {
+        ++losses;
+    }
+    else if (gameEvent == EventList::GamePlay::NEW_GAME)
+    {
+        ++newGames;
+    }
+}
+
+Autoplay::Autoplay(Engine::App& app, PlayableGame& game, AutoplayProbe& probe, AutoplayOptions options,
+                   std::ostream& out)
+    : m_App(app), m_Game(game), m_Probe(probe), m_Options(std::move(options)), m_Out(out)
+{
+}
+
+// Game time of the run: the clock is stepped by whole frames of a fixed length.
+double Autoplay::Now() const { return static_cast<double>(Frame()) * m_Options.frameSeconds; }
+
+int64_t Autoplay::Frame() const { return Engine::Time::FrameCount() - m_StartFrame; }
+
+void Autoplay::Step(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        m_App.Step(m_Options.frameSeconds);
+    }
+}
+
+void Autoplay::StepFor(double seconds)
+{
+    double until = Now() + seconds;
+    while (Now() + 1e-9 < until)
+    {
+        Step();
+    }
+}
+
+int Autoplay::PlayerLevel() const { return Pool::Get<PlayerSecret>()->level; }
+
+void Autoplay::Note(AutoplayAction action)
+{
+    if (!m_Options.recordPath.empty())
+    {
+        m_Recorded.push_back(std::move(action));
+    }
+}
+
+long Autoplay::ResidentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    if (!(statm >> pages >> resident))
+    {
+        return -1;
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::string Autoplay::BoardState() const
+{
+    const GamePlayGroup& group = *m_Game.scene.gamePlay;
+    std::ostringstream line;
+    line << "level " << PlayerLevel() << " board";
+    for (int row = 1; row + 1 < group.TotalRow; ++row)
+    {
+        line << ' ';
+        for (int col = 1; col + 1 < group.TotalCol; ++col)
+        {
+            const BaseComponent* cell = group.BoardTile(row, col);
+            line << (cell ? static_cast<char>('0' + ((cell->CurrentRot % 4) + 4) % 4) : '.');
+        }
+    }
+    return line.str();
+}
+
+void Autoplay::Tap(BaseComponent& cell)
+{
+    Note({AutoplayAction::Kind::TAP, PlayerLevel(), Frame(), Now(), cell.Row, cell.Col, {}});
+    Engine::Vector2 screen = m_Game.scene.camera->WorldToScreenPoint(Engine::Vector3(cell.CenterPos()));
+    Engine::Input::PointerDown(screen);
+    Step();
+    Engine::Input::PointerUp(screen);
+    Step();
+}
+
+bool Autoplay::WaitForBoard(int level, std::string& why)
+{
+    GamePlayGroup& group = *m_Game.scene.gamePlay;
+    const LevelController& levels = *m_Game.scene.levels;
+    for (int frame = 0; frame < BOARD_WAIT_FRAMES; ++frame)
+    {
+        if (levels.SpawnCount() > m_SpawnsSeen && !group.listGrids.empty())
+        {
+            // The level being played; a board whose scramble starts won has already counted.
+            int playing = m_Probe.wins > m_WinsAtSpawn ? PlayerLevel() - 1 : PlayerLevel();
+            if (playing != level)
+            {
+                why = Format("the game spawned level %d, not %d", playing, level);
+                return false;
+            }
+            m_SpawnsSeen = levels.SpawnCount();
+            return true;
+        }
+        m_WinsAtSpawn = m_Probe.wins;
+        Step();
+    }
+    why = levels.LastError().empty() ? std::string("no board appeared within 10 s") : levels.LastError();
+    return false;
+}
+
+bool Autoplay::WaitForWin(int winsBefore, double bound)
+{
+    double until = Now() + bound;
+    while (Now() < until)
+    {
+        if (m_Probe.wins > winsBefore)
+        {
+            return true;
+        }
+        Step();
+    }
+    return m_Probe.wins > winsBefore;
+}
+
+bool Autoplay::PressButton(Engine::Button* button, const std::string& name, std::string& why)
+{
+    for (int frame = 0; frame < BUTTON_WAIT_FRAMES; ++frame)
+    {
+        if (button && button->GetNode().ActiveInHierarchy() && button->IsInteractable())
+        {
+            auto* rect = button->GetNode().GetComponent<Engine::RectTransform>();
+            Engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+            if (rect && canvas)
+            {
+                Engine::Vector2 screen = canvas->CanvasToScreen(rect->CanvasPosition());
+                if (Engine::EventSystem::ButtonOf(Engine::EventSystem::Raycast(screen)) == button)
+                {
+                    Note({AutoplayAction::Kind::BUTTON, PlayerLevel(), Frame(), Now(), 0, 0, name});
+                    Engine::Input::PointerDown(screen);
+                    Step();
+                    Engine::Input::PointerUp(screen);
+                    Step();
+                    return true;
+                }
+            }
+        }
+        Step();
+    }
+    why = "the win screen's " + name + " button never took a tap";
+    return false;
+}
+
+bool Autoplay::PressWinButton(std::string& why)
+{
+    ScreenLevelWin* win = m_Game.ui.win;
+    if (!win)
+    {
+        why = "there is no win screen";
+        return false;
+    }
+    // Wait for the screen to show, then take whichever button it offers.
+    for (int frame = 0; frame < BUTTON_WAIT_FRAMES && !win->IsShow(); ++frame)
+    {
+        Step();
+    }
+    bool reward = win->endgameRewardGroup && win->endgameRewardGroup->ActiveInHierarchy();
+    return reward ? PressButton(win->btnNoThanks, "nothanks", why) : PressButton(win->btnNext, "next", why);
+}
+
+Autoplay::LevelOutcome Autoplay::PlayOne(int level)
+{
+    LevelOutcome outcome;
+    if (!WaitForBoard(level, outcome.failure))
+    {
+        return outcome;
+    }
+    double start = Now();
+    GamePlayGroup& group = *m_Game.scene.gamePlay;
+    int winsBefore = m_WinsAtSpawn;
+    const Game& flags = *Pool::Get<Game>();
+    LevelReport report;
+    RuleBoard board;
+    try
+    {
+        report = ShowLevel::Build(level, flags, *m_Game.scene.gameConfig);
+        board = RuleBoard::FromRecord(report.record);
+    }
+    catch (const std::exception& error)
+    {
+        outcome.failure = std::string("cannot read the level: ") + error.what();
+        return outcome;
+    }
+    if (board.height != group.TotalRow || board.width != group.TotalCol)
+    {
+        outcome.failure = Format("the scene's board is %dx%d, the record's %dx%d", group.TotalRow, group.TotalCol,
+                                 board.height, board.width);
+        return outcome;
+    }
+    RuleOptions rules;
+    rules.oneWay = report.isOneWay;
+    rules.laserWalls = flags.isHaveLaserEffect;
+
+    int planned = 0;
+    for (int round = 0; round < SOLVE_ROUNDS && m_Probe.wins == winsBefore; ++round)
+    {
+        std::vector<int8_t> current(board.cells.size(), 0);
+        for (int index : board.rotatable)
+        {
+            if (const BaseComponent* cell = group.BoardTile(board.Row(index), board.Col(index)))
+            {
+                current[static_cast<size_t>(index)] = static_cast<int8_t>(((cell->CurrentRot % 4) + 4) % 4);
+            }
+        }
+        Solver solver(board, rules);
+        SolveResult result = solver.Solve(current);
+        if (result.status != SolveStatus::SOLVED)
+        {
+            outcome.failure = result.status == SolveStatus::LIMIT ? "the solver ran out of budget"
+                                                                  : "the solver finds no winning rotations";
+            return outcome;
+        }
+        planned = std::max(planned, outcome.taps + result.taps);
+        for (int index : board.rotatable)
+        {
+            int need = solver.CellTaps(index, current[static_cast<size_t>(index)],
+                                       result.rotations[static_cast<size_t>(index)]);
+            BaseComponent* cell = group.BoardTile(board.Row(index), board.Col(index));
+            for (int t = 0; t < need && cell && m_Probe.wins == winsBefore && group.isAllowTouch; ++t)
+            {
+                if (outcome.taps >= planned + m_Options.extraTapBound)
+                {
+                    outcome.failure = Format("not won after %d taps", outcome.taps);
+                    return outcome;
+                }
+                double tapStart = Now();
+                Tap(*cell);
+                ++outcome.taps;
+                StepFor(m_Options.tapInterval - (Now() - tapStart));
+            }
+        }
+        WaitForWin(winsBefore, WIN_WAIT_SECONDS);
+        if (Now() - start > m_Options.levelSecondsBound)
+        {
+            break;
+        }
+    }
+    if (m_Probe.wins == winsBefore)
+    {
+        outcome.failure = Format("not won within %d taps and %.0f s of game time", outcome.taps, Now() - start);
+        return outcome;
+    }
+    outcome.won = true;
+    outcome.seconds = Now() - start;
+    if (!PressWinButton(outcome.failure))
+    {
+        outcome.won = false;
+    }
+    return outcome;
+}
+
+int Autoplay::PlayLevels()
+{
+    int failures = 0;
+    int totalTaps = 0;
+    double totalSeconds = 0.0;
+    for (int level = m_Options.from; level <= m_Options.to; ++level)
+    {
+        LevelOutcome outcome = PlayOne(level);
+        LevelChoice choice;
+        try
+        {
+            choice = ShowLevel::Build(level, *Pool::Get<Game>(), *m_Game.scene.gameConfig).choice;
+        }
+        catch (const std::exception&)
+        {
+        }
+        if (!outcome.won)
+        {
+            m_Out << Format("level %4d  %s #%d  FAILED: %s\n", level, choice.catalogue.c_str(), choice.index,
+                            outcome.failure.c_str());
+            m_Out << "autoplay: level " << level << " could not be won\n";
+            ++failures;
+            break;
+        }
+        totalTaps += outcome.taps;
+        totalSeconds += outcome.seconds;
+        m_Out << Format("level %4d  %-18s #%-4d taps %3d  %6.2f s\n", level, choice.catalogue.c_str(), choice.index,
+                        outcome.taps, outcome.seconds);
+        if (std::find(m_Options.memoryCheckpoints.begin(), m_Options.memoryCheckpoints.end(),
+                      level - m_Options.from + 1) != m_Options.memoryCheckpoints.end())
+        {
+            m_Out << Format("memory after %d levels: %ld KiB resident\n", level - m_Options.from + 1, ResidentKiB());
+        }
+    }
+    int played = m_Options.to - m_Options.from + 1;
+    // Let the next level spawn so the final state is the board the player would see.
+    std::string ignored;
+    if (!failures)
+    {
+        WaitForBoard(PlayerLevel(), ignored);
+    }
+    m_Out << Format("autoplay: %d of %d levels won, %d taps, %.1f s of game time\n",
+                    failures ? 0 : played, played, totalTaps, totalSeconds);
+    m_Out << "final: " << BoardState() << "\n";
+    WriteRecording();
+    return failures ? 1 : 0;
+}
+
+bool Autoplay::ReadRecording(const std::string& path, std::vector<AutoplayAction>& actions, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in)
+    {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line))
+    {
+        ++number;
+        if (line.empty() || line[0] == '#')
+        {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string kind;
+        AutoplayAction action;
+        fields >> kind >> action.level >> action.frame >> action.time;
+        bool ok = static_cast<bool>(fields);
+        if (ok && kind == "tap")
+        {
+            action.kind = AutoplayAction::Kind::TAP;
+            ok = static_cast<bool>(fields >> action.row >> action.col);
+        }
+        else if (ok && kind == "button")
+        {
+            action.kind = AutoplayAction::Kind::BUTTON;
+            ok = static_cast<bool>(fields >> action.button) && (action.button == "next" || action.button == "nothanks");
+        }
+        else
+        {
+            ok = false;
+        }
+        if (!ok || (!actions.empty() && action.frame < actions.back().frame))
+        {
+            error = path + ":" + std::to_string(number) + ": not a recorded action (want 'tap LEVEL FRAME " +
+                    "TIME ROW COL' or 'button LEVEL FRAME TIME next|nothanks', frames rising)";
+            return false;
+        }
+        actions.push_back(action);
+    }
+    return true;
+}
+
+void Autoplay::WriteRecording() const
+{
+    if (m_Options.recordPath.empty())
+    {
+        return;
+    }
+    std::ofstream out(m_Options.recordPath);
+    out << "# lumenlink autoplay recording: levels " << m_Options.from << "-" << m_Options.to << "\n";
+    out << "# tap LEVEL FRAME SECONDS ROW COL | button LEVEL FRAME SECONDS next|nothanks\n";
+    for (const AutoplayAction& action : m_Recorded)
+    {
+        if (action.kind == AutoplayAction::Kind::TAP)
+        {
+            out << Format("tap %d %lld %.4f %d %d\n", action.level, static_cast<long long>(action.frame), action.time,
+                          action.row, action.col);
+        }
+        else
+        {
+            out << Format("button %d %lld %.4f %s\n", action.level, static_cast<long long>(action.frame), action.time,
+                          action.button.c_str());
+        }
+    }
+}
+
+int Autoplay::Replay()
+{
+    std::vector<AutoplayAction> actions;
+    std::string error;
+    if (!ReadRecording(m_Options.replayPath, actions, error))
+    {
+        m_Out << "autoplay: " << error << "\n";
+        return 2;
+    }
+    GamePlayGroup& group = *m_Game.scene.gamePlay;
+    for (const AutoplayAction& action : actions)
+    {
+        while (Frame() < action.frame)
+        {
+            Step();
+        }
+        if (action.kind == AutoplayAction::Kind::TAP)
+        {
+            BaseComponent* cell = group.BoardTile(action.row, action.col);
+            if (!cell)
+            {
+                m_Out << Format("autoplay: the recorded tap at row %d, column %d of level %d finds no cell\n",
+                                action.row, action.col, action.level);
+                return 1;
+            }
+            Engine::Vector2 screen = m_Game.scene.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()));
+            Engine::Input::PointerDown(screen);
+            Step();
+            Engine::Input::PointerUp(screen);
+            Step();
+        }
+        else
+        {
+            ScreenLevelWin* win = m_Game.ui.win;
+            Engine::Button* button = action.button == "next" ? win->btnNext : win->btnNoThanks;
+            auto* rect = button ? button->GetNode().GetComponent<Engine::RectTransform>() : nullptr;
+            Engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+            if (!canvas)
+            {
+                m_Out << "autoplay: the recorded button press finds no button\n";
+                return 1;
+            }
+            Engine::Vector2 screen = canvas->CanvasToScreen(rect->CanvasPosition());
+            m_SpawnsSeen = m_Game.scene.levels->SpawnCount();
+            Engine::Input::PointerDown(screen);
+            Step();
+            Engine::Input::PointerUp(screen);
+            Step();
+        }
+    }
+    std::string ignored;
+    WaitForBoard(PlayerLevel(), ignored);
+    m_Out << Format("replay: %zu actions from %s\n", actions.size(), m_Options.replayPath.c_str());
+    m_Out << "final: " << BoardState() << "\n";
+    return 0;
+}
+
+int Autoplay::Run()
+{
+    m_StartFrame = Engine::Time::FrameCount();
+    return m_Options.replayPath.empty() ? PlayLevels() : Replay();
+}
+
+} // namespace Korvel::Authoring

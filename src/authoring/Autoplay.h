@@ -1,0 +1,128 @@
+// A bot that plays the real game: it reads the board from the scene, asks the solver for the
+// taps from the cells' current rotations, taps the cells through the input path at a player's
+// pace, waits for the win, presses the win screen's button through the interface hit test, lets
+// the end-of-level advert step run and goes on. The clock is stepped; nothing waits in real time.
+//
+// A run can be recorded (every tap and button press with its game time) and replayed: the
+// replay performs the same actions at the same times and ends in the same board state.
+#pragma once
+
+#include "engine/Component.h"
+#include "frame/BaseBehaviour_.h"
+#include "frame/EventInterfaces.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Korvel
+{
+
+struct PlayableGame;
+class BaseComponent;
+
+namespace Engine
+{
+class App;
+class Button;
+class Scene;
+} // namespace Engine
+
+namespace Authoring
+{
+
+struct AutoplayOptions
+{
+    int from = 1;
+    int to = 1;
+    double frameSeconds = 1.0 / 60.0;
+    double tapInterval = 0.2; // game seconds between taps
+    int extraTapBound = 40;   // taps allowed beyond the solver's plan before a level fails
+    double levelSecondsBound = 240.0;
+    std::string recordPath;
+    std::string replayPath;
+    // Levels after which the resident memory is printed (long-play checks).
+    std::vector<int> memoryCheckpoints;
+};
+
+// One action of a run, as recorded.
+struct AutoplayAction
+{
+    enum class Kind
+    {
+        TAP,
+        BUTTON,
+    };
+    Kind kind = Kind::TAP;
+    int level = 0;
+    int64_t frame = 0; // frames since the run began (what a replay lines up on)
+    double time = 0.0; // game seconds since the run began
+    int row = 0;       // TAP: the cell
+    int col = 0;
+    std::string button; // BUTTON: "next" or "nothanks"
+};
+
+// Counts the session events the bot waits for; it sits under the hub, which collects it.
+class AutoplayProbe : public BaseBehaviour_, public IEventListener
+{
+public:
+    int wins = 0;
+    int losses = 0;
+    int newGames = 0;
+    bool IsActive() override { return GetNode().ActiveSelf(); }
+    void OnEventRaise(std::string_view gameEvent, EventParam param) override;
+};
+
+class Autoplay
+{
+public:
+    Autoplay(Engine::App& app, PlayableGame& game, AutoplayProbe& probe, AutoplayOptions options, std::ostream& out);
+
+    // Plays (or replays) and returns the program's exit status: 0 when every level was won.
+    int Run();
+
+    // Reads a recorded run; false with a message naming the line when the file is malformed.
+    static bool ReadRecording(const std::string& path, std::vector<AutoplayAction>& actions, std::string& error);
+    // The board's state as one line: the level and every cell's rotation, row by row.
+    std::string BoardState() const;
+    static long ResidentKiB();
+
+private:
+    struct LevelOutcome
+    {
+        bool won = false;
+        int taps = 0;
+        double seconds = 0.0;
+        std::string failure;
+    };
+
+    int PlayLevels();
+    int Replay();
+    LevelOutcome PlayOne(int level);
+    bool WaitForBoard(int level, std::string& why);
+    bool WaitForWin(int winsBefore, double bound);
+    bool PressWinButton(std::string& why);
+    bool PressButton(Engine::Button* button, const std::string& name, std::string& why);
+    void Tap(BaseComponent& cell);
+    void Step(int frames = 1);
+    void StepFor(double seconds);
+    double Now() const;
+    int64_t Frame() const;
+    void Note(AutoplayAction action);
+    void WriteRecording() const;
+    int PlayerLevel() const;
+
+    Engine::App& m_App;
+    PlayableGame& m_Game;
+    AutoplayProbe& m_Probe;
+    AutoplayOptions m_Options;
+    std::ostream& m_Out;
+    int64_t m_StartFrame = 0;
+    int m_SpawnsSeen = 0; // spawns of the level controller already played
+    int m_WinsAtSpawn = 0;
+    std::vector<AutoplayAction> m_Recorded;
+};
+
+} // namespace Authoring
+} // namespace Korvel
