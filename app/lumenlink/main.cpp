@@ -18,8 +18,6 @@
 #include "levels/Game.h"
 #include "platform/Platform.h"
 #include "tools/ConfigError.h"
-#include "ui/ScreenInGame.h"
-#include "ui/ScreenUI.h"
 #include "ui/UIGroup.h"
 
 #include <chrono>
@@ -296,11 +294,13 @@ int Run(const Options& options, Clock::time_point started)
 
     Engine::ManualClock manual;
     Engine::App app(options.headless ? &manual : nullptr);
+    Engine::Screen::SetSize(450, 800); // the window resizes it; headless frames keep the phone's 9:16
     if (options.headless)
     {
         Engine::Random::Seed(1); // a headless run repeats exactly
     }
-    ContentPaths paths = options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
+    ContentPaths paths =
+        options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
     Authoring::AutoplayProbe* probe = nullptr;
     PlayableGame game = BuildPlayableGame(app, paths,
                                           [&](Engine::Scene&, GameScene& built)
@@ -378,14 +378,7 @@ int Run(const Options& options, Clock::time_point started)
         };
         window.onEscape = [&]() -> bool
         {
-            UIGroup* ui = game.ui.group;
-            ScreenUI* top = ui ? ui->TopScreen() : nullptr;
-            if (top && top != static_cast<ScreenUI*>(game.ui.inGame) && top->IsShow())
-            {
-                top->Hide();
-                return true;
-            }
-            return false;
+            return game.ui.group && game.ui.group->CloseTopPopup();
         };
         std::string shot = options.screenshot;
         status = Platform::RunWindowed(app, window);

@@ -71,9 +71,15 @@ Autoplay::Autoplay(Engine::App& app, PlayableGame& game, AutoplayProbe& probe, A
 }
 
 // Game time of the run: the clock is stepped by whole frames of a fixed length.
-double Autoplay::Now() const { return static_cast<double>(Frame()) * m_Options.frameSeconds; }
+double Autoplay::Now() const
+{
+    return static_cast<double>(Frame()) * m_Options.frameSeconds;
+}
 
-int64_t Autoplay::Frame() const { return Engine::Time::FrameCount() - m_StartFrame; }
+int64_t Autoplay::Frame() const
+{
+    return Engine::Time::FrameCount() - m_StartFrame;
+}
 
 void Autoplay::Step(int frames)
 {
@@ -92,7 +98,10 @@ void Autoplay::StepFor(double seconds)
     }
 }
 
-int Autoplay::PlayerLevel() const { return Pool::Get<PlayerSecret>()->level; }
+int Autoplay::PlayerLevel() const
+{
+    return Pool::Get<PlayerSecret>()->level;
+}
 
 void Autoplay::Note(AutoplayAction action)
 {
@@ -250,8 +259,8 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level)
     }
     if (board.height != group.TotalRow || board.width != group.TotalCol)
     {
-        outcome.failure = Format("the scene's board is %dx%d, the record's %dx%d", group.TotalRow, group.TotalCol,
-                                 board.height, board.width);
+        outcome.failure = Format("the scene's board is %dx%d, the record's %dx%d", group.TotalRow,
+                                 group.TotalCol, board.height, board.width);
         return outcome;
     }
     RuleOptions rules;
@@ -304,7 +313,8 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level)
     }
     if (m_Probe.wins == winsBefore)
     {
-        outcome.failure = Format("not won within %d taps and %.0f s of game time", outcome.taps, Now() - start);
+        outcome.failure =
+            Format("not won within %d taps and %.0f s of game time", outcome.taps, Now() - start);
         return outcome;
     }
     outcome.won = true;
@@ -342,12 +352,13 @@ int Autoplay::PlayLevels()
         }
         totalTaps += outcome.taps;
         totalSeconds += outcome.seconds;
-        m_Out << Format("level %4d  %-18s #%-4d taps %3d  %6.2f s\n", level, choice.catalogue.c_str(), choice.index,
-                        outcome.taps, outcome.seconds);
+        m_Out << Format("level %4d  %-18s #%-4d taps %3d  %6.2f s\n", level, choice.catalogue.c_str(),
+                        choice.index, outcome.taps, outcome.seconds);
         if (std::find(m_Options.memoryCheckpoints.begin(), m_Options.memoryCheckpoints.end(),
                       level - m_Options.from + 1) != m_Options.memoryCheckpoints.end())
         {
-            m_Out << Format("memory after %d levels: %ld KiB resident\n", level - m_Options.from + 1, ResidentKiB());
+            m_Out << Format("memory after %d levels: %ld KiB resident\n", level - m_Options.from + 1,
+                            ResidentKiB());
         }
     }
     int played = m_Options.to - m_Options.from + 1;
@@ -357,14 +368,15 @@ int Autoplay::PlayLevels()
     {
         WaitForBoard(PlayerLevel(), ignored);
     }
-    m_Out << Format("autoplay: %d of %d levels won, %d taps, %.1f s of game time\n",
-                    failures ? 0 : played, played, totalTaps, totalSeconds);
+    m_Out << Format("autoplay: %d of %d levels won, %d taps, %.1f s of game time\n", failures ? 0 : played,
+                    played, totalTaps, totalSeconds);
     m_Out << "final: " << BoardState() << "\n";
     WriteRecording();
     return failures ? 1 : 0;
 }
 
-bool Autoplay::ReadRecording(const std::string& path, std::vector<AutoplayAction>& actions, std::string& error)
+bool Autoplay::ReadRecording(const std::string& path, std::vector<AutoplayAction>& actions,
+                             std::string& error)
 {
     std::ifstream in(path);
     if (!in)
@@ -394,7 +406,8 @@ bool Autoplay::ReadRecording(const std::string& path, std::vector<AutoplayAction
         else if (ok && kind == "button")
         {
             action.kind = AutoplayAction::Kind::BUTTON;
-            ok = static_cast<bool>(fields >> action.button) && (action.button == "next" || action.button == "nothanks");
+            ok = static_cast<bool>(fields >> action.button) &&
+                 (action.button == "next" || action.button == "nothanks");
         }
         else
         {
@@ -424,13 +437,13 @@ void Autoplay::WriteRecording() const
     {
         if (action.kind == AutoplayAction::Kind::TAP)
         {
-            out << Format("tap %d %lld %.4f %d %d\n", action.level, static_cast<long long>(action.frame), action.time,
-                          action.row, action.col);
+            out << Format("tap %d %lld %.4f %d %d\n", action.level, static_cast<long long>(action.frame),
+                          action.time, action.row, action.col);
         }
         else
         {
-            out << Format("button %d %lld %.4f %s\n", action.level, static_cast<long long>(action.frame), action.time,
-                          action.button.c_str());
+            out << Format("button %d %lld %.4f %s\n", action.level, static_cast<long long>(action.frame),
+                          action.time, action.button.c_str());
         }
     }
 }
@@ -460,7 +473,8 @@ int Autoplay::Replay()
                                 action.row, action.col, action.level);
                 return 1;
             }
-            Engine::Vector2 screen = m_Game.scene.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()));
+            Engine::Vector2 screen =
+                m_Game.scene.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()));
             Engine::Input::PointerDown(screen);
             Step();
             Engine::Input::PointerUp(screen);

@@ -77,13 +77,15 @@ public:
 class Autoplay
 {
 public:
-    Autoplay(Engine::App& app, PlayableGame& game, AutoplayProbe& probe, AutoplayOptions options, std::ostream& out);
+    Autoplay(Engine::App& app, PlayableGame& game, AutoplayProbe& probe, AutoplayOptions options,
+             std::ostream& out);
 
     // Plays (or replays) and returns the program's exit status: 0 when every level was won.
     int Run();
 
     // Reads a recorded run; false with a message naming the line when the file is malformed.
-    static bool ReadRecording(const std::string& path, std::vector<AutoplayAction>& actions, std::string& error);
+    static bool ReadRecording(const std::string& path, std::vector<AutoplayAction>& actions,
+                              std::string& error);
     // The board's state as one line: the level and every cell's rotation, row by row.
     std::string BoardState() const;
     static long ResidentKiB();

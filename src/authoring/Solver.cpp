@@ -19,6 +19,15 @@ Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board
     m_FixedEnds.assign(n, 0);
     m_TargetSlot.assign(n, -1);
     m_TargetGroup.assign(board.targets.size(), -1);
+    m_Seen.assign(n, 0);
+    m_FromOpposite.assign(n, -1);
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (board.opposite[i] >= 0)
+        {
+            m_FromOpposite[static_cast<size_t>(board.opposite[i])] = static_cast<int16_t>(i);
+        }
+    }
     if (rules.oneWay)
     {
         m_Inline = board.OneWayInlines(rules);
@@ -336,9 +345,59 @@ void Solver::Undo(size_t mark)
 // The colours that could still reach each target. The walk follows single paths: a state is
 // a cell and the side flow enters it by, and an undecided cell passes flow on only through the
 // ends of a rotation it may still take that accepts that side (a straight never turns a corner).
+// Per decided cell: the colours it may still take, the meet of the colours wanted by every
+// target its flow already runs into. A colour outside it would be carried into such a target.
+void Solver::ComputeLimits()
+{
+    const size_t n = m_Board.cells.size();
+    m_Limit.assign(n, 0xFFFF);
+    for (size_t t = 0; t < m_Board.targets.size(); ++t)
+    {
+        int target = m_Board.targets[t];
+        if (m_Class[static_cast<size_t>(target)] < 0)
+        {
+            continue;
+        }
+        ++m_Mark;
+        m_Queue.clear();
+        m_Queue.push_back(static_cast<int16_t>(target));
+        m_Seen[static_cast<size_t>(target)] = m_Mark;
+        for (size_t head = 0; head < m_Queue.size(); ++head)
+        {
+            int y = m_Queue[head];
+            auto yi = static_cast<size_t>(y);
+            SideMask accept = AcceptNow(y);
+            for (int side = 0; side < 4; ++side)
+            {
+                int x = m_Board.neighbour[yi * 4 + static_cast<size_t>(side)];
+                if ((accept & (1u << side)) == 0 || x < 0 || m_Seen[static_cast<size_t>(x)] == m_Mark ||
+                    (Emit(x) & (1u << OppositeSide(side))) == 0)
+                {
+                    continue;
+                }
+                m_Seen[static_cast<size_t>(x)] = m_Mark;
+                m_Limit[static_cast<size_t>(x)] = static_cast<ColorMask>(m_Limit[static_cast<size_t>(x)] & m_Wanted[t]);
+                m_Queue.push_back(static_cast<int16_t>(x));
+            }
+            int from = m_FromOpposite[yi];
+            if (from >= 0 && m_Seen[static_cast<size_t>(from)] != m_Mark)
+            {
+                m_Seen[static_cast<size_t>(from)] = m_Mark;
+                m_Limit[static_cast<size_t>(from)] = static_cast<ColorMask>(m_Limit[static_cast<size_t>(from)] & m_Wanted[t]);
+                m_Queue.push_back(static_cast<int16_t>(from));
+            }
+        }
+    }
+    m_Queue.clear();
+}
+
 bool Solver::Reachable()
 {
     ComputeGroups();
+    if (m_Board.isMultiColor)
+    {
+        ComputeLimits();
+    }
     for (size_t g = 0; g < m_Groups.size(); ++g)
     {
         ReachFor(m_Groups[g]);
@@ -367,11 +426,16 @@ void Solver::ReachFor(ColorMask wanted)
     m_StateColors.assign(n * 4, 0);
     m_Possible.assign(n, 0);
     m_Queue.clear();
+    const bool limited = m_Board.isMultiColor;
     auto enter = [&](int cell, int side, ColorMask colors) {
         auto ci = static_cast<size_t>(cell);
         if ((m_Wet[ci] & ~wanted) != 0)
         {
             return;
+        }
+        if (limited)
+        {
+            colors = static_cast<ColorMask>(colors & m_Limit[ci]);
         }
         size_t state = ci * 4 + static_cast<size_t>(side);
         ColorMask fresh = static_cast<ColorMask>(colors & ~m_StateColors[state]);

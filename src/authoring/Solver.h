@@ -80,6 +80,7 @@ private:
     bool Reachable();
     void ReachFor(ColorMask wanted);
     void ComputeGroups();
+    void ComputeLimits();
     bool TargetAllows(int slot, ColorMask definite, ColorMask possible) const;
     SideMask Emit(int index) const;
     SideMask AcceptNow(int index) const;
@@ -104,6 +105,10 @@ private:
     std::vector<std::vector<ColorMask>> m_Allowed; // per target: colour sets that light it
     std::vector<ColorMask> m_Wanted;               // per target: the union of those sets
     std::vector<int8_t> m_TargetGroup;             // per target: its group while unlit, else -1
+    std::vector<int16_t> m_FromOpposite;           // per wall: the pipe wall that leads to it
+    std::vector<ColorMask> m_Limit;                // per cell: colours it may still take
+    std::vector<uint32_t> m_Seen;
+    uint32_t m_Mark = 0;
     bool m_NeedsExact = false;
     ColorMask m_Needed = 0; // colours some target needs
     // Search state.

@@ -29,7 +29,7 @@ ColorConfig ColorConfig::Defaults()
         Color::FromBytes(0xFF, 0x9A, 0xC8), Color::FromBytes(0x9B, 0x6B, 0xFF),
         Color::FromBytes(0x2B, 0xD9, 0xB0), Color::FromBytes(0xFF, 0xC0, 0x5C),
     };
-    config.lineDefaultColor = Color::FromBytes(0x3A, 0x3F, 0x4B);
+    config.lineDefaultColor = Color::FromBytes(0x5B, 0x64, 0x78);
     return config;
 }
 

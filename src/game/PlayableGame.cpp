@@ -2,10 +2,12 @@
 
 #include "board/GamePlayGroup.h"
 #include "frame/EventController.h"
+#include "levels/GameController.h"
+#include "ui/ConfettiGroup.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
-#include "levels/GameController.h"
+#include "ui/UIGroup.h"
 
 namespace Korvel
 {
@@ -22,6 +24,20 @@ PlayableGame BuildPlayableGame(Engine::App& app, const ContentPaths& paths, cons
                                     built.game->screenWin = game.ui.win;
                                     built.game->screenLose = game.ui.lose;
                                     built.gamePlay->SetWinScreen(game.ui.win);
+                                    ConfettiGroup* confetti =
+                                        InterfaceBuilder::BuildConfetti(*scene.CreateRoot("Confetti"));
+                                    built.game->onShowConfetti = [confetti]
+                                    {
+                                        confetti->ShowConfetti();
+                                    };
+                                    built.gamePlay->onEnableHint = [inGame = game.ui.inGame](bool isEnable)
+                                    {
+                                        inGame->OnEnableHint(isEnable);
+                                    };
+                                    built.gamePlay->onResetUI = [group = game.ui.group]
+                                    {
+                                        group->OnResetAll();
+                                    };
                                     if (beforeLoad)
                                     {
                                         beforeLoad(scene, built);

@@ -22,7 +22,7 @@ TEST(ColorConfigFile, ShippedFileLoads)
     EXPECT_EQ(config.waterBaseColor.size(), 9u);
     EXPECT_EQ(config.waterClassicColor.size(), 12u);
     EXPECT_EQ(config.GetWaterColor(1), Engine::Color::FromBytes(0xFF, 0x3B, 0x4E));
-    EXPECT_EQ(config.lineDefaultColor, Engine::Color::FromBytes(0x3A, 0x3F, 0x4B));
+    EXPECT_EQ(config.lineDefaultColor, Engine::Color::FromBytes(0x5B, 0x64, 0x78));
 }
 
 TEST(ColorConfigFile, LookUpsClampIntoTheTables)
