@@ -1,4 +1,5 @@
 // lumenlink-levels: the authoring command line. Subcommands live in src/authoring (LevelsCli).
+#include "RenderCommand.h"
 #include "authoring/AuthoringCli.h"
 #include "authoring/LevelsCli.h"
 
@@ -7,5 +8,6 @@
 int main(int argc, char** argv)
 {
     Korvel::Authoring::AuthoringCli::RegisterCommands();
+    Korvel::Authoring::RegisterRenderCommand();
     return Korvel::LevelsCli::Run(argc, argv, std::cout, std::cerr);
 }

@@ -234,7 +234,15 @@ bool Autoplay::PressWinButton(std::string& why)
     return reward ? PressButton(win->btnNoThanks, "nothanks", why) : PressButton(win->btnNext, "next", why);
 }
 
-Autoplay::LevelOutcome Autoplay::PlayOne(int level)
+bool Autoplay::SolveNextBoard(std::string& why)
+{
+    m_Options.from = m_Options.to = PlayerLevel();
+    LevelOutcome outcome = PlayOne(PlayerLevel(), false);
+    why = outcome.failure;
+    return outcome.won;
+}
+
+Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
 {
     LevelOutcome outcome;
     if (!WaitForBoard(level, outcome.failure))
@@ -319,7 +327,7 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level)
     }
     outcome.won = true;
     outcome.seconds = Now() - start;
-    if (!PressWinButton(outcome.failure))
+    if (pressNext && !PressWinButton(outcome.failure))
     {
         outcome.won = false;
     }
@@ -333,7 +341,7 @@ int Autoplay::PlayLevels()
     double totalSeconds = 0.0;
     for (int level = m_Options.from; level <= m_Options.to; ++level)
     {
-        LevelOutcome outcome = PlayOne(level);
+        LevelOutcome outcome = PlayOne(level, true);
         LevelChoice choice;
         try
         {
@@ -499,8 +507,13 @@ int Autoplay::Replay()
             Step();
         }
     }
+    // Let the last turn end and the flow settle, and a pressed button bring the next board.
+    StepFor(3.0);
     std::string ignored;
-    WaitForBoard(PlayerLevel(), ignored);
+    if (!actions.empty() && actions.back().kind == AutoplayAction::Kind::BUTTON)
+    {
+        WaitForBoard(PlayerLevel(), ignored);
+    }
     m_Out << Format("replay: %zu actions from %s\n", actions.size(), m_Options.replayPath.c_str());
     m_Out << "final: " << BoardState() << "\n";
     return 0;

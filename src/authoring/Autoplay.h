@@ -82,6 +82,9 @@ public:
 
     // Plays (or replays) and returns the program's exit status: 0 when every level was won.
     int Run();
+    // Waits for the next board, taps it to its solution and waits for the win, without pressing
+    // the win screen's button (for pictures of solved levels). False with the reason otherwise.
+    bool SolveNextBoard(std::string& why);
 
     // Reads a recorded run; false with a message naming the line when the file is malformed.
     static bool ReadRecording(const std::string& path, std::vector<AutoplayAction>& actions,
@@ -101,7 +104,7 @@ private:
 
     int PlayLevels();
     int Replay();
-    LevelOutcome PlayOne(int level);
+    LevelOutcome PlayOne(int level, bool pressNext);
     bool WaitForBoard(int level, std::string& why);
     bool WaitForWin(int winsBefore, double bound);
     bool PressWinButton(std::string& why);

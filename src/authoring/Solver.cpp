@@ -721,7 +721,7 @@ Solver::Step Solver::Branch(int index, uint8_t connect, bool towardTarget, Color
                 }
             }
         }
-        rank[static_cast<size_t>(count)] = (1 - progress) * 8 + ClassCost(index, c);
+        rank[static_cast<size_t>(count)] = ((1 - progress) * 8 + ClassCost(index, c)) * 8 + Jitter(8);
         order[static_cast<size_t>(count++)] = c;
     }
     for (int i = 1; i < count; ++i)
@@ -821,7 +821,7 @@ Solver::Step Solver::Search()
             ColorMask colors = m_Wet[static_cast<size_t>(v)];
             int distance = unlit ? DistanceFor(nb, colors) : INT16_MAX;
             bool toward = distance != INT16_MAX;
-            int key = toward ? distance * 8 + options : 100000 + options;
+            int key = (toward ? distance * 8 + options : 100000 + options) * 16 + Jitter(16);
             if (key < bestKey)
             {
                 bestKey = key;
@@ -881,15 +881,22 @@ Solver::Step Solver::Search()
     return Leaf();
 }
 
-SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int64_t nodeLimit)
+int Solver::Jitter(int range)
+{
+    if (m_Random == 0)
+    {
+        return 0;
+    }
+    m_Random ^= m_Random << 13;
+    m_Random ^= m_Random >> 7;
+    m_Random ^= m_Random << 17;
+    return static_cast<int>(m_Random % static_cast<uint64_t>(range));
+}
+
+void Solver::Reset()
 {
     const size_t n = m_Board.cells.size();
-    m_Start = start.empty() ? std::vector<int8_t>(n, 0) : start;
-    m_Start.resize(n, 0);
-    m_CountLimit = std::max(1, countLimit);
-    m_NodeLimit = nodeLimit;
     m_LimitHit = false;
-    m_Result = SolveResult{};
     m_Class.assign(n, -1);
     m_Domain.assign(n, 0);
     m_Wet.assign(n, 0);
@@ -905,7 +912,54 @@ SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int6
         AddWet(s, static_cast<ColorMask>(1u << m_Board.At(s).color));
     }
     m_Queue.clear();
-    Search();
+}
+
+SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int64_t nodeLimit)
+{
+    const size_t n = m_Board.cells.size();
+    m_Start = start.empty() ? std::vector<int8_t>(n, 0) : start;
+    m_Start.resize(n, 0);
+    m_CountLimit = std::max(1, countLimit);
+    m_Result = SolveResult{};
+    m_Random = 0;
+    int64_t spent = 0;
+    if (m_CountLimit == 1)
+    {
+        // One solution: short runs with shuffled ties, each twice as long as the one before,
+        // cut the long unlucky searches short; a run that ends inside its budget has seen the
+        // whole tree, so an empty answer from it is a proof.
+        int64_t budget = 64;
+        for (int run = 0; spent + budget < nodeLimit; ++run, budget *= 2)
+        {
+            m_Random = run == 0 ? 0 : 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(run);
+            Reset();
+            m_NodeLimit = budget;
+            m_Result.nodes = 0;
+            Search();
+            spent += m_Result.nodes;
+            if (m_Result.solutions > 0 || !m_LimitHit)
+            {
+                break;
+            }
+        }
+        if (m_Result.solutions == 0 && m_LimitHit && spent < nodeLimit)
+        {
+            m_Random = 0x5851F42D4C957F2Dull;
+            Reset();
+            m_NodeLimit = nodeLimit - spent;
+            m_Result.nodes = 0;
+            Search();
+            spent += m_Result.nodes;
+        }
+    }
+    else
+    {
+        Reset();
+        m_NodeLimit = nodeLimit;
+        Search();
+        spent = m_Result.nodes;
+    }
+    m_Result.nodes = spent;
     m_Result.exhausted = !m_LimitHit && m_Result.solutions < m_CountLimit;
     if (m_Result.solutions > 0)
     {

@@ -88,6 +88,8 @@ private:
     void SetDomain(int index, uint8_t dom);
     void Undo(size_t mark);
     int ClassCost(int index, int cls) const;
+    int Jitter(int range);
+    void Reset();
     std::vector<int8_t> Rotations() const;
 
     const RuleBoard& m_Board;
@@ -129,6 +131,7 @@ private:
     int m_CountLimit = 1;
     int64_t m_NodeLimit = 0;
     bool m_LimitHit = false;
+    uint64_t m_Random = 0; // tie shuffling of a restart; 0 keeps ties in order
 };
 
 } // namespace Korvel::Authoring

@@ -1,0 +1,243 @@
+// lumenlink-levels render: a picture of a level through the game's own renderer, at its
+// scramble or solved, for designers.
+#include "RenderCommand.h"
+
+#include "authoring/Autoplay.h"
+#include "authoring/LevelsCli.h"
+#include "authoring/ShowLevel.h"
+#include "data/PlayerSecret.h"
+#include "data/Secrets.h"
+#include "data/SecuritySettingsStore.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SettingsStore.h"
+#include "frame/EventController.h"
+#include "frame/Pool.h"
+#include "game/ContentPaths.h"
+#include "game/PlayableGame.h"
+#include "levels/Game.h"
+#include "levels/LevelHelper.h"
+#include "platform/Platform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+
+namespace Korvel::Authoring
+{
+
+namespace
+{
+
+constexpr const char* USAGE =
+    "usage: lumenlink-levels render (N | --record TEXT) --out FILE.png [--solved] [--flag name=value]...\n"
+    "                               [--content DIR] [--size WIDTHxHEIGHT]\n"
+    "  N             a level number: its record at the game's scramble for that level\n"
+    "  --record TEXT a record of the level grammar, shown as level 1 would show it\n"
+    "  --solved      tap it to its solution first and let the flow reach every bulb\n";
+
+// A copy of the content folder whose classic catalogue starts with the given record, so that
+// level 1 plays it.
+std::filesystem::path ContentWithRecord(const ContentPaths& source, const std::string& record)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("lumenlink-render-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(source.root, dir, fs::copy_options::recursive);
+    std::ofstream(dir / "levels" / "levelDataNormal.txt", std::ios::trunc) << record << "\n"
+                                                                           << record << "\n";
+    return dir;
+}
+
+int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::optional<int> level;
+    std::string record;
+    std::string output;
+    bool solved = false;
+    Game flags;
+    ContentPaths paths = ContentPaths::Find();
+    int width = 450;
+    int height = 800;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string*
+        {
+            if (i + 1 >= args.size())
+            {
+                err << "render: " << a << " needs a value\n" << USAGE;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h")
+        {
+            out << USAGE;
+            return 0;
+        }
+        if (a == "--solved")
+        {
+            solved = true;
+        }
+        else if (a == "--out" || a == "--record" || a == "--content" || a == "--flag" || a == "--size")
+        {
+            const std::string* v = value();
+            if (!v)
+            {
+                return 2;
+            }
+            if (a == "--out")
+            {
+                output = *v;
+            }
+            else if (a == "--record")
+            {
+                record = *v;
+            }
+            else if (a == "--content")
+            {
+                paths = ContentPaths::FromDirectory(*v);
+            }
+            else if (a == "--size")
+            {
+                if (std::sscanf(v->c_str(), "%dx%d", &width, &height) != 2 || width < 90 || height < 160 ||
+                    width > 4096 || height > 4096)
+                {
+                    err << "render: --size wants WIDTHxHEIGHT between 90x160 and 4096x4096\n";
+                    return 2;
+                }
+            }
+            else
+            {
+                size_t eq = v->find('=');
+                std::string error;
+                if (eq == std::string::npos ||
+                    !ShowLevel::SetFlag(flags, v->substr(0, eq), v->substr(eq + 1), error))
+                {
+                    err << "render: " << (error.empty() ? "--flag wants name=value" : error) << "\n";
+                    return 2;
+                }
+            }
+        }
+        else if (!level && record.empty())
+        {
+            std::optional<int32_t> n = LevelHelper::ParseInt32(a);
+            if (!n || *n < 1)
+            {
+                err << "render: '" << a << "' is not a level number (1 or more)\n";
+                return 2;
+            }
+            level = *n;
+        }
+        else
+        {
+            err << "render: unexpected argument '" << a << "'\n" << USAGE;
+            return 2;
+        }
+    }
+    if ((!level && record.empty()) || (level && !record.empty()) || output.empty())
+    {
+        err << USAGE;
+        return 2;
+    }
+    std::filesystem::path temporary;
+    try
+    {
+        if (!record.empty())
+        {
+            LevelHelper::ParseLevel(record); // a bad record is reported before anything is built
+            temporary = ContentWithRecord(paths, record);
+            paths = ContentPaths::FromDirectory(temporary.string());
+            level = 1;
+        }
+        SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
+        Engine::MemorySettingsStore store;
+        Engine::Settings::SetStore(&store);
+        Engine::Debug::SetConsoleEnabled(false);
+        *Pool::Get<Game>() = flags;
+
+        int status = 0;
+        {
+            Engine::ManualClock clock;
+            Engine::App app(&clock);
+            Engine::Random::Seed(1);
+            Engine::Screen::SetSize(width, height);
+            AutoplayProbe* probe = nullptr;
+            PlayableGame game = BuildPlayableGame(
+                app, paths,
+                [&](Engine::Scene&, GameScene& built)
+                { probe = built.hub->GetNode().CreateChild("RenderProbe")->AddComponent<AutoplayProbe>(); });
+            Pool::Get<PlayerSecret>()->level = *level;
+            AutoplayOptions options;
+            options.from = options.to = *level;
+            Autoplay bot(app, game, *probe, options, out);
+            std::string why;
+            if (solved)
+            {
+                if (!bot.SolveNextBoard(why))
+                {
+                    err << "render: level " << *level << " could not be solved: " << why << "\n";
+                    status = 1;
+                }
+                app.StepFrames(60, 1.0 / 60.0);
+                // The picture is of the board: no win screen, no confetti.
+                if (game.ui.root)
+                {
+                    game.ui.root->SetActive(false);
+                }
+                if (Engine::Node* confetti = game.scene.scene->Find("Confetti"))
+                {
+                    confetti->SetActive(false);
+                }
+            }
+            else
+            {
+                app.StepFrames(90, 1.0 / 60.0);
+            }
+            Platform::ScreenshotOptions shot;
+            shot.width = width;
+            shot.height = height;
+            if (status == 0 && !Platform::RenderScreenshot(app, output, shot))
+            {
+                err << "render: the picture could not be saved to " << output << "\n";
+                status = 1;
+            }
+            if (status == 0)
+            {
+                out << "render: level " << *level << (solved ? " solved" : " at its scramble") << " -> "
+                    << output << "\n";
+            }
+        }
+        EventController::ResetStatics();
+        Engine::Settings::SetStore(nullptr);
+        if (!temporary.empty())
+        {
+            std::filesystem::remove_all(temporary);
+        }
+        return status;
+    }
+    catch (const std::exception& error)
+    {
+        err << "render: " << error.what() << "\n";
+        if (!temporary.empty())
+        {
+            std::filesystem::remove_all(temporary);
+        }
+        return 1;
+    }
+}
+
+} // namespace
+
+void RegisterRenderCommand()
+{
+    LevelsCli::Register({"render", "render (N | --record TEXT) --out FILE.png [--solved] ...",
+                         "draw a level (at its scramble or solved) to a PNG with the game's renderer",
+                         Render});
+}
+
+} // namespace Korvel::Authoring
