@@ -287,7 +287,7 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
             }
         }
         Solver solver(board, rules);
-        SolveResult result = solver.Solve(current);
+        SolveResult result = solver.Solve(current, 1, 50 * Solver::DEFAULT_NODE_LIMIT);
         if (result.status != SolveStatus::SOLVED)
         {
             outcome.failure = result.status == SolveStatus::LIMIT ? "the solver ran out of budget"

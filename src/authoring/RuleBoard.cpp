@@ -1,4 +1,5 @@
 #include "authoring/RuleBoard.h"
+#include "board/GridHelper.h"
 
 #include "levels/LevelHelper.h"
 
@@ -393,19 +394,7 @@ int RuleBoard::GetMix2Colors(const int8_t* colors, int count)
         has2 = has2 || colors[i] == 2;
         has3 = has3 || colors[i] == 3;
     }
-    if (has1 && has2)
-    {
-        return 4;
-    }
-    if (has2 && has3)
-    {
-        return 5;
-    }
-    if (has1 && has3)
-    {
-        return 6;
-    }
-    return 0;
+    return GridHelper::MixOfPrimaries(has1, has2, has3);
 }
 
 int RuleBoard::GetColorIndex(const int8_t* colors, int count)

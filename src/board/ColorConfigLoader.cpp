@@ -1,4 +1,5 @@
 #include "board/ColorConfigLoader.h"
+#include "tools/Hex.h"
 
 #include "engine/Log.h"
 #include "tools/ConfigError.h"
@@ -16,23 +17,6 @@ using nlohmann::json;
 
 namespace
 {
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 Color ReadColor(const json& value, const std::string& file, const std::string& field)
 {
     if (!value.is_string())

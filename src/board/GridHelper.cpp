@@ -42,19 +42,7 @@ int GridHelper::GetMix2Colors(const std::vector<int>& listWaterColor)
     bool has1 = Holds(listWaterColor, 1);
     bool has2 = Holds(listWaterColor, 2);
     bool has3 = Holds(listWaterColor, 3);
-    if (has1 && has2)
-    {
-        return 4;
-    }
-    if (has2 && has3)
-    {
-        return 5;
-    }
-    if (has1 && has3)
-    {
-        return 6;
-    }
-    return 0;
+    return MixOfPrimaries(has1, has2, has3);
 }
 
 BaseComponent* GridHelper::GetOppositeWall(int row, int col, int color, const GamePlayGroup& gameplay)

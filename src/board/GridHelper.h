@@ -18,6 +18,12 @@ public:
     static int GetColorIndex(const std::vector<int>& listWaterColor);
     // 4 for 1 + 2, else 5 for 2 + 3, else 6 for 1 + 3, else 0.
     static int GetMix2Colors(const std::vector<int>& listWaterColor);
+    // The mix of two of the primary colours 1, 2 and 3 by which of them are present: 1 + 2 give
+    // 4, 2 + 3 give 5, 1 + 3 give 6, anything else 0.
+    static constexpr int MixOfPrimaries(bool has1, bool has2, bool has3)
+    {
+        return has1 && has2 ? 4 : has2 && has3 ? 5 : has1 && has3 ? 6 : 0;
+    }
     // The wall on the opposite border (top <-> bottom in the same column, left <-> right in the
     // same row) when it exists and accepts the colour.
     static BaseComponent* GetOppositeWall(int row, int col, int color, const GamePlayGroup& gameplay);

@@ -1,4 +1,5 @@
 #include "data/Secrets.h"
+#include "tools/Hex.h"
 
 #include "engine/Log.h"
 #include "tools/ConfigError.h"
@@ -31,23 +32,6 @@ bool IsLowerHex(const std::string& text)
         }
     }
     return true;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 const nlohmann::json& Field(const std::string& path, const nlohmann::json& root, const char* name)

@@ -1,0 +1,25 @@
+// Hexadecimal digits of colour codes and secrets.
+#pragma once
+
+namespace Korvel
+{
+
+// The value of one hexadecimal digit (either case), or -1.
+constexpr int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+} // namespace Korvel
