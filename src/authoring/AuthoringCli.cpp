@@ -12,6 +12,7 @@
 #include "game/GameConfigLoader.h"
 #include "levels/LevelHelper.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -111,7 +112,8 @@ private:
 };
 
 const char* GENERATE_HELP =
-    "usage: lumenlink-levels generate [--seed N] [--count N] [--mode classic|mix] [--size M | --rows R --cols C]\n"
+    "usage: lumenlink-levels generate [--seed N] [--count N] [--mode classic|mix] [--size M | --rows R "
+    "--cols C]\n"
     "                                 [--loop] [--difficulty 0-100] [--targets N]\n"
     "       lumenlink-levels generate --catalogues DIR [--seed N]\n"
     "Prints level records, one per line, each checked under the game's rules at its solution.\n"
@@ -210,15 +212,18 @@ std::string CellName(const RuleBoard& board, int index)
 
 void AuthoringCli::RegisterCommands()
 {
-    LevelsCli::Register({"generate",
-                         "generate [--seed N] [--count N] [--mode classic|mix] [--size M] [--loop] [--difficulty D] | "
-                         "--catalogues DIR",
-                         "level records from a seed, or the shipped catalogues and tables", &AuthoringCli::RunGenerate});
-    LevelsCli::Register({"solve", "solve RECORD | --catalogue classic|mix --index K [--level N | --rotations ...]",
+    LevelsCli::Register(
+        {"generate",
+         "generate [--seed N] [--count N] [--mode classic|mix] [--size M] [--loop] [--difficulty D] | "
+         "--catalogues DIR",
+         "level records from a seed, or the shipped catalogues and tables", &AuthoringCli::RunGenerate});
+    LevelsCli::Register({"solve",
+                         "solve RECORD | --catalogue classic|mix --index K [--level N | --rotations ...]",
                          "rotations that win and the taps to them; --count K counts winning configurations",
                          &AuthoringCli::RunSolve});
     LevelsCli::Register({"validate", "validate [--content DIR] [--classic FILE] [--mix FILE] ...",
-                         "checks the catalogues and tables; names every bad record", &AuthoringCli::RunValidate});
+                         "checks the catalogues and tables; names every bad record",
+                         &AuthoringCli::RunValidate});
     LevelsCli::Register({"stats", "stats [--content DIR] [--nodes N] [--records]",
                          "counts, taps, solver effort and unique solutions per size class and mode",
                          &AuthoringCli::RunStats});
@@ -244,8 +249,9 @@ int AuthoringCli::RunGenerate(const std::vector<std::string>& args, std::ostream
         err << "generate: unexpected argument '" << options.Positional()[0] << "' (see --help)\n";
         return 2;
     }
-    auto seed = options.Number("--seed", options.Has("--catalogues") ? static_cast<int64_t>(Catalogue::DEFAULT_SEED) : 1,
-                               0, INT64_MAX, err);
+    auto seed = options.Number(
+        "--seed", options.Has("--catalogues") ? static_cast<int64_t>(Catalogue::DEFAULT_SEED) : 1, 0,
+        INT64_MAX, err);
     if (!seed)
     {
         return 2;
@@ -254,19 +260,23 @@ int AuthoringCli::RunGenerate(const std::vector<std::string>& args, std::ostream
     {
         try
         {
-            LevelTables tables = Catalogue::Build(static_cast<uint64_t>(*seed),
-                                                  [&](const std::string& line) { err << "generate: " << line << "\n"; });
-            bool ok = WriteFile(*dir + "/" + Catalogue::CLASSIC_FILE, Catalogue::Text(tables.classic), err) &&
-                      WriteFile(*dir + "/" + Catalogue::MIX_FILE, Catalogue::Text(tables.mix), err) &&
-                      WriteFile(*dir + "/" + Catalogue::MATRIX_FILE, Catalogue::Text(tables.matrixSize), err) &&
-                      WriteFile(*dir + "/" + Catalogue::DIFFICULTY_FILE, Catalogue::Text(tables.difficulty), err);
+            std::error_code made;
+            std::filesystem::create_directories(*dir, made);
+            LevelTables tables = Catalogue::Build(static_cast<uint64_t>(*seed), [&](const std::string& line)
+                                                  { err << "generate: " << line << "\n"; });
+            bool ok =
+                WriteFile(*dir + "/" + Catalogue::CLASSIC_FILE, Catalogue::Text(tables.classic), err) &&
+                WriteFile(*dir + "/" + Catalogue::MIX_FILE, Catalogue::Text(tables.mix), err) &&
+                WriteFile(*dir + "/" + Catalogue::MATRIX_FILE, Catalogue::Text(tables.matrixSize), err) &&
+                WriteFile(*dir + "/" + Catalogue::DIFFICULTY_FILE, Catalogue::Text(tables.difficulty), err);
             if (!ok)
             {
                 return 1;
             }
             out << "wrote " << tables.classic.size() << " classic and " << tables.mix.size()
-                << " mix-colour records and two tables of " << tables.matrixSize.size() << " entries to " << *dir
-                << " (seed " << *seed << ", digest " << std::hex << Catalogue::Digest(tables) << std::dec << ")\n";
+                << " mix-colour records and two tables of " << tables.matrixSize.size() << " entries to "
+                << *dir << " (seed " << *seed << ", digest " << std::hex << Catalogue::Digest(tables)
+                << std::dec << ")\n";
             return 0;
         }
         catch (const std::exception& error)
@@ -308,9 +318,10 @@ int AuthoringCli::RunGenerate(const std::vector<std::string>& args, std::ostream
         std::optional<GeneratedLevel> level = Generator::Generate(generate);
         if (!level)
         {
-            err << "generate: no valid " << *rows << " x " << *cols << " " << mode << (generate.loop ? " loop" : "")
-                << " board for seed " << *seed << " (record " << k << ")"
-                << (generate.loop && (*rows < 3 && *cols < 3) ? ": pipes need at least three rows or columns" : "")
+            err << "generate: no valid " << *rows << " x " << *cols << " " << mode
+                << (generate.loop ? " loop" : "") << " board for seed " << *seed << " (record " << k << ")"
+                << (generate.loop && (*rows < 3 && *cols < 3) ? ": pipes need at least three rows or columns"
+                                                              : "")
                 << "\n";
             return 1;
         }
@@ -321,7 +332,8 @@ int AuthoringCli::RunGenerate(const std::vector<std::string>& args, std::ostream
 
 int AuthoringCli::RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    Options options("solve", {"--catalogue", "--index", "--content", "--level", "--rotations", "--count", "--nodes"},
+    Options options("solve",
+                    {"--catalogue", "--index", "--content", "--level", "--rotations", "--count", "--nodes"},
                     {"--one-way", "--laser", "--blank"});
     if (!options.Parse(args, err))
     {
@@ -359,12 +371,13 @@ int AuthoringCli::RunSolve(const std::vector<std::string>& args, std::ostream& o
         const auto& list = *which == "mix" ? tables.mix : tables.classic;
         if (*index >= static_cast<int64_t>(list.size()))
         {
-            err << "solve: the " << *which << " catalogue holds " << list.size() << " records, there is no index "
-                << *index << "\n";
+            err << "solve: the " << *which << " catalogue holds " << list.size()
+                << " records, there is no index " << *index << "\n";
             return 2;
         }
         record = list[static_cast<size_t>(*index)];
-        name = std::string(*which == "mix" ? "levelDataMixColor[" : "levelDataNormal[") + std::to_string(*index) + "]";
+        name = std::string(*which == "mix" ? "levelDataMixColor[" : "levelDataNormal[") +
+               std::to_string(*index) + "]";
     }
     else if (options.Positional().size() == 1)
     {
@@ -412,8 +425,8 @@ int AuthoringCli::RunSolve(const std::vector<std::string>& args, std::ostream& o
             std::vector<std::string> parts = LevelHelper::Split(*list, ',');
             if (parts.size() != board.playable.size())
             {
-                err << "solve: --rotations holds " << parts.size() << " values, the board has " << board.playable.size()
-                    << " playable cells\n";
+                err << "solve: --rotations holds " << parts.size() << " values, the board has "
+                    << board.playable.size() << " playable cells\n";
                 return 2;
             }
             for (size_t i = 0; i < parts.size(); ++i)
@@ -451,8 +464,8 @@ int AuthoringCli::RunSolve(const std::vector<std::string>& args, std::ostream& o
         int turns = solver.CellTaps(index, start[i], result.rotations[i]);
         if (turns > 0)
         {
-            out << "  " << CellName(board, index) << ": tap " << turns << " time(s), " << static_cast<int>(start[i])
-                << " -> " << static_cast<int>(result.rotations[i]) << "\n";
+            out << "  " << CellName(board, index) << ": tap " << turns << " time(s), "
+                << static_cast<int>(start[i]) << " -> " << static_cast<int>(result.rotations[i]) << "\n";
         }
     }
     out << "rotations:";
@@ -528,12 +541,12 @@ int AuthoringCli::RunValidate(const std::vector<std::string>& args, std::ostream
         const char* kind = issue.kind == ValidationIssue::Kind::ERROR     ? "error"
                            : issue.kind == ValidationIssue::Kind::WARNING ? "warning"
                                                                           : "note";
-        (issue.kind == ValidationIssue::Kind::ERROR ? err : out) << issue.where << ": " << kind << ": " << issue.text
-                                                                  << "\n";
+        (issue.kind == ValidationIssue::Kind::ERROR ? err : out)
+            << issue.where << ": " << kind << ": " << issue.text << "\n";
     }
     out << "validated " << report.classicRecords << " classic and " << report.mixRecords
-        << " mix-colour records over " << report.levelsChecked << " levels: " << report.errors << " error(s), "
-        << report.warnings << " warning(s), " << report.decoys << " decoy cell(s)\n";
+        << " mix-colour records over " << report.levelsChecked << " levels: " << report.errors
+        << " error(s), " << report.warnings << " warning(s), " << report.decoys << " decoy cell(s)\n";
     return report.Ok() ? 0 : 1;
 }
 
@@ -575,9 +588,9 @@ int AuthoringCli::RunStats(const std::vector<std::string>& args, std::ostream& o
         out << "catalogue index level size cells targets 3-way taps effort solutions\n";
         for (const RecordStats& s : stats)
         {
-            out << (s.mix ? "mix " : "classic ") << s.index << " " << s.level << " " << s.rows << "x" << s.cols
-                << (s.loop ? "L" : "") << " " << s.cells << " " << s.targets << " " << s.crosses << " " << s.taps
-                << " " << s.effort << " " << s.solutions << (s.exhausted ? "" : "+") << "\n";
+            out << (s.mix ? "mix " : "classic ") << s.index << " " << s.level << " " << s.rows << "x"
+                << s.cols << (s.loop ? "L" : "") << " " << s.cells << " " << s.targets << " " << s.crosses
+                << " " << s.taps << " " << s.effort << " " << s.solutions << (s.exhausted ? "" : "+") << "\n";
         }
     }
     Stats::Print(stats, out);

@@ -1,6 +1,7 @@
 #include "authoring/Catalogue.h"
 
 #include "authoring/RuleBoard.h"
+#include "authoring/Solver.h"
 #include "game/GameConfig.h"
 
 #include <algorithm>
@@ -164,28 +165,84 @@ GenerateOptions Catalogue::MixSlot(int index)
     {
         int j = index - 41;
         const int count = MIX_COUNT - 41;
-        o = Square(RestSize(MIX_FAMILY, j, count), Ramp(j, count, 40, 100));
+        o = Square(RestSize(MIX_FAMILY, j, count), Ramp(j, count, 40, 90));
         o.loop = index % 5 == 3;
     }
     o.multiColor = true;
     return o;
 }
 
-std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, int attempt)
+std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, const std::vector<LevelPlay>& plays)
 {
     GenerateOptions options = mix ? MixSlot(index) : ClassicSlot(index);
-    for (int sub = 0; sub < 1000; ++sub)
+    for (int attempt = 0; attempt < 4000; ++attempt)
     {
-        options.seed = Generator::MixSeed(seed, mix ? MIX_FAMILY : CLASSIC_FAMILY, static_cast<uint64_t>(index),
-                                          static_cast<uint64_t>(attempt) * 1000u + static_cast<uint64_t>(sub));
+        options.seed = Generator::MixSeed(seed, mix ? MIX_FAMILY : CLASSIC_FAMILY,
+                                          static_cast<uint64_t>(index), static_cast<uint64_t>(attempt));
         std::optional<GeneratedLevel> level = Generator::Generate(options);
-        if (level && SlotAccepts(mix, index, level->record))
+        if (!level || !SlotAccepts(mix, index, level->record))
         {
-            return level->record;
+            continue;
         }
+        RuleBoard board = RuleBoard::FromRecord(level->record);
+        bool wonSomewhere = false;
+        for (const LevelPlay& play : plays)
+        {
+            if (LevelPlays::StartsWon(board, play))
+            {
+                wonSomewhere = true;
+                break;
+            }
+        }
+        if (wonSomewhere)
+        {
+            continue;
+        }
+        // A board the solver cannot crack quickly, from rotation 0 and from the scramble of every
+        // level that plays it, is left out: it is a maze of near misses rather than a puzzle.
+        Solver solver(board);
+        bool solved = solver.Solve({}, 1, SOLVER_BUDGET).status == SolveStatus::SOLVED;
+        for (size_t p = 0; p < plays.size() && solved; ++p)
+        {
+            const LevelPlay& play = plays[p];
+            if (play.chooseBlock || play.blank)
+            {
+                continue; // the same rotations as another play of the level, or choosers
+            }
+            RuleOptions rules;
+            rules.oneWay = play.oneWay && !board.isMultiColor;
+            Solver played(board, rules);
+            solved = played.Solve(LevelPlays::StartRotations(board, play), 1, SOLVER_BUDGET).status ==
+                     SolveStatus::SOLVED;
+        }
+        if (!solved)
+        {
+            continue;
+        }
+        return level->record;
     }
     throw std::runtime_error(std::string(mix ? "mix-colour" : "classic") + " slot " + std::to_string(index) +
-                             ": no board passed its check");
+                             ": no board passed its checks");
+}
+
+std::map<std::pair<bool, int>, std::vector<LevelPlay>> Catalogue::PlaysBySlot()
+{
+    // The record choice needs only the tables and the catalogue sizes.
+    LevelTables shape;
+    shape.classic.assign(CLASSIC_COUNT, "");
+    shape.mix.assign(MIX_COUNT, "");
+    shape.matrixSize = MatrixSizeTable();
+    shape.difficulty = DifficultyTable();
+    std::shared_ptr<GameConfig> config = LevelPlays::MakeConfig(shape);
+    std::map<std::pair<bool, int>, std::vector<LevelPlay>> plays;
+    for (int level = 1; level <= LevelPlays::CHECKED_LEVELS; ++level)
+    {
+        for (const LevelPlay& play : LevelPlays::PlaysOf(level, *config))
+        {
+            plays[{play.mix, play.index}].push_back(play);
+        }
+    }
+    return plays;
 }
 
 std::vector<std::string> Catalogue::MatrixSizeTable()
@@ -227,56 +284,24 @@ LevelTables Catalogue::Build(uint64_t seed, const std::function<void(const std::
     LevelTables tables;
     tables.matrixSize = MatrixSizeTable();
     tables.difficulty = DifficultyTable();
-    std::vector<int> classicAttempt(CLASSIC_COUNT, 0);
-    std::vector<int> mixAttempt(MIX_COUNT, 0);
-    for (int i = 0; i < CLASSIC_COUNT; ++i)
+    auto plays = PlaysBySlot();
+    static const std::vector<LevelPlay> NONE;
+    for (bool mix : {false, true})
     {
-        tables.classic.push_back(BuildSlot(seed, false, i, 0));
-    }
-    for (int i = 0; i < MIX_COUNT; ++i)
-    {
-        tables.mix.push_back(BuildSlot(seed, true, i, 0));
-    }
-    for (int round = 0; round < 50; ++round)
-    {
-        std::shared_ptr<GameConfig> config = LevelPlays::MakeConfig(tables);
-        std::map<std::pair<bool, int>, RuleBoard> boards;
-        std::vector<std::pair<bool, int>> bad;
-        for (int level = 1; level <= LevelPlays::CHECKED_LEVELS; ++level)
+        int count = mix ? MIX_COUNT : CLASSIC_COUNT;
+        auto& list = mix ? tables.mix : tables.classic;
+        for (int i = 0; i < count; ++i)
         {
-            for (const LevelPlay& play : LevelPlays::PlaysOf(level, *config))
+            auto it = plays.find({mix, i});
+            list.push_back(BuildSlot(seed, mix, i, it == plays.end() ? NONE : it->second));
+            if (progress && (i + 1) % 100 == 0)
             {
-                auto key = std::make_pair(play.mix, play.index);
-                auto it = boards.find(key);
-                if (it == boards.end())
-                {
-                    const auto& list = play.mix ? tables.mix : tables.classic;
-                    it = boards.emplace(key, RuleBoard::FromRecord(list[static_cast<size_t>(play.index)])).first;
-                }
-                if (LevelPlays::StartsWon(it->second, play) &&
-                    std::find(bad.begin(), bad.end(), key) == bad.end())
-                {
-                    bad.push_back(key);
-                }
+                progress(std::string(mix ? "mix colour " : "classic ") + std::to_string(i + 1) + " / " +
+                         std::to_string(count));
             }
         }
-        if (progress)
-        {
-            progress("round " + std::to_string(round) + ": " + std::to_string(bad.size()) +
-                     " record(s) start won somewhere");
-        }
-        if (bad.empty())
-        {
-            return tables;
-        }
-        for (const auto& [mix, index] : bad)
-        {
-            int& attempt = mix ? mixAttempt[static_cast<size_t>(index)] : classicAttempt[static_cast<size_t>(index)];
-            ++attempt;
-            (mix ? tables.mix : tables.classic)[static_cast<size_t>(index)] = BuildSlot(seed, mix, index, attempt);
-        }
     }
-    throw std::runtime_error("the catalogues still start won somewhere after 50 rounds of repairs");
+    return tables;
 }
 
 std::string Catalogue::Text(const std::vector<std::string>& entries)

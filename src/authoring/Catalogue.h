@@ -9,7 +9,7 @@
 // Hand-picked classic records for levels 7, 8, 12 and 15 sit in the class-4 range and are named by
 // levelDifficulty1. Every record has its own seed (base seed, catalogue, index, attempt), so any
 // slot can be rebuilt alone; a record whose start is already won at some level that plays it is
-// grown again with the next attempt.
+// grown again with the next attempt. Slots do not depend on each other.
 #pragma once
 
 #include "authoring/Generator.h"
@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,14 +45,24 @@ public:
     // What slot `index` of a catalogue is made from (seed left at 0).
     static GenerateOptions ClassicSlot(int index);
     static GenerateOptions MixSlot(int index);
-    // The record of one slot at one attempt; throws std::runtime_error when no board passes.
-    static std::string BuildSlot(uint64_t seed, bool mix, int index, int attempt);
+    // The solver's budget for a record to be shipped.
+    static constexpr int64_t SOLVER_BUDGET = 3000;
+
+    // The record of one slot: the first board of the slot's seed sequence that passes its checks,
+    // does not start won at any of `plays` (the levels that pick the slot) and that the solver
+    // solves within SOLVER_BUDGET nodes from rotation 0 and from each of those levels' scrambles.
+    // Throws std::runtime_error when none passes.
+    static std::string BuildSlot(uint64_t seed, bool mix, int index, const std::vector<LevelPlay>& plays);
+    // Levels 1 … LevelPlays::CHECKED_LEVELS by the slot they pick (the tables and the catalogue
+    // sizes decide that, not the records).
+    static std::map<std::pair<bool, int>, std::vector<LevelPlay>> PlaysBySlot();
 
     static std::vector<std::string> MatrixSizeTable();
     static std::vector<std::string> DifficultyTable();
 
-    // Everything, with the won starts removed. `progress` (optional) hears each repair round.
-    static LevelTables Build(uint64_t seed, const std::function<void(const std::string&)>& progress = nullptr);
+    // Everything. `progress` (optional) hears every hundred records.
+    static LevelTables Build(uint64_t seed,
+                             const std::function<void(const std::string&)>& progress = nullptr);
 
     // One entry per line, each line ending in "\n": the form the game's loader reads.
     static std::string Text(const std::vector<std::string>& entries);

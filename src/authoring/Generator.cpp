@@ -169,7 +169,8 @@ void Builder::MakeLinks()
     {
         return;
     }
-    int pairs = 1 + (p.rows * p.cols >= 36 ? m_Draw.Below(2) : 0) + (p.rows * p.cols >= 64 ? m_Draw.Below(2) : 0);
+    int pairs =
+        1 + (p.rows * p.cols >= 36 ? m_Draw.Below(2) : 0) + (p.rows * p.cols >= 64 ? m_Draw.Below(2) : 0);
     for (int k = 0; k < pairs; ++k)
     {
         bool vertical = m_Draw.Chance(0.5);
@@ -267,7 +268,8 @@ bool Builder::Grow()
         int side;
     };
     std::vector<Edge> frontier;
-    auto addFrontier = [&](int cell) {
+    auto addFrontier = [&](int cell)
+    {
         for (int s = 0; s < 4; ++s)
         {
             if (p.link[static_cast<size_t>(cell)][static_cast<size_t>(s)] >= 0)
@@ -294,7 +296,8 @@ bool Builder::Grow()
             {
                 if (other.root >= 0)
                 {
-                    int d = std::abs(other.root / p.cols - cell / p.cols) + std::abs(other.root % p.cols - cell % p.cols);
+                    int d = std::abs(other.root / p.cols - cell / p.cols) +
+                            std::abs(other.root % p.cols - cell % p.cols);
                     distance = std::min(distance, d);
                 }
             }
@@ -393,7 +396,8 @@ bool Builder::Grow()
             // The cell may still branch later through another side.
             for (int s = 0; s < 4; ++s)
             {
-                if (s != e.side && p.link[from][static_cast<size_t>(s)] >= 0 && (p.used[from] & (1u << s)) == 0)
+                if (s != e.side && p.link[from][static_cast<size_t>(s)] >= 0 &&
+                    (p.used[from] & (1u << s)) == 0)
                 {
                     frontier.push_back({e.cell, s});
                     break;
@@ -414,7 +418,8 @@ bool Builder::Assign()
         std::vector<int> leaves;
         for (int cell = 0; cell < n; ++cell)
         {
-            if (p.network[static_cast<size_t>(cell)] != static_cast<int>(k) || p.degree[static_cast<size_t>(cell)] != 1)
+            if (p.network[static_cast<size_t>(cell)] != static_cast<int>(k) ||
+                p.degree[static_cast<size_t>(cell)] != 1)
             {
                 continue;
             }
@@ -546,7 +551,10 @@ bool Builder::Finish()
         }
         int count = PopCount(mask);
         bool straight = count == 2 && (mask == (SIDE_LEFT | SIDE_RIGHT) || mask == (SIDE_TOP | SIDE_BOT));
-        SideMask base = count == 1 ? END_BASE : count == 3 ? CROSS_BASE : straight ? STRAIGHT_BASE : CURVE_BASE;
+        SideMask base = count == 1   ? END_BASE
+                        : count == 3 ? CROSS_BASE
+                        : straight   ? STRAIGHT_BASE
+                                     : CURVE_BASE;
         int style = count == 1 ? 0 : count == 3 ? 3 : straight ? 1 : 2;
         int rot = RotationFor(base, mask, m_Draw);
         if (rot < 0)
@@ -580,7 +588,7 @@ bool Builder::Finish()
     }
     // Decoys in the free cells. In mix-colour levels they must not touch any network at the
     // solution, or they would carry one network's colours into another.
-    const double decoys = 0.3 + 0.6 * m_D;
+    const double decoys = m_Options.multiColor ? 0.25 + 0.4 * m_D : 0.3 + 0.6 * m_D;
     for (int cell = 0; cell < n; ++cell)
     {
         auto c = static_cast<size_t>(cell);
@@ -688,7 +696,8 @@ std::optional<std::string> Builder::Build()
         bool used = false;
         for (int cell = 0; cell < m_Plan.Cells(); ++cell)
         {
-            used = used || (m_Plan.tunnel[static_cast<size_t>(cell)] & m_Plan.used[static_cast<size_t>(cell)]) != 0;
+            used = used ||
+                   (m_Plan.tunnel[static_cast<size_t>(cell)] & m_Plan.used[static_cast<size_t>(cell)]) != 0;
         }
         if (!used)
         {

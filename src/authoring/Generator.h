@@ -23,9 +23,9 @@ struct GenerateOptions
     int rows = 5; // playable rows and columns, 1-9
     int cols = 5;
     bool multiColor = false;
-    bool loop = false;  // open at least one pair of border pipes
+    bool loop = false;   // open at least one pair of border pipes
     int difficulty = 50; // 0 (easiest) to 100
-    int targets = 0;    // 0: from the difficulty
+    int targets = 0;     // 0: from the difficulty
     uint64_t seed = 1;
     int maxAttempts = 400;
 };

@@ -17,7 +17,8 @@ constexpr int DRAW_TABLE_SIZE = 8192;
 
 const std::vector<int8_t>& DrawTable()
 {
-    static const std::vector<int8_t> s_Table = [] {
+    static const std::vector<int8_t> s_Table = []
+    {
         std::vector<int8_t> table(DRAW_TABLE_SIZE);
         for (int seed = 0; seed < DRAW_TABLE_SIZE; ++seed)
         {
@@ -121,7 +122,8 @@ std::vector<int8_t> LevelPlays::StartRotations(const RuleBoard& board, const Lev
         {
             int pick = RandomHelper::RangeWithSeed(seed, 0, static_cast<int>(open.size()));
             seed += 8;
-            removed[static_cast<size_t>(candidates[static_cast<size_t>(open[static_cast<size_t>(pick)])])] = true;
+            removed[static_cast<size_t>(candidates[static_cast<size_t>(open[static_cast<size_t>(pick)])])] =
+                true;
             open.erase(open.begin() + pick);
         }
     }

@@ -82,7 +82,8 @@ Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board
                 SideMask exits = 0;
                 for (int k = 0; k < classes; ++k)
                 {
-                    if ((dom & (1u << k)) != 0 && (m_ClassAccept[i * 4 + static_cast<size_t>(k)] & (1u << side)) != 0)
+                    if ((dom & (1u << k)) != 0 &&
+                        (m_ClassAccept[i * 4 + static_cast<size_t>(k)] & (1u << side)) != 0)
                     {
                         exits = static_cast<SideMask>(exits | m_ClassEnds[i * 4 + static_cast<size_t>(k)]);
                     }
@@ -197,7 +198,8 @@ SideMask Solver::AcceptNow(int index) const
 void Solver::SetClass(int index, int cls)
 {
     auto i = static_cast<size_t>(index);
-    m_Trail.push_back({static_cast<int16_t>(index), 0, static_cast<uint16_t>(static_cast<uint8_t>(m_Class[i]))});
+    m_Trail.push_back(
+        {static_cast<int16_t>(index), 0, static_cast<uint16_t>(static_cast<uint8_t>(m_Class[i]))});
     m_Class[i] = static_cast<int8_t>(cls);
 }
 
@@ -376,14 +378,16 @@ void Solver::ComputeLimits()
                     continue;
                 }
                 m_Seen[static_cast<size_t>(x)] = m_Mark;
-                m_Limit[static_cast<size_t>(x)] = static_cast<ColorMask>(m_Limit[static_cast<size_t>(x)] & m_Wanted[t]);
+                m_Limit[static_cast<size_t>(x)] =
+                    static_cast<ColorMask>(m_Limit[static_cast<size_t>(x)] & m_Wanted[t]);
                 m_Queue.push_back(static_cast<int16_t>(x));
             }
             int from = m_FromOpposite[yi];
             if (from >= 0 && m_Seen[static_cast<size_t>(from)] != m_Mark)
             {
                 m_Seen[static_cast<size_t>(from)] = m_Mark;
-                m_Limit[static_cast<size_t>(from)] = static_cast<ColorMask>(m_Limit[static_cast<size_t>(from)] & m_Wanted[t]);
+                m_Limit[static_cast<size_t>(from)] =
+                    static_cast<ColorMask>(m_Limit[static_cast<size_t>(from)] & m_Wanted[t]);
                 m_Queue.push_back(static_cast<int16_t>(from));
             }
         }
@@ -408,7 +412,8 @@ bool Solver::Reachable()
                 continue;
             }
             auto i = static_cast<size_t>(m_Board.targets[t]);
-            if (!TargetAllows(static_cast<int>(t), m_Wet[i], static_cast<ColorMask>(m_Possible[i] | m_Wet[i])))
+            if (!TargetAllows(static_cast<int>(t), m_Wet[i],
+                              static_cast<ColorMask>(m_Possible[i] | m_Wet[i])))
             {
                 return false;
             }
@@ -427,7 +432,8 @@ void Solver::ReachFor(ColorMask wanted)
     m_Possible.assign(n, 0);
     m_Queue.clear();
     const bool limited = m_Board.isMultiColor;
-    auto enter = [&](int cell, int side, ColorMask colors) {
+    auto enter = [&](int cell, int side, ColorMask colors)
+    {
         auto ci = static_cast<size_t>(cell);
         if ((m_Wet[ci] & ~wanted) != 0)
         {
@@ -450,7 +456,8 @@ void Solver::ReachFor(ColorMask wanted)
             m_Queue.push_back(static_cast<int16_t>(state));
         }
     };
-    auto spread = [&](int cell, SideMask exits, ColorMask colors) {
+    auto spread = [&](int cell, SideMask exits, ColorMask colors)
+    {
         auto ci = static_cast<size_t>(cell);
         for (int side = 0; side < 4; ++side)
         {
@@ -503,8 +510,9 @@ void Solver::ReachFor(ColorMask wanted)
         size_t ci = state / 4;
         int side = static_cast<int>(state % 4);
         SideMask exits = m_ClassCount[ci] == 0 ? m_FixedEnds[ci]
-                         : m_Class[ci] >= 0    ? m_ClassEnds[ci * 4 + static_cast<size_t>(m_Class[ci])]
-                                               : m_ExitFrom[(ci * 16 + m_Domain[ci]) * 4 + static_cast<size_t>(side)];
+                         : m_Class[ci] >= 0
+                             ? m_ClassEnds[ci * 4 + static_cast<size_t>(m_Class[ci])]
+                             : m_ExitFrom[(ci * 16 + m_Domain[ci]) * 4 + static_cast<size_t>(side)];
         spread(static_cast<int>(ci), exits, m_StateColors[state]);
     }
 }
@@ -721,7 +729,9 @@ Solver::Step Solver::Branch(int index, uint8_t connect, bool towardTarget, Color
                 }
             }
         }
-        rank[static_cast<size_t>(count)] = ((1 - progress) * 8 + ClassCost(index, c)) * 8 + Jitter(8);
+        // Restarts after the first ignore the taps half of the time: a fresh order of classes.
+        int cost = (m_Random != 0 && (m_Random & 1u) != 0) ? Jitter(8) : ClassCost(index, c);
+        rank[static_cast<size_t>(count)] = ((1 - progress) * 8 + cost) * 8 + Jitter(8);
         order[static_cast<size_t>(count++)] = c;
     }
     for (int i = 1; i < count; ++i)
@@ -733,7 +743,8 @@ Solver::Step Solver::Branch(int index, uint8_t connect, bool towardTarget, Color
         }
     }
     auto rest = static_cast<uint8_t>(m_Domain[bi] & ~connect);
-    auto blocked = [&]() {
+    auto blocked = [&]()
+    {
         if (rest == 0)
         {
             return Step::GO_ON;
@@ -853,7 +864,8 @@ Solver::Step Solver::Search()
             }
         }
         // Sources whose outlets face the way to a target come first.
-        auto score = [&](int c) {
+        auto score = [&](int c)
+        {
             SideMask ends = m_ClassEnds[si * 4 + static_cast<size_t>(c)];
             int bestDist = INT16_MAX;
             for (int side = 0; side < 4; ++side)
@@ -866,7 +878,8 @@ Solver::Step Solver::Search()
             }
             return bestDist * 8 + ClassCost(s, c);
         };
-        std::stable_sort(order.begin(), order.begin() + count, [&](int a, int b) { return score(a) < score(b); });
+        std::stable_sort(order.begin(), order.begin() + count,
+                         [&](int a, int b) { return score(a) < score(b); });
         for (int i = 0; i < count; ++i)
         {
             size_t mark = m_Trail.size();

@@ -122,8 +122,8 @@ private:
     std::vector<int16_t> m_Queue;
     std::vector<ColorMask> m_Possible;
     std::vector<ColorMask> m_StateColors; // [index * 4 + entry side]
-    std::vector<ColorMask> m_Groups; // colours wanted by each group of unlit targets
-    std::vector<int16_t> m_Dist;     // [group * cells + index]
+    std::vector<ColorMask> m_Groups;      // colours wanted by each group of unlit targets
+    std::vector<int16_t> m_Dist;          // [group * cells + index]
     std::vector<int8_t> m_Start;
     std::vector<int8_t> m_Inline;
     // Results.

@@ -97,7 +97,7 @@ std::vector<RecordStats> Stats::MeasureAll(const LevelTables& tables, int64_t no
             }
             else
             {
-                play.level = index + 1;
+                play.level = 10000 + index; // an ordinary level: no tutorial start, no modes
                 play.mix = mix;
                 play.index = index;
             }
@@ -127,7 +127,8 @@ void Stats::Print(const std::vector<RecordStats>& stats, std::ostream& out)
     {
         std::ostringstream key;
         key << (s.mix ? "mix     " : "classic ") << s.rows << "x" << s.cols << (s.loop ? " loop" : "     ");
-        for (const std::string& name : {key.str(), std::string(s.mix ? "mix     all      " : "classic all      ")})
+        for (const std::string& name :
+             {key.str(), std::string(s.mix ? "mix     all      " : "classic all      ")})
         {
             Sum& g = groups[name];
             ++g.records;
@@ -142,15 +143,16 @@ void Stats::Print(const std::vector<RecordStats>& stats, std::ostream& out)
             g.startsWon += s.startsWon ? 1 : 0;
         }
     }
-    out << "catalogue size  loop  records  cells  targets  3-way   taps  effort(avg/max)  unique  unknown  won-at-start\n";
+    out << "catalogue size  loop  records  cells  targets  3-way   taps  effort(avg/max)  unique  unknown  "
+           "won-at-start\n";
     for (const auto& [name, g] : groups)
     {
         double n = g.records;
         out << std::left << std::setw(22) << name << std::right << std::setw(7) << g.records << std::fixed
-            << std::setprecision(1) << std::setw(7) << g.cells / n << std::setw(9) << g.targets / n << std::setw(7)
-            << g.crosses / n << std::setw(7) << g.taps / n << std::setw(10) << g.effort / n << "/" << std::left
-            << std::setw(7) << g.maxEffort << std::right << std::setw(6) << g.unique << std::setw(9) << g.unknown
-            << std::setw(14) << g.startsWon << "\n";
+            << std::setprecision(1) << std::setw(7) << g.cells / n << std::setw(9) << g.targets / n
+            << std::setw(7) << g.crosses / n << std::setw(7) << g.taps / n << std::setw(10) << g.effort / n
+            << "/" << std::left << std::setw(7) << g.maxEffort << std::right << std::setw(6) << g.unique
+            << std::setw(9) << g.unknown << std::setw(14) << g.startsWon << "\n";
     }
 }
 

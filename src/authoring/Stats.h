@@ -26,10 +26,10 @@ struct RecordStats
     int targets = 0;
     int crosses = 0; // three-way pieces, sources and targets included
     int decoys = 0;
-    int taps = 0;            // quarter turns from the scramble to a win along the record's solution
-    int64_t effort = 0;      // solver nodes to a win from the scramble
-    int solutions = 0;       // winning configurations found, at most 2
-    bool exhausted = false;  // the count is exact
+    int taps = 0;           // quarter turns from the scramble to a win along the record's solution
+    int64_t effort = 0;     // solver nodes to a win from the scramble
+    int solutions = 0;      // winning configurations found, at most 2
+    bool exhausted = false; // the count is exact
     bool startsWon = false;
 };
 
@@ -39,11 +39,13 @@ public:
     static constexpr int64_t DEFAULT_NODE_LIMIT = 20000;
 
     // Figures of one record as played at `level` (its scramble and rules).
-    static RecordStats Measure(const std::string& record, const LevelPlay& play, int64_t nodeLimit = DEFAULT_NODE_LIMIT);
+    static RecordStats Measure(const std::string& record, const LevelPlay& play,
+                               int64_t nodeLimit = DEFAULT_NODE_LIMIT);
     // Every record of both catalogues, each at the first level that plays it (levels up to
-    // LevelPlays::CHECKED_LEVELS; a record no level picks is measured at level index + 1).
+    // LevelPlays::CHECKED_LEVELS; a record no level picks is measured at level 10000 + index).
     // Throws what the record parse or the tables throw.
-    static std::vector<RecordStats> MeasureAll(const LevelTables& tables, int64_t nodeLimit = DEFAULT_NODE_LIMIT);
+    static std::vector<RecordStats> MeasureAll(const LevelTables& tables,
+                                               int64_t nodeLimit = DEFAULT_NODE_LIMIT);
     // Counts and averages per catalogue, size and mode.
     static void Print(const std::vector<RecordStats>& stats, std::ostream& out);
 };

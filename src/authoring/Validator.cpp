@@ -61,7 +61,13 @@ int Validator::SizeClassOf(bool mixCatalogue, int index)
     {
         return -1;
     }
-    return index <= 12 ? 3 : index <= 23 ? 4 : index <= 38 ? 5 : index <= 67 ? 6 : index <= 96 ? 7 : index <= 114 ? 8 : 0;
+    return index <= 12    ? 3
+           : index <= 23  ? 4
+           : index <= 38  ? 5
+           : index <= 67  ? 6
+           : index <= 96  ? 7
+           : index <= 114 ? 8
+                          : 0;
 }
 
 std::vector<std::string> Validator::CheckRecord(const std::string& record, bool mixCatalogue,
@@ -122,7 +128,8 @@ std::vector<std::string> Validator::CheckRecord(const std::string& record, bool 
 ValidationReport Validator::Validate(const LevelTables& tables, const ValidateOptions& options)
 {
     ValidationReport report;
-    auto add = [&](ValidationIssue::Kind kind, std::string where, std::string text) {
+    auto add = [&](ValidationIssue::Kind kind, std::string where, std::string text)
+    {
         (kind == ValidationIssue::Kind::ERROR     ? report.errors
          : kind == ValidationIssue::Kind::WARNING ? report.warnings
                                                   : report.decoys)++;
@@ -166,9 +173,10 @@ ValidationReport Validator::Validate(const LevelTables& tables, const ValidateOp
                 if (size > 0 && (board.rows != size || board.cols != size))
                 {
                     add(ValidationIssue::Kind::ERROR, Where(mix, index),
-                        "is " + std::to_string(board.rows) + " x " + std::to_string(board.cols) + ", but index " +
-                            std::to_string(index) + " serves size class " + std::to_string(size) + " (" +
-                            std::to_string(size) + " x " + std::to_string(size) + " boards)");
+                        "is " + std::to_string(board.rows) + " x " + std::to_string(board.cols) +
+                            ", but index " + std::to_string(index) + " serves size class " +
+                            std::to_string(size) + " (" + std::to_string(size) + " x " +
+                            std::to_string(size) + " boards)");
                 }
                 if (size == 0 && (board.rows < 7 || board.cols < 7))
                 {
@@ -244,7 +252,8 @@ ValidationReport Validator::Validate(const LevelTables& tables, const ValidateOp
             {
                 continue; // the record does not parse (reported above)
             }
-            if (LevelPlays::StartsWon(it->second, play) && firstWon.emplace(std::make_pair(play.mix, play.index), level).second)
+            if (LevelPlays::StartsWon(it->second, play) &&
+                firstWon.emplace(std::make_pair(play.mix, play.index), level).second)
             {
                 std::string modes;
                 modes += play.oneWay ? ", one-way" : "";

@@ -49,8 +49,8 @@ struct ValidationReport
 
 struct ValidateOptions
 {
-    bool layout = true;  // records sit in the index range of their size class
-    bool levels = true;  // walk the level numbers (tables, picks, won starts)
+    bool layout = true; // records sit in the index range of their size class
+    bool levels = true; // walk the level numbers (tables, picks, won starts)
     int checkedLevels = LevelPlays::CHECKED_LEVELS;
 };
 

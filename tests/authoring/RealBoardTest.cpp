@@ -1,0 +1,169 @@
+// The authoring rule model against the game's own board: shipped records are spawned on a real
+// GamePlayGroup, turned to the solution, to the solver's answer from the game's scramble and to
+// the scramble itself, and the game's connection check must wet exactly the cells the model
+// wets, in the same colours, and light the same targets (one-way levels included).
+#include "board/BoardFixture.h"
+
+#include "authoring/Catalogue.h"
+#include "authoring/LevelPlays.h"
+#include "authoring/RuleBoard.h"
+#include "authoring/Solver.h"
+#include "game/GameConfigLoader.h"
+
+#include <string>
+#include <vector>
+
+using namespace Korvel;
+using namespace Korvel::Authoring;
+
+namespace
+{
+
+std::vector<std::string> Entries(const char* file)
+{
+    return GameConfigLoader::LoadTextAsset(std::string(LUMEN_SOURCE_DIR) + "/content/levels/" + file, file)
+        .listText;
+}
+
+class RealBoardTest : public Korvel::Testing::BoardTest
+{
+protected:
+    // Spawns the record as the level code does, stands every cell at `rots`, runs the check.
+    void SpawnAndCheck(const RuleBoard& board, const std::vector<int8_t>& rots, bool oneWay)
+    {
+        group->OnResetAll();
+        group->isOneWayBlock = oneWay;
+        group->isMultiColor = board.isMultiColor;
+        group->SetBoardSize(board.height, board.width);
+        auto pos = [&](int r, int c)
+        {
+            return Engine::Vector2(static_cast<float>(c - 1) - (board.width - 3) * 0.5f,
+                                   (board.height - 3) * 0.5f - static_cast<float>(r - 1));
+        };
+        const int last = board.height - 1;
+        const int right = board.width - 1;
+        for (int c = 1; c < right; ++c)
+        {
+            BoardBuilder::SpawnWall(*group, 0, c, board.At(board.Index(0, c)).isPipe, StartPoint::TOP,
+                                    pos(0, c));
+        }
+        for (int c = 1; c < right; ++c)
+        {
+            BoardBuilder::SpawnWall(*group, last, c, board.At(board.Index(last, c)).isPipe, StartPoint::BOT,
+                                    pos(last, c));
+        }
+        for (int r = 1; r < last; ++r)
+        {
+            BoardBuilder::SpawnWall(*group, r, 0, board.At(board.Index(r, 0)).isPipe, StartPoint::LEFT,
+                                    pos(r, 0));
+        }
+        for (int r = 1; r < last; ++r)
+        {
+            BoardBuilder::SpawnWall(*group, r, right, board.At(board.Index(r, right)).isPipe,
+                                    StartPoint::RIGHT, pos(r, right));
+        }
+        for (int index : board.playable)
+        {
+            const RuleCell& cell = board.At(index);
+            BoardBuilder::SpawnCell(*group, cell.type, board.Row(index), board.Col(index), cell.trueRot,
+                                    cell.color, cell.style, pos(board.Row(index), board.Col(index)));
+        }
+        if (oneWay)
+        {
+            SolutionWalk();
+        }
+        group->isPlaying = true;
+        group->isAllowTouch = true;
+        for (int index : board.rotatable)
+        {
+            Cell(board.Row(index), board.Col(index))->SetDataRot(rots[static_cast<size_t>(index)]);
+        }
+        for (BaseComponent* cell : group->listGrids)
+        {
+            cell->AfterInit();
+        }
+        if (oneWay)
+        {
+            for (BaseComponent* cell : group->listGrids)
+            {
+                cell->OnSetActiveArrow();
+            }
+        }
+        group->CheckConnect();
+    }
+
+    void ExpectSameFlow(const RuleBoard& board, const std::vector<int8_t>& rots, bool oneWay,
+                        const std::string& what)
+    {
+        SpawnAndCheck(board, rots, oneWay);
+        RuleOptions rules;
+        rules.oneWay = oneWay;
+        FlowResult model =
+            board.Check(rots, rules, oneWay ? board.OneWayInlines(rules) : std::vector<int8_t>{});
+        int lit = 0;
+        for (int index = 0; index < static_cast<int>(board.cells.size()); ++index)
+        {
+            if (!board.At(index).exists)
+            {
+                continue;
+            }
+            BaseComponent* cell = Cell(board.Row(index), board.Col(index));
+            ASSERT_NE(cell, nullptr) << what;
+            ASSERT_EQ(cell->IsHaveWater(), model.Wet(index))
+                << what << ": row " << board.Row(index) << ", column " << board.Col(index);
+            if (model.Wet(index) && board.At(index).type != GridType::WALL)
+            {
+                EXPECT_EQ(cell->CurrentColor, model.mixed[static_cast<size_t>(index)])
+                    << what << ": row " << board.Row(index) << ", column " << board.Col(index);
+            }
+        }
+        for (GridTargetComponent* target : group->listTarget)
+        {
+            lit += target->IsDone() ? 1 : 0;
+        }
+        EXPECT_EQ(lit, model.litTargets) << what;
+        EXPECT_EQ(group->IsRotateDone(), model.won) << what;
+    }
+};
+
+} // namespace
+
+TEST_F(RealBoardTest, ShippedRecordsFlowAlikeInTheGameAndInTheModel)
+{
+    std::vector<std::string> classic = Entries(Catalogue::CLASSIC_FILE);
+    std::vector<std::string> mix = Entries(Catalogue::MIX_FILE);
+    struct Sample
+    {
+        bool isMix;
+        int index;
+    };
+    std::vector<Sample> samples;
+    for (int index : {0, 14, 24, 36, 40, 117, 500, 777, 1133})
+    {
+        samples.push_back({false, index});
+    }
+    for (int index : {0, 14, 20, 42, 300, 657})
+    {
+        samples.push_back({true, index});
+    }
+    for (const Sample& s : samples)
+    {
+        const std::string& record = (s.isMix ? mix : classic)[static_cast<size_t>(s.index)];
+        RuleBoard board = RuleBoard::FromRecord(record);
+        std::string name = std::string(s.isMix ? "mix " : "classic ") + std::to_string(s.index);
+        LevelPlay play;
+        play.level = s.index + 116;
+        std::vector<int8_t> start = LevelPlays::StartRotations(board, play);
+        SolveResult solved = Solver(board).Solve(start);
+        ASSERT_EQ(solved.status, SolveStatus::SOLVED) << name;
+        ExpectSameFlow(board, board.SolutionRotations(), false, name + " at its solution");
+        ExpectSameFlow(board, solved.rotations, false, name + " at the solver's answer");
+        ExpectSameFlow(board, start, false, name + " at the scramble");
+        if (!s.isMix)
+        {
+            ExpectSameFlow(board, board.SolutionRotations(), true, name + " one-way at its solution");
+            ExpectSameFlow(board, start, true, name + " one-way at the scramble");
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}

@@ -1,0 +1,94 @@
+// The solver: its answers win under the rule model, it proves boards unsolvable, and it counts
+// distinct winning configurations the way the authoring tools define them.
+#include "authoring/Solver.h"
+#include "authoring/Generator.h"
+#include "authoring/LevelPlays.h"
+#include "authoring/RuleBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Korvel::Authoring;
+
+TEST(Solver, SolvesGeneratedBoardsFromTheGameScrambleAndItsAnswerWins)
+{
+    for (bool mix : {false, true})
+    {
+        for (int size : {3, 5, 7, 9})
+        {
+            GenerateOptions options;
+            options.rows = size;
+            options.cols = size;
+            options.multiColor = mix && size >= 4;
+            options.difficulty = 40;
+            options.seed = static_cast<uint64_t>(size * 7 + (mix ? 1 : 0));
+            auto level = Generator::Generate(options);
+            ASSERT_TRUE(level) << size;
+            RuleBoard board = RuleBoard::FromRecord(level->record);
+            LevelPlay play;
+            play.level = 300 + size;
+            std::vector<int8_t> start = LevelPlays::StartRotations(board, play);
+            Solver solver(board);
+            SolveResult result = solver.Solve(start);
+            ASSERT_EQ(result.status, SolveStatus::SOLVED) << level->record;
+            EXPECT_TRUE(board.Check(result.rotations).won) << level->record;
+            EXPECT_EQ(result.taps, solver.Taps(start, result.rotations));
+        }
+    }
+}
+
+TEST(Solver, ProvesABoardUnsolvableAndNamesTheBudgetWhenItRunsOut)
+{
+    // The target sits behind an empty cell: nothing can reach it.
+    RuleBoard blocked = RuleBoard::FromRecord("Size01x03:classic:01:510_000_520");
+    SolveResult none = Solver(blocked).Solve({});
+    EXPECT_EQ(none.status, SolveStatus::UNSOLVABLE);
+    // A target that wants colour 4 (1 and 2) on a board with a colour-1 source only.
+    RuleBoard missing = RuleBoard::FromRecord("Size01x03:colors:01:5121_100_5204");
+    EXPECT_EQ(Solver(missing).Solve({}).status, SolveStatus::UNSOLVABLE);
+    GenerateOptions options;
+    options.rows = 9;
+    options.cols = 9;
+    options.seed = 5;
+    RuleBoard big = RuleBoard::FromRecord(Generator::Generate(options)->record);
+    SolveResult cut = Solver(big).Solve({}, 1000000, 10);
+    EXPECT_FALSE(cut.exhausted);
+    EXPECT_LE(cut.nodes, 11);
+}
+
+TEST(Solver, CountsConfigurationsOfReachedCellsWithStraightsTakenOnce)
+{
+    struct Case
+    {
+        const char* record;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        // source, straight, target in a row: one way (the straight's two rotations are one).
+        {"Size01x03:classic:01:512_100_520", 1},
+        // a curve between: no way.
+        {"Size01x03:classic:01:512_200_520", 0},
+        // a target below the source; the curve to the right leads only to an empty cell.
+        {"Size02x02:classic:01:510_200_520_000", 1},
+        // a straight-style source between two end targets: its rotation lights both at once.
+        {"Size01x03:classic:01:520_110_520", 1},
+        // a three-way source in the middle of a plus of targets (three of the four).
+        {"Size03x03:classic:01:000_520_000_520_310_520_000_000_000", 1},
+    };
+    for (const Case& c : cases)
+    {
+        RuleBoard board = RuleBoard::FromRecord(c.record);
+        SolveResult result = Solver(board).Solve({}, 100);
+        EXPECT_TRUE(result.exhausted) << c.record;
+        EXPECT_EQ(result.solutions, c.count) << c.record;
+    }
+    // A curve-style source beside the target and above a curve. Facing right and up: the curve
+    // is dry, one configuration whatever its rotation. Facing right and down: the curve takes
+    // the flow at either of its two rotations with a top end (two), or stays dry (one more).
+    RuleBoard extra = RuleBoard::FromRecord("Size02x02:classic:01:210_520_200_000");
+    SolveResult result = Solver(extra).Solve({}, 100);
+    EXPECT_TRUE(result.exhausted);
+    EXPECT_EQ(result.solutions, 4);
+}
