@@ -12,29 +12,9 @@ namespace Korvel
 using Engine::Color;
 using Engine::Tween;
 
-const LineMatrix& GridTargetComponent::GetDefaultLine(int style) const
-{
-    return StyledLine(style);
-}
-
-bool GridTargetComponent::IsTrueRot() const
-{
-    return m_LineType == 1 ? CurrentRot % 2 == TrueRot % 2 : CurrentRot == TrueRot;
-}
-
-int GridTargetComponent::GetTrueRotHint() const
-{
-    return m_LineType == 1 ? (CurrentRot + 1) % 4 : TrueRot;
-}
-
 void GridTargetComponent::OnInit(int row, int col, int trueRot, int color, int style)
 {
-    BaseGrid::OnInit(row, col, trueRot, color, style);
-    m_StartLineIndex = 4;
-    m_LineType = style;
-    m_StyleIndex = ShowStyle(style, m_LineObjs);
-    size_t index = static_cast<size_t>(m_StyleIndex);
-    m_Border = index < m_borders.size() ? m_borders[index] : nullptr;
+    InitStyle(row, col, trueRot, color, style);
     Color own = CurrentWaterColor();
     if (m_SprMain)
     {

@@ -2,7 +2,7 @@
 // when every target is lit and its flow has finished growing into it.
 #pragma once
 
-#include "board/BaseGrid.h"
+#include "board/StyledGrid.h"
 #include "engine/Tween.h"
 
 #include <vector>
@@ -10,7 +10,7 @@
 namespace Korvel
 {
 
-class GridTargetComponent : public BaseGrid
+class GridTargetComponent : public StyledGrid
 {
 public:
     // The bulb's light and colour changes take this long.
@@ -18,16 +18,12 @@ public:
 
     GridTargetComponent() { GridType = Korvel::GridType::GRID_TARGET; }
 
-    const LineMatrix& OriginLine() const override { return Lines::END_LINE; }
-    bool IsTrueRot() const override;
     void OnInit(int row, int col, int trueRot, int color, int style) override;
     void SetLaserLineEffect() override;
     void OnUpdateTile() override;
     void OnResetAll() override;
-    const LineMatrix& GetDefaultLine(int style) const override;
     void OnWaterGrowUpDone() override;
     void AfterCheckConnect() override;
-    int GetTrueRotHint() const override;
 
     // Reached by flow of its own colour.
     bool IsDone() const { return m_IsHaveWater && TrueColor == CurrentColor; }
@@ -38,11 +34,8 @@ public:
     // The selected light-bulb skin's pictures.
     void SetTargetTypes();
 
-    int LineType() const { return m_LineType; }
     Engine::SpriteRenderer* SprMain() const { return m_SprMain; }
     Engine::SpriteRenderer* SprGlow() const { return m_SprGlow; }
-    Engine::SpriteRenderer* Border() const { return m_Border; }
-    const std::vector<Engine::Node*>& LineObjs() const { return m_LineObjs; }
     const Engine::Tween& TweenGlow() const { return m_TweenGlow; }
     const Engine::Tween& TweenColor() const { return m_TweenColor; }
 
@@ -50,15 +43,10 @@ protected:
     friend class BoardBuilder;
     friend struct CellTemplateBuild;
 
-    std::vector<Engine::Node*> m_LineObjs;
     Engine::SpriteRenderer* m_SprMain = nullptr;
     Engine::SpriteRenderer* m_SprGlow = nullptr;
-    std::vector<Engine::SpriteRenderer*> m_borders;
-    Engine::SpriteRenderer* m_Border = nullptr;
     Engine::Tween m_TweenGlow;
     Engine::Tween m_TweenColor;
-    int m_LineType = 0;
-    int m_StyleIndex = 0;
 };
 
 } // namespace Korvel
