@@ -23,15 +23,15 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Unique per process, never reused; negative like the engine the game was written for.
+    // Unique per process and never reused: negative numbers, counting down from -1.
     int GetInstanceID() const { return m_InstanceId; }
     // False once destruction has been requested (Destroy) or has happened.
     bool IsAlive() const { return m_Anchor->object != nullptr && !m_DestroyRequested; }
     const std::shared_ptr<ObjectAnchor>& Anchor() const { return m_Anchor; }
+    bool IsDestroyRequested() const { return m_DestroyRequested; }
 
 protected:
     void MarkDestroyRequested() { m_DestroyRequested = true; }
-    bool IsDestroyRequested() const { return m_DestroyRequested; }
 
 private:
     int m_InstanceId;

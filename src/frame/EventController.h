@@ -61,7 +61,12 @@ private:
         T* behaviour;
         Engine::ObjectAnchor* anchor; // kept alive by the component; checked before each call
         std::shared_ptr<Engine::ObjectAnchor> keep;
-        bool Alive() const { return anchor->object != nullptr && anchor->object->IsAlive(); }
+        // The anchor reads null once the object is gone; a requested destroy counts as gone.
+        bool Alive() const
+        {
+            const Engine::Object* object = anchor->object;
+            return object != nullptr && !object->IsDestroyRequested();
+        }
     };
     template <typename T> using Array = std::vector<Member<T>>;
 
