@@ -58,6 +58,70 @@ struct ColorLists
     }
 };
 
+// The game's per-source walk: from each source in spawn order, flow passes to every neighbour
+// whose line end faces a wet line end, never into a source and never twice in one colour; it
+// enters targets and stops there, and a pipe wall hands it to its opposite wall. `enter(nb,
+// facing)` may refuse a step (one-way blocks) or note where it came from.
+template <typename Enter>
+void SpreadFromSources(const RuleBoard& board, const std::vector<int8_t>& rots, const RuleOptions& options,
+                       ColorLists& lists, Enter&& enter)
+{
+    for (int s : board.sources)
+    {
+        lists.Add(s, board.At(s).color);
+    }
+    std::vector<int> queue;
+    queue.reserve(board.cells.size());
+    for (int s : board.sources)
+    {
+        const int color = board.At(s).color;
+        const ColorMask bit = Bit(color);
+        queue.clear();
+        queue.push_back(s);
+        auto accepts = [&](int index)
+        {
+            return board.At(index).type != GridType::GRID_SOURCE &&
+                   (lists.mask[static_cast<size_t>(index)] & bit) == 0;
+        };
+        for (size_t head = 0; head < queue.size(); ++head)
+        {
+            int v = queue[head];
+            const RuleCell& cell = board.At(v);
+            if (cell.type == GridType::GRID_TARGET)
+            {
+                continue; // flow enters targets and never leaves them
+            }
+            SideMask ends = board.Ends(v, rots[static_cast<size_t>(v)], options);
+            for (int side : QUERY_ORDER)
+            {
+                if ((ends & (1u << side)) == 0)
+                {
+                    continue;
+                }
+                int nb = board.neighbour[static_cast<size_t>(v * 4 + side)];
+                if (nb < 0 || !accepts(nb))
+                {
+                    continue;
+                }
+                int facing = OppositeSide(side);
+                if ((board.Ends(nb, rots[static_cast<size_t>(nb)], options) & (1u << facing)) == 0 ||
+                    !enter(nb, facing))
+                {
+                    continue;
+                }
+                queue.push_back(nb);
+                lists.Add(nb, color);
+            }
+            int other = board.opposite[static_cast<size_t>(v)];
+            if (cell.type == GridType::WALL && other >= 0 && accepts(other))
+            {
+                queue.push_back(other);
+                lists.Add(other, color);
+            }
+        }
+    }
+}
+
 } // namespace
 
 RuleBoard RuleBoard::FromRecord(std::string_view record)
@@ -234,66 +298,14 @@ FlowResult RuleBoard::Check(const std::vector<int8_t>& rots, const RuleOptions& 
 {
     const size_t n = cells.size();
     ColorLists lists(n);
-    for (int s : sources)
-    {
-        lists.Add(s, At(s).color);
-    }
     const bool oneWay = options.oneWay && !inlineOrigin.empty();
-    std::vector<int> queue;
-    queue.reserve(n);
-    for (int s : sources)
-    {
-        const int color = At(s).color;
-        const ColorMask bit = Bit(color);
-        queue.clear();
-        queue.push_back(s);
-        auto accepts = [&](int index)
-        {
-            const RuleCell& cell = At(index);
-            return cell.type != GridType::GRID_SOURCE && (lists.mask[static_cast<size_t>(index)] & bit) == 0;
-        };
-        for (size_t head = 0; head < queue.size(); ++head)
-        {
-            int v = queue[head];
-            const RuleCell& cell = At(v);
-            if (cell.type == GridType::GRID_TARGET)
-            {
-                continue; // flow enters targets and never leaves them
-            }
-            SideMask ends = Ends(v, rots[static_cast<size_t>(v)], options);
-            for (int side : QUERY_ORDER)
-            {
-                if ((ends & (1u << side)) == 0)
-                {
-                    continue;
-                }
-                int nb = neighbour[static_cast<size_t>(v * 4 + side)];
-                if (nb < 0 || !accepts(nb))
-                {
-                    continue;
-                }
-                int facing = OppositeSide(side);
-                if ((Ends(nb, rots[static_cast<size_t>(nb)], options) & (1u << facing)) == 0)
-                {
-                    continue;
-                }
-                if (oneWay && inlineOrigin[static_cast<size_t>(nb)] >= 0 &&
-                    InlineAt(nb, rots[static_cast<size_t>(nb)], inlineOrigin[static_cast<size_t>(nb)]) !=
-                        facing)
-                {
-                    continue;
-                }
-                queue.push_back(nb);
-                lists.Add(nb, color);
-            }
-            int other = opposite[static_cast<size_t>(v)];
-            if (cell.type == GridType::WALL && other >= 0 && accepts(other))
-            {
-                queue.push_back(other);
-                lists.Add(other, color);
-            }
-        }
-    }
+    SpreadFromSources(*this, rots, options, lists,
+                      [&](int nb, int facing)
+                      {
+                          auto at = static_cast<size_t>(nb);
+                          return !oneWay || inlineOrigin[at] < 0 ||
+                                 InlineAt(nb, rots[at], inlineOrigin[at]) == facing;
+                      });
     FlowResult result;
     result.colors = std::move(lists.mask);
     result.mixed.assign(n, -1);
@@ -322,64 +334,16 @@ std::vector<int8_t> RuleBoard::OneWayInlines(const RuleOptions& options) const
     std::vector<int8_t> origin(n, -1);
     std::vector<int8_t> rots = SolutionRotations();
     ColorLists lists(n);
-    for (int s : sources)
-    {
-        lists.Add(s, At(s).color);
-    }
-    std::vector<int> set;
-    set.reserve(n);
-    for (int s : sources)
-    {
-        const int color = At(s).color;
-        const ColorMask bit = Bit(color);
-        set.clear();
-        set.push_back(s);
-        for (size_t head = 0; head < set.size(); ++head)
-        {
-            int v = set[head];
-            const RuleCell& cell = At(v);
-            if (cell.type == GridType::GRID_TARGET)
-            {
-                continue;
-            }
-            auto accepts = [&](int index)
-            {
-                return At(index).type != GridType::GRID_SOURCE &&
-                       (lists.mask[static_cast<size_t>(index)] & bit) == 0;
-            };
-            SideMask ends = Ends(v, rots[static_cast<size_t>(v)], options);
-            for (int side : QUERY_ORDER)
-            {
-                if ((ends & (1u << side)) == 0)
-                {
-                    continue;
-                }
-                int nb = neighbour[static_cast<size_t>(v * 4 + side)];
-                if (nb < 0 || !accepts(nb))
-                {
-                    continue;
-                }
-                int facing = OppositeSide(side);
-                if ((Ends(nb, rots[static_cast<size_t>(nb)], options) & (1u << facing)) == 0)
-                {
-                    continue;
-                }
-                GridType type = At(nb).type;
-                if (type == GridType::GRID_STRAIGHT || type == GridType::GRID_CURVE)
-                {
-                    origin[static_cast<size_t>(nb)] = static_cast<int8_t>(facing);
-                }
-                set.push_back(nb);
-                lists.Add(nb, color);
-            }
-            int other = opposite[static_cast<size_t>(v)];
-            if (cell.type == GridType::WALL && other >= 0 && accepts(other))
-            {
-                set.push_back(other);
-                lists.Add(other, color);
-            }
-        }
-    }
+    SpreadFromSources(*this, rots, options, lists,
+                      [&](int nb, int facing)
+                      {
+                          GridType type = At(nb).type;
+                          if (type == GridType::GRID_STRAIGHT || type == GridType::GRID_CURVE)
+                          {
+                              origin[static_cast<size_t>(nb)] = static_cast<int8_t>(facing);
+                          }
+                          return true;
+                      });
     return origin;
 }
 

@@ -16,6 +16,25 @@
 namespace Korvel
 {
 
+namespace
+{
+// Skins and laser-line pictures list the pipe kinds as curve, cross, straight; -1 for the rest.
+int PipePictureEntry(GridType type)
+{
+    switch (type)
+    {
+    case GridType::GRID_STRAIGHT:
+        return 2;
+    case GridType::GRID_CROSS:
+        return 1;
+    case GridType::GRID_CURVE:
+        return 0;
+    default:
+        return -1;
+    }
+}
+} // namespace
+
 using Engine::Color;
 using Engine::Vector2;
 using Engine::Vector3;
@@ -196,21 +215,12 @@ void BaseComponent::SetLaserLineEffect()
     {
         return;
     }
-    size_t entry = 0;
-    switch (GridType)
+    int picked = PipePictureEntry(GridType);
+    if (picked < 0)
     {
-    case Korvel::GridType::GRID_STRAIGHT:
-        entry = 2;
-        break;
-    case Korvel::GridType::GRID_CROSS:
-        entry = 1;
-        break;
-    case Korvel::GridType::GRID_CURVE:
-        entry = 0;
-        break;
-    default:
         return;
     }
+    auto entry = static_cast<size_t>(picked);
     if (entry < laserLineTextures.size())
     {
         m_ListSprs[0]->SetMainTex(laserLineTextures[entry]);
@@ -224,19 +234,9 @@ void BaseComponent::OnUpdateTile()
     {
         return;
     }
-    int entry = -1;
-    switch (GridType)
+    int entry = PipePictureEntry(GridType);
+    if (entry < 0)
     {
-    case Korvel::GridType::GRID_STRAIGHT:
-        entry = 2;
-        break;
-    case Korvel::GridType::GRID_CROSS:
-        entry = 1;
-        break;
-    case Korvel::GridType::GRID_CURVE:
-        entry = 0;
-        break;
-    default:
         return;
     }
     if (const std::string* picture = skin->TileCell(entry))
