@@ -3,6 +3,7 @@
 #include "board/ColorConfig.h"
 #include "board/ColorConfigLoader.h"
 #include "board/GamePlayGroup.h"
+#include "board/HintController.h"
 #include "data/DataController.h"
 #include "engine/App.h"
 #include "engine/Camera.h"
@@ -75,6 +76,11 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.levels->mainCamera = built.camera;
     built.levels->sprBorder = border;
     built.ads = hubNode->CreateChild("AdsController")->AddComponent<AdsController>();
+    built.hints = hubNode->CreateChild("HintController")->AddComponent<HintController>();
+    built.levels->onCheckSolution = [hints = built.hints]
+    {
+        hints->CheckSoulution();
+    };
 
     // The configuration assets are in the registry from the start, as editor assets would be.
     Pool::Set<GameConfig>(built.gameConfig);

@@ -6,7 +6,7 @@
 // Root order (the hub's creation step sees everything before it):
 //   Main Camera, GamePlay (Grid, WallTop, WallBottom, WallLeft, WallRight, Border), Screens,
 //   StaticObjects (Controllers: DataController, ServicesController),
-//   EventController (GameController, LevelController, AdsController)
+//   EventController (GameController, LevelController, AdsController, HintController)
 #pragma once
 
 #include "game/ContentPaths.h"
@@ -31,6 +31,7 @@ class EventController;
 class GameConfig;
 class GameController;
 class GamePlayGroup;
+class HintController;
 class LevelController;
 class ServicesController;
 
@@ -41,6 +42,7 @@ struct GameScene
     GameController* game = nullptr;
     LevelController* levels = nullptr;
     AdsController* ads = nullptr;
+    HintController* hints = nullptr;
     DataController* data = nullptr;
     ServicesController* services = nullptr;
     GamePlayGroup* gamePlay = nullptr;

@@ -1,0 +1,164 @@
+#include "board/HintController.h"
+
+#include "board/BaseComponent.h"
+#include "board/GamePlayGroup.h"
+#include "board/GridSourceComponent.h"
+#include "engine/Log.h"
+#include "frame/Controllers.h"
+#include "frame/EventController.h"
+#include "frame/EventList.h"
+#include "frame/Pool.h"
+#include "levels/Game.h"
+#include "services/ServicesController.h"
+#include "services/tracking/TrackingEvents.h"
+#include "ui/UIGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Korvel
+{
+
+namespace
+{
+// "click_btn_hint", with the hints used in this level and the blocks left to place.
+class ClickBtnHint : public TrackingEvent::AnalyticEvent
+{
+public:
+    explicit ClickBtnHint(int hintCount) : m_HintCount(hintCount) {}
+    std::string Name() const override { return "click_btn_hint"; }
+    AnalyticParams GetParams() const override
+    {
+        AnalyticParams p;
+        p["hint_count"] = m_HintCount;
+        p["block_left"] = 0; // blocks to place exist only in choose-block levels
+        return p;
+    }
+
+private:
+    int m_HintCount;
+};
+} // namespace
+
+void HintController::LocateController()
+{
+    Controllers::Add<HintController>(this);
+}
+
+void HintController::OnEventRaise(std::string_view gameEvent, EventParam)
+{
+    if (gameEvent == EventList::GamePlay::HINT_CLICK)
+    {
+        GameRecord()->isDelayShowHint = false;
+        StartHint();
+    }
+    else if (gameEvent == EventList::GamePlay::GAME_AFTER_HINT)
+    {
+        GamePlay()->isAllowHint = true;
+        EventController::RaiseEvent(EventList::GamePlay::GAME_CHECK_CONNECT);
+    }
+}
+
+int HintController::HintQuota(int maxSize)
+{
+    // Single precision, halves to even (nearbyint under the default rounding mode).
+    float quota = static_cast<float>(maxSize - 2) * QUOTA_RATIO;
+    return static_cast<int>(std::nearbyint(quota));
+}
+
+void HintController::CheckSoulution()
+{
+    GamePlayGroup& group = *GamePlay();
+    for (BaseComponent* cell : group.listGrids)
+    {
+        cell->PrepareCheckConnect();
+    }
+    const size_t limit = static_cast<size_t>(group.TotalRow) * static_cast<size_t>(group.TotalCol);
+    for (GridSourceComponent* source : group.listSource)
+    {
+        m_ListGridSolution.clear();
+        m_ListGridSolution.push_back(source);
+        const int color = source->CurrentColor;
+        size_t next = 0;
+        bool complete = false;
+        while (m_ListGridSolution.size() < limit)
+        {
+            const size_t roundEnd = m_ListGridSolution.size();
+            bool appended = false;
+            for (size_t i = next; i < roundEnd; ++i)
+            {
+                // The query fills one shared list; copy out before touching other cells.
+                std::vector<BaseComponent*> found = m_ListGridSolution[i]->GetGridsCanConnect(color, true);
+                for (BaseComponent* neighbour : found)
+                {
+                    if (std::find(m_ListGridSolution.begin(), m_ListGridSolution.end(), neighbour) ==
+                        m_ListGridSolution.end())
+                    {
+                        m_ListGridSolution.push_back(neighbour);
+                        neighbour->SetConnect(color, 0);
+                        appended = true;
+                    }
+                }
+            }
+            next = roundEnd;
+            if (!appended)
+            {
+                complete = true;
+                break;
+            }
+        }
+        if (!complete)
+        {
+            continue; // the walk filled the board: nothing is appended for this source
+        }
+        for (BaseComponent* cell : m_ListGridSolution)
+        {
+            if (cell->GridType != GridType::WALL)
+            {
+                group.listHints.push_back(cell);
+            }
+        }
+    }
+}
+
+void HintController::StartHint()
+{
+    GamePlayGroup& group = *GamePlay();
+    if (!group.isPlaying || !group.isAllowHint || !group.isAllowTouch)
+    {
+        return;
+    }
+    if (Pool::Has<UIGroup>())
+    {
+        if (UIGroup* ui = UI())
+        {
+            ui->ResetHintSuggestion();
+        }
+    }
+    // Closing an open choose-block palette belongs to choose-block levels, which this board
+    // does not build yet.
+    ++group.hintCount;
+    if (ServicesController* services = Services())
+    {
+        services->PushEvent(ClickBtnHint(group.hintCount));
+    }
+    m_ListTempHint.clear();
+    group.isAllowHint = false;
+    const int quota = HintQuota(group.MaxSize());
+    int count = 0;
+    for (size_t i = 0; i < group.listHints.size() && count < quota; ++i)
+    {
+        BaseComponent* cell = group.listHints[i];
+        if (!cell->IsTrueRot())
+        {
+            cell->OnHint();
+            m_ListTempHint.push_back(cell);
+            ++count;
+        }
+    }
+    EventController::RaiseEventDelay(
+        AFTER_HINT_DELAY, EventList::GamePlay::GAME_AFTER_HINT,
+        EventParam(ParamValue(static_cast<Engine::Object*>(this)), ParamValue::Box(m_ListTempHint)));
+}
+
+} // namespace Korvel

@@ -1,0 +1,182 @@
+#include "board/BaseComponent.h"
+#include "board/GamePlayGroup.h"
+#include "board/GridSourceComponent.h"
+#include "board/GridTargetComponent.h"
+#include "board/HintController.h"
+#include "data/PlayerSecret.h"
+#include "data/Secrets.h"
+#include "data/SecuritySettingsStore.h"
+#include "engine/App.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "engine/TweenManager.h"
+#include "frame/EventController.h"
+#include "frame/EventList.h"
+#include "frame/Pool.h"
+#include "game/GameConfig.h"
+#include "game/GameScene.h"
+#include "levels/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Korvel
+{
+namespace
+{
+
+constexpr double FRAME = 1.0 / 60.0;
+// Two sources, three targets, curves, straights and three-ways on a 6 x 6 board.
+constexpr const char* RECORD =
+    "Size06x06:classic:01:000_203_520_300_200_000_000_202_300_211_302_200_202_523_102_"
+    "000_202_101_000_101_000_000_100_521_300_101_000_000_000_000_512_302_000_200_000_000";
+
+TEST(HintQuota, FollowsTheLargerInnerSide)
+{
+    // Inner sides 1..9 (the board's larger side with its border is two more).
+    const int expected[] = {1, 1, 2, 3, 4, 4, 5, 6, 6};
+    for (int inner = 1; inner <= 9; ++inner)
+    {
+        EXPECT_EQ(HintController::HintQuota(inner + 2), expected[inner - 1]) << "inner side " << inner;
+    }
+}
+
+class HintTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EventController::ResetStatics();
+        Engine::TweenManager::ResetStatics();
+        Engine::Input::Reset();
+        Engine::Debug::SetConsoleEnabled(false);
+        Engine::Settings::SetStore(&m_Store);
+        SecuritySettingsStore::SetUp(
+            Secrets::Load(std::string(LUMEN_SOURCE_DIR) + "/config/secrets.dev.json"));
+    }
+    void TearDown() override
+    {
+        m_App.reset();
+        Engine::Settings::SetStore(nullptr);
+        EventController::ResetStatics();
+        Engine::TweenManager::ResetStatics();
+    }
+
+    // Level `level` with every classic entry replaced by RECORD, so whichever one the level picks
+    // is the known board.
+    void Start(int level, bool oneWay = false)
+    {
+        m_App = std::make_unique<Engine::App>(&m_Clock);
+        scene =
+            BuildGameScene(*m_App, ContentPaths::FromDirectory(std::string(LUMEN_SOURCE_DIR) + "/content"),
+                           [&](Engine::Scene&, GameScene& built)
+                           {
+                               for (std::string& entry : built.gameConfig->levelDataNormal.listText)
+                               {
+                                   entry = RECORD;
+                               }
+                           });
+        Game& flags = *Pool::Get<Game>();
+        flags.isHaveMixColorLevel = false;
+        flags.isHaveOneWayBlock = oneWay;
+        Pool::Get<PlayerSecret>()->level = level;
+        Step(90); // spawned, first check grown
+    }
+    void Step(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            m_App->Step(FRAME);
+        }
+    }
+    GamePlayGroup& Board() { return *scene.gamePlay; }
+    int WrongCandidates()
+    {
+        return static_cast<int>(std::count_if(Board().listHints.begin(), Board().listHints.end(),
+                                              [](BaseComponent* c) { return !c->IsTrueRot(); }));
+    }
+
+    Engine::ManualClock m_Clock;
+    Engine::MemorySettingsStore m_Store;
+    std::unique_ptr<Engine::App> m_App;
+    GameScene scene;
+};
+
+TEST_F(HintTest, CandidatesComeFromTheSolvedBoardSourceBySource)
+{
+    Start(30);
+    const auto& hints = Board().listHints;
+    ASSERT_FALSE(hints.empty());
+    ASSERT_GE(Board().listSource.size(), 2u);
+    EXPECT_EQ(hints.front(), static_cast<BaseComponent*>(Board().listSource[0]));
+    auto second = std::find(hints.begin(), hints.end(), static_cast<BaseComponent*>(Board().listSource[1]));
+    ASSERT_NE(second, hints.end());
+    for (BaseComponent* cell : hints)
+    {
+        EXPECT_NE(cell->GridType, GridType::WALL);
+        EXPECT_NE(cell->GridType, GridType::NONE);
+    }
+    // Every target is reached by the walk of the solved board.
+    for (auto* target : Board().listTarget)
+    {
+        EXPECT_NE(std::find(hints.begin(), hints.end(), static_cast<BaseComponent*>(target)), hints.end());
+    }
+}
+
+TEST_F(HintTest, AHintTurnsUpToItsQuotaAndReopensAfterItsDelay)
+{
+    Start(30);
+    int wrong = WrongCandidates();
+    ASSERT_GT(wrong, 0) << "the scramble left every candidate solved";
+    EXPECT_TRUE(Board().IsAllowHint());
+
+    EventController::RaiseEvent(EventList::GamePlay::HINT_CLICK);
+    auto* hints = scene.hints;
+    int quota = HintController::HintQuota(Board().MaxSize());
+    EXPECT_EQ(static_cast<int>(hints->LastHint().size()), std::min(wrong, quota));
+    EXPECT_EQ(Board().hintCount, 1);
+    EXPECT_FALSE(Board().isAllowHint);
+
+    EventController::RaiseEvent(EventList::GamePlay::HINT_CLICK); // a hint is running: dropped
+    EXPECT_EQ(Board().hintCount, 1);
+
+    Step(20); // 0.33 s: the turns are over and the hint has closed
+    EXPECT_TRUE(Board().isAllowHint);
+    for (BaseComponent* cell : hints->LastHint())
+    {
+        EXPECT_TRUE(cell->IsTrueRot()) << cell->GetNode().GetName();
+    }
+    EXPECT_EQ(WrongCandidates(), wrong - static_cast<int>(hints->LastHint().size()));
+}
+
+TEST_F(HintTest, NoHintWhileTheBoardTakesNoTaps)
+{
+    Start(30);
+    Board().isAllowTouch = false;
+    Pool::Get<Game>()->isDelayShowHint = true;
+    EventController::RaiseEvent(EventList::GamePlay::HINT_CLICK);
+    EXPECT_EQ(Board().hintCount, 0);
+    EXPECT_FALSE(Pool::Get<Game>()->isDelayShowHint);
+    EXPECT_TRUE(scene.hints->LastHint().empty());
+}
+
+TEST_F(HintTest, TheWalkSetsUpOneWayBlocksOnOneWayLevels)
+{
+    Start(108, true); // a one-way level of the calendar once the switch is on
+    int oneWay = static_cast<int>(std::count_if(Board().listGrids.begin(), Board().listGrids.end(),
+                                                [](BaseComponent* c) { return c->IsOneWayBlock; }));
+    EXPECT_GT(oneWay, 0);
+    for (BaseComponent* cell : Board().listGrids)
+    {
+        if (cell->IsOneWayBlock)
+        {
+            EXPECT_TRUE(cell->GridType == GridType::GRID_STRAIGHT || cell->GridType == GridType::GRID_CURVE);
+            EXPECT_FALSE(cell->listPosArrow.empty()) << cell->GetNode().GetName();
+        }
+    }
+}
+
+} // namespace
+} // namespace Korvel
