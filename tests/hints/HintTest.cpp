@@ -3,6 +3,7 @@
 #include "board/GridSourceComponent.h"
 #include "board/GridTargetComponent.h"
 #include "board/HintController.h"
+#include "common/GameTestSetUp.h"
 #include "data/PlayerSecret.h"
 #include "data/Secrets.h"
 #include "data/SecuritySettingsStore.h"
@@ -46,22 +47,11 @@ TEST(HintQuota, FollowsTheLargerInnerSide)
 class HintTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        EventController::ResetStatics();
-        Engine::TweenManager::ResetStatics();
-        Engine::Input::Reset();
-        Engine::Debug::SetConsoleEnabled(false);
-        Engine::Settings::SetStore(&m_Store);
-        SecuritySettingsStore::SetUp(
-            Secrets::Load(std::string(LUMEN_SOURCE_DIR) + "/config/secrets.dev.json"));
-    }
+    void SetUp() override { Testing::BeginGameTest(m_Store); }
     void TearDown() override
     {
         m_App.reset();
-        Engine::Settings::SetStore(nullptr);
-        EventController::ResetStatics();
-        Engine::TweenManager::ResetStatics();
+        Testing::EndGameTest();
     }
 
     // Level `level` with every classic entry replaced by RECORD, so whichever one the level picks

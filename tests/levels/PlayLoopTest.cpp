@@ -4,6 +4,7 @@
 #include "board/BaseComponent.h"
 #include "board/BaseGrid.h"
 #include "board/GamePlayGroup.h"
+#include "common/GameTestSetUp.h"
 #include "data/PlayerSecret.h"
 #include "data/Secrets.h"
 #include "data/SecuritySettingsStore.h"
@@ -58,13 +59,7 @@ class PlayLoop : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EventController::ResetStatics();
-        Engine::TweenManager::ResetStatics();
-        Engine::Input::Reset();
-        Engine::Debug::SetConsoleEnabled(false);
-        Engine::Settings::SetStore(&m_Store);
-        SecuritySettingsStore::SetUp(
-            Secrets::Load(std::string(LUMEN_SOURCE_DIR) + "/config/secrets.dev.json"));
+        Testing::BeginGameTest(m_Store);
         m_ErrorListener = Engine::Debug::AddListener(
             [this](Engine::LogType type, std::string_view message)
             {
@@ -78,10 +73,7 @@ protected:
     {
         m_App.reset();
         Engine::Debug::RemoveListener(m_ErrorListener);
-        Engine::Settings::SetStore(nullptr);
-        EventController::ResetStatics();
-        Engine::TweenManager::ResetStatics();
-        Engine::Input::Reset();
+        Testing::EndGameTest();
     }
 
     // A fresh app over the same settings store; `before` may change the built scene.
