@@ -535,13 +535,16 @@ size_t App::RoutineCount() const
 
 // ---- The frame ------------------------------------------------------------------------------
 
-template <typename Fn> void App::ForEachActiveComponent(Fn&& fn)
+// The per-frame list holds exactly the enabled components on active nodes (they leave it at
+// OnDisable), so a started entry needs no further activity test; `skip` drops those that do not
+// override this step.
+template <typename Fn> void App::ForEachActiveComponent(uint8_t skip, Fn&& fn)
 {
     size_t count = m_Components.size();
     for (size_t i = 0; i < count; ++i)
     {
         Component* c = m_Components[i];
-        if (c && c->m_Started && c->IsActiveAndEnabled())
+        if (c && c->m_Started && (c->m_NoStep & skip) == 0)
         {
             fn(*c);
         }
@@ -581,11 +584,12 @@ void App::Frame()
     {
         m_FixedAccumulator -= fixedStep;
         Time::s_DeltaTime = fixedStep;
-        ForEachActiveComponent([&](Component& c) { CallSafely(c, &Component::FixedUpdate); });
+        ForEachActiveComponent(Component::NO_FIXED_UPDATE,
+                               [&](Component& c) { CallSafely(c, &Component::FixedUpdate); });
     }
     Time::s_DeltaTime = frameDelta;
 
-    ForEachActiveComponent([&](Component& c) { CallSafely(c, &Component::Update); });
+    ForEachActiveComponent(Component::NO_UPDATE, [&](Component& c) { CallSafely(c, &Component::Update); });
     PumpRoutines(RoutinePass::Normal);
     for (size_t i = 0; i < m_Systems.size(); ++i)
     {
@@ -598,7 +602,8 @@ void App::Frame()
             LogCaught("a frame system");
         }
     }
-    ForEachActiveComponent([&](Component& c) { CallSafely(c, &Component::LateUpdate); });
+    ForEachActiveComponent(Component::NO_LATE_UPDATE,
+                           [&](Component& c) { CallSafely(c, &Component::LateUpdate); });
     PumpRoutines(RoutinePass::EndOfFrame);
 
     if (!m_EndOfFrame.empty())

@@ -118,7 +118,7 @@ private:
     void Unregister(Component& component);
     void TeardownScene(Scene& scene);
     void CallSafely(Component& component, void (Component::*method)());
-    template <typename Fn> void ForEachActiveComponent(Fn&& fn);
+    template <typename Fn> void ForEachActiveComponent(uint8_t skip, Fn&& fn);
 
     static inline App* s_Current = nullptr;
 

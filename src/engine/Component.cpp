@@ -29,6 +29,10 @@ void Component::SetEnabled(bool enabled)
     }
 }
 
+void Component::FixedUpdate() { m_NoStep |= NO_FIXED_UPDATE; }
+void Component::Update() { m_NoStep |= NO_UPDATE; }
+void Component::LateUpdate() { m_NoStep |= NO_LATE_UPDATE; }
+
 bool Component::IsActiveAndEnabled() const
 {
     return m_Enabled && m_Node && m_Node->ActiveInHierarchy() && IsAlive();

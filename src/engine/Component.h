@@ -10,6 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -48,9 +49,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions only note that the component has no such step, so the frame loop stops
+    // calling it: pictures, tap areas and other passive components cost nothing per frame.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}
@@ -67,6 +70,11 @@ private:
     bool m_EnabledCalled = false; // OnEnable ran and OnDisable has not yet
     bool m_Destroyed = false;
     int m_AppIndex = -1;
+    // Per-frame steps the component does not override.
+    static constexpr uint8_t NO_FIXED_UPDATE = 1;
+    static constexpr uint8_t NO_UPDATE = 2;
+    static constexpr uint8_t NO_LATE_UPDATE = 4;
+    uint8_t m_NoStep = 0;
 };
 
 } // namespace Korvel::Engine

@@ -28,20 +28,20 @@ Vector2 Canvas::Size() const
 
 std::vector<Canvas*> Canvas::ActiveCanvases()
 {
-    std::vector<Canvas*> out;
-    if (App* app = App::Current())
-    {
-        for (Canvas* c : app->FindObjectsOfType<Canvas>())
-        {
-            if (c->IsActiveAndEnabled())
-            {
-                out.push_back(c);
-            }
-        }
-    }
+    std::vector<Canvas*> out = s_Enabled;
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
+}
+
+void Canvas::OnEnable()
+{
+    s_Enabled.push_back(this);
+}
+
+void Canvas::OnDisable()
+{
+    s_Enabled.erase(std::remove(s_Enabled.begin(), s_Enabled.end(), this), s_Enabled.end());
 }
 
 namespace

@@ -30,8 +30,16 @@ public:
     Vector2 ScreenToCanvas(Vector2 screen) const { return screen / ScaleFactor(); }
     Vector2 CanvasToScreen(Vector2 canvas) const { return canvas * ScaleFactor(); }
 
-    // Active canvases, lowest sortingOrder first (scene order among equals).
+    // Active canvases, lowest sortingOrder first (the order they were enabled in among equals).
     static std::vector<Canvas*> ActiveCanvases();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Enabled canvases, kept by their enable and disable steps so that drawing and hit tests
+    // never search the scene.
+    static inline std::vector<Canvas*> s_Enabled;
 };
 
 // Opacity and interaction for a whole subtree; groups multiply down the tree.
