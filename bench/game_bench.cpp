@@ -16,7 +16,7 @@
 #include "frame/EventController.h"
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
-#include "game/PlayableGame.h"
+#include "game/GameScene.h"
 
 namespace Korvel
 {
@@ -30,7 +30,7 @@ struct GameFixture
     Engine::ManualClock clock;
     Engine::MemorySettingsStore store;
     std::unique_ptr<Engine::App> app;
-    PlayableGame game;
+    GameScene game;
 
     GameFixture()
     {
@@ -41,7 +41,7 @@ struct GameFixture
         app = std::make_unique<Engine::App>(&clock);
         Engine::Random::Seed(1);
         Engine::Screen::SetSize(450, 800);
-        game = BuildPlayableGame(*app, ContentPaths::Find());
+        game = BuildGameScene(*app, ContentPaths::Find());
         Pool::Get<PlayerSecret>()->level = LEVEL_9X9;
         app->StepFrames(240, 1.0 / 60.0); // spawned, grown, settled
     }
@@ -53,13 +53,12 @@ struct GameFixture
     }
     void TapSomeCell(int i)
     {
-        GamePlayGroup& group = *game.scene.gamePlay;
+        GamePlayGroup& group = *game.gamePlay;
         BaseComponent* cell =
             group.BoardTile(1 + i % (group.TotalRow - 2), 1 + (i / 3) % (group.TotalCol - 2));
         if (cell)
         {
-            Engine::Vector2 screen =
-                game.scene.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()));
+            Engine::Vector2 screen = game.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()));
             Engine::Input::PointerDown(screen);
             app->Step(1.0 / 60.0);
             Engine::Input::PointerUp(screen);

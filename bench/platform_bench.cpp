@@ -71,19 +71,14 @@ struct FrameFixture
         const std::string record = SquareRecord(size);
         scene =
             BuildGameScene(*app, ContentPaths::Find(),
-                           [&](Engine::Scene& s, GameScene& built)
+                           [&](Engine::Scene&, GameScene& built)
                            {
                                auto player = std::make_shared<PlayerSecret>();
                                player->level = LEVEL;
                                Pool::Set<PlayerSecret>(player);
                                built.gameConfig->levelDataNormal.listText[static_cast<size_t>(LEVEL - 1)] =
                                    record;
-                               ui = InterfaceBuilder::Build(*s.CreateRoot("UI"));
-                               InterfaceBuilder::AddController(built.hub->GetNode());
-                               built.game->screenInGame = ui.inGame;
-                               built.game->screenWin = ui.win;
-                               built.game->screenLose = ui.lose;
-                               built.gamePlay->SetWinScreen(ui.win);
+                               ui = built.ui;
                            });
         Step();
         Step();

@@ -15,7 +15,7 @@
 #include "frame/EventController.h"
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
-#include "game/PlayableGame.h"
+#include "game/GameScene.h"
 #include "levels/Game.h"
 #include "levels/LevelHelper.h"
 #include "platform/Platform.h"
@@ -167,7 +167,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             Engine::Random::Seed(1);
             Engine::Screen::SetSize(width, height);
             AutoplayProbe* probe = nullptr;
-            PlayableGame game = BuildPlayableGame(
+            GameScene game = BuildGameScene(
                 app, paths,
                 [&](Engine::Scene&, GameScene& built)
                 { probe = built.hub->GetNode().CreateChild("RenderProbe")->AddComponent<AutoplayProbe>(); });
@@ -189,7 +189,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 {
                     game.ui.root->SetActive(false);
                 }
-                if (Engine::Node* confetti = game.scene.scene->Find("Confetti"))
+                if (Engine::Node* confetti = game.scene->Find("Confetti"))
                 {
                     confetti->SetActive(false);
                 }

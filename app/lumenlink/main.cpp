@@ -14,7 +14,7 @@
 #include "frame/EventController.h"
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
-#include "game/PlayableGame.h"
+#include "game/GameScene.h"
 #include "levels/Game.h"
 #include "platform/Platform.h"
 #include "tools/ConfigError.h"
@@ -302,16 +302,16 @@ int Run(const Options& options, Clock::time_point started)
     ContentPaths paths =
         options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
     Authoring::AutoplayProbe* probe = nullptr;
-    PlayableGame game = BuildPlayableGame(app, paths,
-                                          [&](Engine::Scene&, GameScene& built)
-                                          {
-                                              if (bot)
-                                              {
-                                                  probe = built.hub->GetNode()
-                                                              .CreateChild("AutoplayProbe")
-                                                              ->AddComponent<Authoring::AutoplayProbe>();
-                                              }
-                                          });
+    GameScene game = BuildGameScene(app, paths,
+                                    [&](Engine::Scene&, GameScene& built)
+                                    {
+                                        if (bot)
+                                        {
+                                            probe = built.hub->GetNode()
+                                                        .CreateChild("AutoplayProbe")
+                                                        ->AddComponent<Authoring::AutoplayProbe>();
+                                        }
+                                    });
     if (options.level)
     {
         Pool::Get<PlayerSecret>()->level = *options.level;

@@ -17,7 +17,7 @@
 #include "frame/EventList.h"
 #include "frame/Pool.h"
 #include "game/GameConfig.h"
-#include "game/PlayableGame.h"
+#include "game/GameScene.h"
 #include "levels/Game.h"
 #include "levels/LevelController.h"
 #include "ui/ScreenLevelWin.h"
@@ -64,7 +64,7 @@ void AutoplayProbe::OnEventRaise(std::string_view gameEvent, EventParam)
     }
 }
 
-Autoplay::Autoplay(Engine::App& app, PlayableGame& game, AutoplayProbe& probe, AutoplayOptions options,
+Autoplay::Autoplay(Engine::App& app, GameScene& game, AutoplayProbe& probe, AutoplayOptions options,
                    std::ostream& out)
     : m_App(app), m_Game(game), m_Probe(probe), m_Options(std::move(options)), m_Out(out)
 {
@@ -125,7 +125,7 @@ long Autoplay::ResidentKiB()
 
 std::string Autoplay::BoardState() const
 {
-    const GamePlayGroup& group = *m_Game.scene.gamePlay;
+    const GamePlayGroup& group = *m_Game.gamePlay;
     std::ostringstream line;
     line << "level " << PlayerLevel() << " board";
     for (int row = 1; row + 1 < group.TotalRow; ++row)
@@ -143,7 +143,7 @@ std::string Autoplay::BoardState() const
 void Autoplay::Tap(BaseComponent& cell)
 {
     Note({AutoplayAction::Kind::TAP, PlayerLevel(), Frame(), Now(), cell.Row, cell.Col, {}});
-    Engine::Vector2 screen = m_Game.scene.camera->WorldToScreenPoint(Engine::Vector3(cell.CenterPos()));
+    Engine::Vector2 screen = m_Game.camera->WorldToScreenPoint(Engine::Vector3(cell.CenterPos()));
     Engine::Input::PointerDown(screen);
     Step();
     Engine::Input::PointerUp(screen);
@@ -152,8 +152,8 @@ void Autoplay::Tap(BaseComponent& cell)
 
 bool Autoplay::WaitForBoard(int level, std::string& why)
 {
-    GamePlayGroup& group = *m_Game.scene.gamePlay;
-    const LevelController& levels = *m_Game.scene.levels;
+    GamePlayGroup& group = *m_Game.gamePlay;
+    const LevelController& levels = *m_Game.levels;
     for (int frame = 0; frame < BOARD_WAIT_FRAMES; ++frame)
     {
         if (levels.SpawnCount() > m_SpawnsSeen && !group.listGrids.empty())
@@ -250,14 +250,14 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
         return outcome;
     }
     double start = Now();
-    GamePlayGroup& group = *m_Game.scene.gamePlay;
+    GamePlayGroup& group = *m_Game.gamePlay;
     int winsBefore = m_WinsAtSpawn;
     const Game& flags = *Pool::Get<Game>();
     LevelReport report;
     RuleBoard board;
     try
     {
-        report = ShowLevel::Build(level, flags, *m_Game.scene.gameConfig);
+        report = ShowLevel::Build(level, flags, *m_Game.gameConfig);
         board = RuleBoard::FromRecord(report.record);
     }
     catch (const std::exception& error)
@@ -345,7 +345,7 @@ int Autoplay::PlayLevels()
         LevelChoice choice;
         try
         {
-            choice = ShowLevel::Build(level, *Pool::Get<Game>(), *m_Game.scene.gameConfig).choice;
+            choice = ShowLevel::Build(level, *Pool::Get<Game>(), *m_Game.gameConfig).choice;
         }
         catch (const std::exception&)
         {
@@ -465,7 +465,7 @@ int Autoplay::Replay()
         m_Out << "autoplay: " << error << "\n";
         return 2;
     }
-    GamePlayGroup& group = *m_Game.scene.gamePlay;
+    GamePlayGroup& group = *m_Game.gamePlay;
     for (const AutoplayAction& action : actions)
     {
         while (Frame() < action.frame)
@@ -481,8 +481,7 @@ int Autoplay::Replay()
                                 action.row, action.col, action.level);
                 return 1;
             }
-            Engine::Vector2 screen =
-                m_Game.scene.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()));
+            Engine::Vector2 screen = m_Game.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()));
             Engine::Input::PointerDown(screen);
             Step();
             Engine::Input::PointerUp(screen);
@@ -500,7 +499,7 @@ int Autoplay::Replay()
                 return 1;
             }
             Engine::Vector2 screen = canvas->CanvasToScreen(rect->CanvasPosition());
-            m_SpawnsSeen = m_Game.scene.levels->SpawnCount();
+            m_SpawnsSeen = m_Game.levels->SpawnCount();
             Engine::Input::PointerDown(screen);
             Step();
             Engine::Input::PointerUp(screen);

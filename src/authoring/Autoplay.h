@@ -19,7 +19,7 @@
 namespace Korvel
 {
 
-struct PlayableGame;
+struct GameScene;
 class BaseComponent;
 
 namespace Engine
@@ -77,7 +77,7 @@ public:
 class Autoplay
 {
 public:
-    Autoplay(Engine::App& app, PlayableGame& game, AutoplayProbe& probe, AutoplayOptions options,
+    Autoplay(Engine::App& app, GameScene& game, AutoplayProbe& probe, AutoplayOptions options,
              std::ostream& out);
 
     // Plays (or replays) and returns the program's exit status: 0 when every level was won.
@@ -119,7 +119,7 @@ private:
     int PlayerLevel() const;
 
     Engine::App& m_App;
-    PlayableGame& m_Game;
+    GameScene& m_Game;
     AutoplayProbe& m_Probe;
     AutoplayOptions m_Options;
     std::ostream& m_Out;

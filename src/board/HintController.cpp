@@ -13,7 +13,6 @@
 #include "services/tracking/TrackingEvents.h"
 #include "ui/UIGroup.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Korvel
@@ -87,12 +86,11 @@ void HintController::CheckSoulution()
             bool appended = false;
             for (size_t i = next; i < roundEnd; ++i)
             {
-                // The query fills one shared list; copy out before touching other cells.
-                std::vector<BaseComponent*> found = m_ListGridSolution[i]->GetGridsCanConnect(color, true);
-                for (BaseComponent* neighbour : found)
+                // The query refills one shared list; marking a neighbour does not query, so the
+                // list stays valid while it is walked. A marked cell is never offered again.
+                for (BaseComponent* neighbour : m_ListGridSolution[i]->GetGridsCanConnect(color, true))
                 {
-                    if (std::find(m_ListGridSolution.begin(), m_ListGridSolution.end(), neighbour) ==
-                        m_ListGridSolution.end())
+                    if (neighbour->IsAllowConnect(color))
                     {
                         m_ListGridSolution.push_back(neighbour);
                         neighbour->SetConnect(color, 0);

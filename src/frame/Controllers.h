@@ -1,5 +1,8 @@
 // The registry of controllers: one instance per controller type, a later add replacing the
 // earlier one. An entry whose component was destroyed reads as null.
+//
+// Each controller type gets a slot number the first time it is used, so a look-up is an index
+// into a vector rather than a hash of the type's name.
 #pragma once
 
 #include "engine/Log.h"
@@ -7,7 +10,7 @@
 
 #include <memory>
 #include <typeindex>
-#include <unordered_map>
+#include <vector>
 
 namespace Korvel
 {
@@ -21,33 +24,63 @@ public:
         {
             Engine::Debug::LogError("add null controller");
         }
-        Entry& e = Dict()[std::type_index(typeid(T))];
+        Entry& e = At(SlotOf<T>());
+        e.used = true;
         e.object = controller;
+        e.typed = controller;
         e.anchor = controller ? controller->Anchor() : nullptr;
     }
 
     template <typename T> static T* Get()
     {
-        auto& dict = Dict();
-        auto it = dict.find(std::type_index(typeid(T)));
-        if (it == dict.end() || !it->second.object || !it->second.anchor || !it->second.anchor->object ||
-            !it->second.object->IsAlive())
+        const auto& slots = Slots();
+        const size_t slot = SlotOf<T>();
+        if (slot >= slots.size())
         {
             return nullptr;
         }
-        return dynamic_cast<T*>(it->second.object);
+        const Entry& e = slots[slot];
+        if (!e.object || !e.anchor || !e.anchor->object || e.object->IsDestroyRequested())
+        {
+            return nullptr;
+        }
+        // Entries are stored under their own type, so the pointer converts back directly.
+        return static_cast<T*>(e.typed);
     }
 
-    static bool Contains(std::type_index type) { return Dict().count(type) != 0; }
-    static void Clear() { Dict().clear(); }
+    // True when an entry (null included) was added for T.
+    template <typename T> static bool Contains()
+    {
+        const size_t slot = SlotOf<T>();
+        return slot < Slots().size() && Slots()[slot].used;
+    }
+    static void Clear() { Slots().clear(); }
 
 private:
     struct Entry
     {
         Engine::Object* object = nullptr;
+        void* typed = nullptr; // the controller as the type it was added under
         std::shared_ptr<Engine::ObjectAnchor> anchor;
+        bool used = false;
     };
-    static std::unordered_map<std::type_index, Entry>& Dict();
+
+    template <typename T> static size_t SlotOf()
+    {
+        static const size_t s_Slot = SlotFor(std::type_index(typeid(T)));
+        return s_Slot;
+    }
+    static size_t SlotFor(std::type_index type);
+    static Entry& At(size_t slot)
+    {
+        auto& slots = Slots();
+        if (slot >= slots.size())
+        {
+            slots.resize(slot + 1);
+        }
+        return slots[slot];
+    }
+    static std::vector<Entry>& Slots();
 };
 
 } // namespace Korvel

@@ -2,6 +2,9 @@
 // data records). Get<T>() makes a default T on first use, so every typed access succeeds.
 // Engine objects (groups, screens) are held without ownership and read as null once destroyed;
 // records made here or handed over as shared pointers are owned by the Pool.
+//
+// Each type gets a slot number the first time it is used, so a typed access is an index into a
+// vector (no hashing of the type's name, no cast when the entry was stored under that type).
 #pragma once
 
 #include "engine/Log.h"
@@ -12,6 +15,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace Korvel
 {
@@ -27,7 +31,7 @@ public:
             LogNull();
             return;
         }
-        Store(std::type_index(typeid(T)), MakeEntry<T>(t, nullptr));
+        Store(SlotOf<T>(), MakeEntry<T>(t, nullptr));
     }
     // Stores t under T and keeps it alive.
     template <typename T> static void Set(std::shared_ptr<T> t)
@@ -38,29 +42,27 @@ public:
             return;
         }
         T* raw = t.get();
-        Store(std::type_index(typeid(T)), MakeEntry<T>(raw, std::move(t)));
+        Store(SlotOf<T>(), MakeEntry<T>(raw, std::move(t)));
     }
     // Stores an engine object under the given type (normally its run-time type).
     static void Set(const std::type_info* type, Engine::Object* obj);
 
     template <typename T> static T* Get()
     {
-        auto& dict = Dict();
-        auto key = std::type_index(typeid(T));
-        auto it = dict.find(key);
-        if (it != dict.end())
+        const size_t slot = SlotOf<T>();
+        if (const Entry* e = Find(slot))
         {
-            return Cast<T>(it->second);
+            return Cast<T>(*e);
         }
         static_assert(std::is_default_constructible_v<T>, "Pool types need a parameterless constructor");
         auto made = std::make_shared<T>();
         T* raw = made.get();
-        dict[key] = MakeEntry<T>(raw, std::move(made));
+        Store(slot, MakeEntry<T>(raw, std::move(made)));
         return raw;
     }
 
     // True when an entry exists for T (Get would not create one).
-    template <typename T> static bool Has() { return Dict().count(std::type_index(typeid(T))) != 0; }
+    template <typename T> static bool Has() { return Find(SlotOf<T>()) != nullptr; }
 
     // A fresh object from the registered creation function, or a new T; never stored.
     template <typename T> static std::shared_ptr<T> GetCreate()
@@ -77,7 +79,9 @@ public:
     template <typename T> static void SetCreate(std::function<std::shared_ptr<T>()> functionCreate)
     {
         Creators()[std::type_index(typeid(T))] = [fn = std::move(functionCreate)]() -> std::shared_ptr<void>
-        { return fn ? std::static_pointer_cast<void>(fn()) : nullptr; };
+        {
+            return fn ? std::static_pointer_cast<void>(fn()) : nullptr;
+        };
     }
 
     static void ClearAll();
@@ -92,6 +96,8 @@ private:
         Engine::Object* object = nullptr; // set when the entry is an engine object
         std::shared_ptr<Engine::ObjectAnchor> anchor;
         std::shared_ptr<void> owner;
+        bool typed = false; // ptr is exactly a pointer to *type (stored through a typed Set or Get)
+        bool used = false;
     };
 
     template <typename T> static Entry MakeEntry(T* raw, std::shared_ptr<T> owner)
@@ -99,6 +105,7 @@ private:
         Entry e;
         e.ptr = raw;
         e.type = &typeid(T);
+        e.typed = true;
         if constexpr (std::is_base_of_v<Engine::Object, T>)
         {
             e.object = raw;
@@ -114,6 +121,10 @@ private:
         {
             return nullptr;
         }
+        if (e.typed && (e.type == &typeid(T) || *e.type == typeid(T)))
+        {
+            return static_cast<T*>(e.ptr);
+        }
         if constexpr (std::is_base_of_v<Engine::Object, T>)
         {
             if (e.object)
@@ -121,16 +132,23 @@ private:
                 return dynamic_cast<T*>(e.object);
             }
         }
-        if (e.type && *e.type == typeid(T))
-        {
-            return static_cast<T*>(e.ptr);
-        }
         return nullptr;
     }
 
+    template <typename T> static size_t SlotOf()
+    {
+        static const size_t s_Slot = SlotFor(std::type_index(typeid(T)));
+        return s_Slot;
+    }
+    static size_t SlotFor(std::type_index type);
+    static const Entry* Find(size_t slot)
+    {
+        const auto& slots = Slots();
+        return slot < slots.size() && slots[slot].used ? &slots[slot] : nullptr;
+    }
     static void LogNull();
-    static void Store(std::type_index key, Entry entry);
-    static std::unordered_map<std::type_index, Entry>& Dict();
+    static void Store(size_t slot, Entry entry);
+    static std::vector<Entry>& Slots();
     static std::unordered_map<std::type_index, std::function<std::shared_ptr<void>()>>& Creators();
 };
 

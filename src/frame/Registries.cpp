@@ -1,18 +1,44 @@
 #include "frame/Controllers.h"
 #include "frame/Pool.h"
 
+#include <unordered_map>
+
 namespace Korvel
 {
 
-std::unordered_map<std::type_index, Controllers::Entry>& Controllers::Dict()
+size_t Controllers::SlotFor(std::type_index type)
 {
-    static std::unordered_map<std::type_index, Entry> s_Dict;
-    return s_Dict;
+    static std::unordered_map<std::type_index, size_t> s_Slots;
+    return s_Slots.emplace(type, s_Slots.size()).first->second;
 }
 
-void Pool::LogNull() { Engine::Debug::LogError("Cannot set null object to Pool"); }
+std::vector<Controllers::Entry>& Controllers::Slots()
+{
+    static std::vector<Entry> s_Slots;
+    return s_Slots;
+}
 
-void Pool::Store(std::type_index key, Entry entry) { Dict()[key] = std::move(entry); }
+void Pool::LogNull()
+{
+    Engine::Debug::LogError("Cannot set null object to Pool");
+}
+
+size_t Pool::SlotFor(std::type_index type)
+{
+    static std::unordered_map<std::type_index, size_t> s_Slots;
+    return s_Slots.emplace(type, s_Slots.size()).first->second;
+}
+
+void Pool::Store(size_t slot, Entry entry)
+{
+    auto& slots = Slots();
+    if (slot >= slots.size())
+    {
+        slots.resize(slot + 1);
+    }
+    entry.used = true;
+    slots[slot] = std::move(entry);
+}
 
 void Pool::Set(const std::type_info* type, Engine::Object* obj)
 {
@@ -26,7 +52,7 @@ void Pool::Set(const std::type_info* type, Engine::Object* obj)
     e.type = type;
     e.object = obj;
     e.anchor = obj ? obj->Anchor() : nullptr;
-    Store(std::type_index(*type), std::move(e));
+    Store(SlotFor(std::type_index(*type)), std::move(e));
 }
 
 void Pool::ClearAll()
@@ -35,13 +61,22 @@ void Pool::ClearAll()
     ClearAllCreate();
 }
 
-void Pool::ClearAllSingle() { Dict().clear(); }
-void Pool::ClearAllCreate() { Creators().clear(); }
-
-std::unordered_map<std::type_index, Pool::Entry>& Pool::Dict()
+void Pool::ClearAllSingle()
 {
-    static std::unordered_map<std::type_index, Entry> s_Dict;
-    return s_Dict;
+    for (Entry& entry : Slots())
+    {
+        entry = Entry{};
+    }
+}
+void Pool::ClearAllCreate()
+{
+    Creators().clear();
+}
+
+std::vector<Pool::Entry>& Pool::Slots()
+{
+    static std::vector<Entry> s_Slots;
+    return s_Slots;
 }
 
 std::unordered_map<std::type_index, std::function<std::shared_ptr<void>()>>& Pool::Creators()

@@ -13,11 +13,15 @@
 #include "frame/StaticObjectsContainer.h"
 #include "game/GameConfig.h"
 #include "game/GameConfigLoader.h"
-#include "game/StateScreen.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
 #include "services/AdsController.h"
 #include "services/ServicesController.h"
+#include "ui/ConfettiGroup.h"
+#include "ui/ScreenInGame.h"
+#include "ui/ScreenLevelLose.h"
+#include "ui/ScreenLevelWin.h"
+#include "ui/UIGroup.h"
 
 namespace Korvel
 {
@@ -51,12 +55,6 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     border->sprite = "board_border";
     border->sortingOrder = -10;
 
-    Engine::Node* screens = scene->CreateRoot("Screens");
-    auto* inGame = screens->CreateChild("ScreenInGame")->AddComponent<StateScreen>("in-game");
-    auto* win = screens->CreateChild("ScreenWin")->AddComponent<StateScreen>("win");
-    auto* lose = screens->CreateChild("ScreenLose")->AddComponent<StateScreen>("lose");
-    built.gamePlay->SetWinScreen(win);
-
     Engine::Node* staticRoot = scene->CreateRoot("StaticObjects");
     auto* container = staticRoot->AddComponent<StaticObjectsContainer>();
     Engine::Node* persistent = staticRoot->CreateChild("Controllers");
@@ -69,9 +67,6 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     Engine::Node* hubNode = scene->CreateRoot("EventController");
     built.hub = hubNode->AddComponent<EventController>();
     built.game = hubNode->CreateChild("GameController")->AddComponent<GameController>();
-    built.game->screenInGame = inGame;
-    built.game->screenWin = win;
-    built.game->screenLose = lose;
     built.levels = hubNode->CreateChild("LevelController")->AddComponent<LevelController>();
     built.levels->mainCamera = built.camera;
     built.levels->sprBorder = border;
@@ -80,6 +75,27 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.levels->onCheckSolution = [hints = built.hints]
     {
         hints->CheckSoulution();
+    };
+
+    // The interface: canvas and screens under the UI group, the UI controller under the hub.
+    built.ui = InterfaceBuilder::Build(*scene->CreateRoot("UI"));
+    InterfaceBuilder::AddController(*hubNode);
+    built.game->screenInGame = built.ui.inGame;
+    built.game->screenWin = built.ui.win;
+    built.game->screenLose = built.ui.lose;
+    built.gamePlay->SetWinScreen(built.ui.win);
+    ConfettiGroup* confetti = InterfaceBuilder::BuildConfetti(*scene->CreateRoot("Confetti"));
+    built.game->onShowConfetti = [confetti]
+    {
+        confetti->ShowConfetti();
+    };
+    built.gamePlay->onEnableHint = [inGame = built.ui.inGame](bool isEnable)
+    {
+        inGame->OnEnableHint(isEnable);
+    };
+    built.gamePlay->onResetUI = [group = built.ui.group]
+    {
+        group->OnResetAll();
     };
 
     // The configuration assets are in the registry from the start, as editor assets would be.

@@ -1,15 +1,18 @@
 // Scene assembly: loads the configuration assets from the content folder and builds the node
 // tree an editor would have made — board camera, game-play group with its grid and wall
-// parents, the session screens, the static container with the persistent controllers, and the
-// hub with the game, level and advert controllers — then loads it into the App.
+// parents, the static container with the persistent controllers, the hub with the game, level,
+// advert, hint and UI controllers, the interface (canvas and screens) and the confetti — then
+// loads it into the App.
 //
 // Root order (the hub's creation step sees everything before it):
-//   Main Camera, GamePlay (Grid, WallTop, WallBottom, WallLeft, WallRight, Border), Screens,
+//   Main Camera, GamePlay (Grid, WallTop, WallBottom, WallLeft, WallRight, Border),
 //   StaticObjects (Controllers: DataController, ServicesController),
-//   EventController (GameController, LevelController, AdsController, HintController)
+//   EventController (GameController, LevelController, AdsController, HintController, UIController),
+//   UI (canvas, screens, gold panel, coin flight), Confetti
 #pragma once
 
 #include "game/ContentPaths.h"
+#include "ui/InterfaceBuilder.h"
 
 #include <functional>
 #include <memory>
@@ -49,6 +52,7 @@ struct GameScene
     Engine::Camera* camera = nullptr;
     std::shared_ptr<GameConfig> gameConfig;
     std::shared_ptr<ColorConfig> colorConfig;
+    InterfaceParts ui;
 };
 
 // Called with the scene and what was built so far, just before the scene is loaded: tools and

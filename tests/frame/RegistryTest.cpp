@@ -47,7 +47,7 @@ TEST_F(RegistryTest, ControllersReplaceAndReadNullForMissingOrDead)
 
     Controllers::Add<Recorder>(nullptr);
     EXPECT_TRUE(Logged(LogType::Error, "add null controller"));
-    EXPECT_TRUE(Controllers::Contains(typeid(Recorder)));
+    EXPECT_TRUE(Controllers::Contains<Recorder>());
 }
 
 TEST_F(RegistryTest, PoolMakesDefaultsKeepsThemAndRejectsNull)

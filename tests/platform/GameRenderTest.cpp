@@ -90,15 +90,7 @@ protected:
         m_App = std::make_unique<Engine::App>(&m_Clock);
         scene =
             BuildGameScene(*m_App, ContentPaths::FromDirectory(std::string(LUMEN_SOURCE_DIR) + "/content"),
-                           [this](Engine::Scene& s, GameScene& built)
-                           {
-                               ui = InterfaceBuilder::Build(*s.CreateRoot("UI"));
-                               InterfaceBuilder::AddController(built.hub->GetNode());
-                               built.game->screenInGame = ui.inGame;
-                               built.game->screenWin = ui.win;
-                               built.game->screenLose = ui.lose;
-                               built.gamePlay->SetWinScreen(ui.win);
-                           });
+                           [this](Engine::Scene&, GameScene& built) { ui = built.ui; });
         Pool::Get<PlayerSecret>()->level = level;
         Step(2);
     }
