@@ -115,16 +115,14 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
     {
         std::string arg = argv[i];
         std::string value;
-        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos && arg != "--flag")
+        // "--option=value" is the same as "--option value" ("--flag=NAME=VALUE" splits at the first "=").
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos)
         {
             value = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
-            if (arg == "--flag")
-            {
-                // "--flag=NAME=VALUE"
-            }
         }
-        auto need = [&](const char* name) -> bool
+        // The option's value: given with "=", or the next argument.
+        auto need = [&]() -> bool
         {
             if (!value.empty())
             {
@@ -135,7 +133,6 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
                 return false;
             }
             value = argv[++i];
-            (void)name;
             return true;
         };
         if (arg == "--help" || arg == "-h")
@@ -158,7 +155,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         else if (arg == "--frames")
         {
             int n = 0;
-            if (!need("--frames") || !ParseInt(value, 1, 100'000'000, n))
+            if (!need() || !ParseInt(value, 1, 100'000'000, n))
             {
                 return fail("--frames wants a whole number from 1 up");
             }
@@ -167,7 +164,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         else if (arg == "--level")
         {
             int n = 0;
-            if (!need("--level") || !ParseInt(value, 1, 1'000'000, n))
+            if (!need() || !ParseInt(value, 1, 1'000'000, n))
             {
                 return fail("--level wants a level number from 1 up");
             }
@@ -176,7 +173,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         else if (arg == "--screenshot" || arg == "--data-dir" || arg == "--secrets" || arg == "--content" ||
                  arg == "--record" || arg == "--replay")
         {
-            if (!need(arg.c_str()) || value.empty())
+            if (!need() || value.empty())
             {
                 return fail(arg + " needs a value");
             }
@@ -189,7 +186,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         }
         else if (arg == "--flag")
         {
-            if (!need("--flag"))
+            if (!need())
             {
                 return fail("--flag needs NAME=VALUE");
             }
@@ -204,7 +201,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         {
             int from = 0;
             int to = 0;
-            auto dash = need("--autoplay") ? value.find('-') : std::string::npos;
+            auto dash = need() ? value.find('-') : std::string::npos;
             if (dash == std::string::npos || !ParseInt(value.substr(0, dash), 1, 1'000'000, from) ||
                 !ParseInt(value.substr(dash + 1), 1, 1'000'000, to) || to < from)
             {
@@ -214,7 +211,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         }
         else if (arg == "--memory-checkpoints")
         {
-            if (!need("--memory-checkpoints"))
+            if (!need())
             {
                 return fail("--memory-checkpoints needs a list such as 20,1000");
             }

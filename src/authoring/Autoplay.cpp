@@ -140,14 +140,34 @@ std::string Autoplay::BoardState() const
     return line.str();
 }
 
-void Autoplay::Tap(BaseComponent& cell)
+void Autoplay::PressAt(Engine::Vector2 screen)
 {
-    Note({AutoplayAction::Kind::TAP, PlayerLevel(), Frame(), Now(), cell.Row, cell.Col, {}});
-    Engine::Vector2 screen = m_Game.camera->WorldToScreenPoint(Engine::Vector3(cell.CenterPos()));
     Engine::Input::PointerDown(screen);
     Step();
     Engine::Input::PointerUp(screen);
     Step();
+}
+
+Engine::Vector2 Autoplay::CellScreenPoint(const BaseComponent& cell) const
+{
+    return m_Game.camera->WorldToScreenPoint(Engine::Vector3(cell.CenterPos()));
+}
+
+std::optional<Engine::Vector2> Autoplay::ButtonScreenPoint(const Engine::Button& button)
+{
+    auto* rect = button.GetNode().GetComponent<Engine::RectTransform>();
+    Engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+    if (!canvas)
+    {
+        return std::nullopt;
+    }
+    return canvas->CanvasToScreen(rect->CanvasPosition());
+}
+
+void Autoplay::Tap(BaseComponent& cell)
+{
+    Note({AutoplayAction::Kind::TAP, PlayerLevel(), Frame(), Now(), cell.Row, cell.Col, {}});
+    PressAt(CellScreenPoint(cell));
 }
 
 bool Autoplay::WaitForBoard(int level, std::string& why)
@@ -195,20 +215,12 @@ bool Autoplay::PressButton(Engine::Button* button, const std::string& name, std:
     {
         if (button && button->GetNode().ActiveInHierarchy() && button->IsInteractable())
         {
-            auto* rect = button->GetNode().GetComponent<Engine::RectTransform>();
-            Engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
-            if (rect && canvas)
+            std::optional<Engine::Vector2> screen = ButtonScreenPoint(*button);
+            if (screen && Engine::EventSystem::ButtonOf(Engine::EventSystem::Raycast(*screen)) == button)
             {
-                Engine::Vector2 screen = canvas->CanvasToScreen(rect->CanvasPosition());
-                if (Engine::EventSystem::ButtonOf(Engine::EventSystem::Raycast(screen)) == button)
-                {
-                    Note({AutoplayAction::Kind::BUTTON, PlayerLevel(), Frame(), Now(), 0, 0, name});
-                    Engine::Input::PointerDown(screen);
-                    Step();
-                    Engine::Input::PointerUp(screen);
-                    Step();
-                    return true;
-                }
+                Note({AutoplayAction::Kind::BUTTON, PlayerLevel(), Frame(), Now(), 0, 0, name});
+                PressAt(*screen);
+                return true;
             }
         }
         Step();
@@ -258,7 +270,8 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
     try
     {
         report = ShowLevel::Build(level, flags, *m_Game.gameConfig);
-        board = RuleBoard::FromRecord(report.record);
+        outcome.choice = report.choice;
+        board = RuleBoard::FromParsed(report.parsed);
     }
     catch (const std::exception& error)
     {
@@ -342,14 +355,7 @@ int Autoplay::PlayLevels()
     for (int level = m_Options.from; level <= m_Options.to; ++level)
     {
         LevelOutcome outcome = PlayOne(level, true);
-        LevelChoice choice;
-        try
-        {
-            choice = ShowLevel::Build(level, *Pool::Get<Game>(), *m_Game.gameConfig).choice;
-        }
-        catch (const std::exception&)
-        {
-        }
+        const LevelChoice& choice = outcome.choice;
         if (!outcome.won)
         {
             m_Out << Format("level %4d  %s #%d  FAILED: %s\n", level, choice.catalogue.c_str(), choice.index,
@@ -481,29 +487,20 @@ int Autoplay::Replay()
                                 action.row, action.col, action.level);
                 return 1;
             }
-            Engine::Vector2 screen = m_Game.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()));
-            Engine::Input::PointerDown(screen);
-            Step();
-            Engine::Input::PointerUp(screen);
-            Step();
+            PressAt(CellScreenPoint(*cell));
         }
         else
         {
             ScreenLevelWin* win = m_Game.ui.win;
             Engine::Button* button = action.button == "next" ? win->btnNext : win->btnNoThanks;
-            auto* rect = button ? button->GetNode().GetComponent<Engine::RectTransform>() : nullptr;
-            Engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
-            if (!canvas)
+            std::optional<Engine::Vector2> screen = button ? ButtonScreenPoint(*button) : std::nullopt;
+            if (!screen)
             {
                 m_Out << "autoplay: the recorded button press finds no button\n";
                 return 1;
             }
-            Engine::Vector2 screen = canvas->CanvasToScreen(rect->CanvasPosition());
             m_SpawnsSeen = m_Game.levels->SpawnCount();
-            Engine::Input::PointerDown(screen);
-            Step();
-            Engine::Input::PointerUp(screen);
-            Step();
+            PressAt(*screen);
         }
     }
     // Let the last turn end and the flow settle, and a pressed button bring the next board.

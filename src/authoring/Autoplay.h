@@ -7,12 +7,15 @@
 // replay performs the same actions at the same times and ends in the same board state.
 #pragma once
 
+#include "authoring/ShowLevel.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +103,7 @@ private:
         int taps = 0;
         double seconds = 0.0;
         std::string failure;
+        LevelChoice choice; // which catalogue record the level played
     };
 
     int PlayLevels();
@@ -110,6 +114,11 @@ private:
     bool PressWinButton(std::string& why);
     bool PressButton(Engine::Button* button, const std::string& name, std::string& why);
     void Tap(BaseComponent& cell);
+    // A press and release at a screen point, through the input path, one frame each.
+    void PressAt(Engine::Vector2 screen);
+    Engine::Vector2 CellScreenPoint(const BaseComponent& cell) const;
+    // The centre of a button on screen, or nothing when it has no rectangle on a canvas.
+    static std::optional<Engine::Vector2> ButtonScreenPoint(const Engine::Button& button);
     void Step(int frames = 1);
     void StepFor(double seconds);
     double Now() const;
