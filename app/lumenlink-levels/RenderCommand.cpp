@@ -113,12 +113,10 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             }
             else
             {
-                size_t eq = v->find('=');
                 std::string error;
-                if (eq == std::string::npos ||
-                    !ShowLevel::SetFlag(flags, v->substr(0, eq), v->substr(eq + 1), error))
+                if (!ShowLevel::SetFlag(flags, *v, error))
                 {
-                    err << "render: " << (error.empty() ? "--flag wants name=value" : error) << "\n";
+                    err << "render: " << error << "\n";
                     return 2;
                 }
             }

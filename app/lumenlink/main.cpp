@@ -71,7 +71,7 @@ struct Options
     std::string dataDir;
     std::string secrets;
     std::string content;
-    std::vector<std::pair<std::string, std::string>> flags;
+    std::vector<std::string> flags; // "name=value"
     std::optional<std::pair<int, int>> autoplay;
     std::string record;
     std::string replay;
@@ -190,12 +190,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
             {
                 return fail("--flag needs NAME=VALUE");
             }
-            auto eq = value.find('=');
-            if (eq == std::string::npos)
-            {
-                return fail("--flag needs NAME=VALUE, not '" + value + "'");
-            }
-            options.flags.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+            options.flags.push_back(value);
         }
         else if (arg == "--autoplay")
         {
@@ -279,10 +274,10 @@ int Run(const Options& options, Clock::time_point started)
     Engine::Settings::SetStore(store.get());
 
     Game& flags = *Pool::Get<Game>();
-    for (const auto& [name, value] : options.flags)
+    for (const std::string& assignment : options.flags)
     {
         std::string error;
-        if (!ShowLevel::SetFlag(flags, name, value, error))
+        if (!ShowLevel::SetFlag(flags, assignment, error))
         {
             std::fprintf(stderr, "lumenlink: %s\n", error.c_str());
             return 2;

@@ -107,14 +107,8 @@ int LevelsCli::Show(const std::vector<std::string>& args, std::ostream& out, std
                 paths = ContentPaths::FromDirectory(value);
                 continue;
             }
-            size_t eq = value.find('=');
             std::string error;
-            if (eq == std::string::npos)
-            {
-                err << "show: --flag wants name=value, got '" << value << "'\n";
-                return 2;
-            }
-            if (!ShowLevel::SetFlag(flags, value.substr(0, eq), value.substr(eq + 1), error))
+            if (!ShowLevel::SetFlag(flags, value, error))
             {
                 err << "show: " << error << "\n";
                 return 2;

@@ -77,6 +77,17 @@ std::vector<std::string> ShowLevel::FlagNames()
     return names;
 }
 
+bool ShowLevel::SetFlag(Game& flags, const std::string& assignment, std::string& error)
+{
+    size_t eq = assignment.find('=');
+    if (eq == std::string::npos)
+    {
+        error = "--flag wants name=value, got '" + assignment + "'";
+        return false;
+    }
+    return SetFlag(flags, assignment.substr(0, eq), assignment.substr(eq + 1), error);
+}
+
 bool ShowLevel::SetFlag(Game& flags, const std::string& name, const std::string& value, std::string& error)
 {
     bool parsed = false;
