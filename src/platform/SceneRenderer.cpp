@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Korvel::Platform
@@ -24,6 +25,26 @@ using Engine::Vector3;
 
 namespace
 {
+
+// The triangles of a nine-sliced picture over its 4 x 4 grid of vertices (row-major).
+constexpr std::array<int, 54> NineSliceIndices()
+{
+    std::array<int, 54> idx{};
+    size_t n = 0;
+    for (int j = 0; j < 3; ++j)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            int a = j * 4 + i;
+            for (int k : {a, a + 1, a + 5, a, a + 5, a + 4})
+            {
+                idx[n++] = k;
+            }
+        }
+    }
+    return idx;
+}
+constexpr std::array<int, 54> NINE_SLICE = NineSliceIndices();
 
 // Parameter names of the line material.
 constexpr std::string_view MAIN_TEX = "_MainTex";
@@ -318,19 +339,8 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
                 v[j * 4 + i] = Vertex{WorldToPixel(world), sprite.color, {us[i], vs[j]}};
             }
         }
-        int idx[54];
-        int n = 0;
-        for (int j = 0; j < 3; ++j)
-        {
-            for (int i = 0; i < 3; ++i)
-            {
-                int a = j * 4 + i;
-                int quad[6] = {a, a + 1, a + 5, a, a + 5, a + 4};
-                std::copy(quad, quad + 6, idx + n);
-                n += 6;
-            }
-        }
-        m_Renderer.DrawGeometry(entry->texture, v, 16, idx, n);
+        m_Renderer.DrawGeometry(entry->texture, v, 16, NINE_SLICE.data(),
+                                static_cast<int>(NINE_SLICE.size()));
         return;
     }
     Quad q;
@@ -744,19 +754,7 @@ void SceneRenderer::DrawUiImage(const Engine::Node& node, const UiRect& rectIn, 
                     Vertex{px(rect.x + xs[i], rect.y + rect.height - ys[j]), color, {us[i], vs[j]}};
             }
         }
-        int idx[54];
-        int n = 0;
-        for (int j = 0; j < 3; ++j)
-        {
-            for (int i = 0; i < 3; ++i)
-            {
-                int a = j * 4 + i;
-                int quad[6] = {a, a + 1, a + 5, a, a + 5, a + 4};
-                std::copy(quad, quad + 6, idx + n);
-                n += 6;
-            }
-        }
-        m_Renderer.DrawGeometry(tex, v, 16, idx, n);
+        m_Renderer.DrawGeometry(tex, v, 16, NINE_SLICE.data(), static_cast<int>(NINE_SLICE.size()));
         return;
     }
 
