@@ -1,6 +1,7 @@
 // One headless frame of the whole game (hub, controllers, board, interface) while a 9 x 9 level
 // waits for a tap, and while its flow animates: the frame should not allocate.
 #include "AllocCounter.h"
+#include "BenchGame.h"
 
 #include "board/BaseComponent.h"
 #include "board/GamePlayGroup.h"
@@ -25,42 +26,20 @@ namespace
 
 constexpr int LEVEL_9X9 = 300; // a 9 x 9 board in the shipped catalogues
 
-struct GameFixture
+struct GameFixture : Bench::BenchGame
 {
-    Engine::ManualClock clock;
-    Engine::MemorySettingsStore store;
-    std::unique_ptr<Engine::App> app;
-    GameScene game;
+    GameFixture() : BenchGame(LEVEL_9X9) { Step(240); } // spawned, grown, settled
 
-    GameFixture()
-    {
-        Engine::Debug::SetConsoleEnabled(false);
-        EventController::ResetStatics();
-        SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
-        Engine::Settings::SetStore(&store);
-        app = std::make_unique<Engine::App>(&clock);
-        Engine::Random::Seed(1);
-        Engine::Screen::SetSize(450, 800);
-        game = BuildGameScene(*app, ContentPaths::Find());
-        Pool::Get<PlayerSecret>()->level = LEVEL_9X9;
-        app->StepFrames(240, 1.0 / 60.0); // spawned, grown, settled
-    }
-    ~GameFixture()
-    {
-        app.reset();
-        EventController::ResetStatics();
-        Engine::Settings::SetStore(nullptr);
-    }
     void TapSomeCell(int i)
     {
-        GamePlayGroup& group = *game.gamePlay;
+        GamePlayGroup& group = *scene.gamePlay;
         BaseComponent* cell =
             group.BoardTile(1 + i % (group.TotalRow - 2), 1 + (i / 3) % (group.TotalCol - 2));
         if (cell)
         {
-            Engine::Vector2 screen = game.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()));
+            Engine::Vector2 screen = scene.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()));
             Engine::Input::PointerDown(screen);
-            app->Step(1.0 / 60.0);
+            Step();
             Engine::Input::PointerUp(screen);
         }
     }
@@ -69,7 +48,7 @@ struct GameFixture
 void BM_GameFrameIdle(benchmark::State& state)
 {
     GameFixture fixture;
-    Bench::MeasureWithAllocs(state, [&] { fixture.app->Step(1.0 / 60.0); });
+    Bench::MeasureWithAllocs(state, [&] { fixture.Step(); });
 }
 BENCHMARK(BM_GameFrameIdle);
 
@@ -85,7 +64,7 @@ void BM_GameFrameAnimating(benchmark::State& state)
                                  {
                                      fixture.TapSomeCell(frame / 20);
                                  }
-                                 fixture.app->Step(1.0 / 60.0);
+                                 fixture.Step();
                              });
 }
 BENCHMARK(BM_GameFrameAnimating);

@@ -2,20 +2,11 @@
 // first connection check). Allocations are counted with a replaced global operator new; the
 // record's parse is counted on its own, so what the spawn adds beyond it shows separately.
 #include "board/GamePlayGroup.h"
-#include "data/PlayerSecret.h"
-#include "data/Secrets.h"
-#include "data/SecuritySettingsStore.h"
-#include "engine/App.h"
-#include "engine/Log.h"
-#include "engine/SettingsStore.h"
-#include "engine/TweenManager.h"
-#include "frame/EventController.h"
-#include "game/GameConfig.h"
-#include "game/GameScene.h"
 #include "levels/GameController.h"
 #include "levels/LevelHelper.h"
 
 #include "AllocCounter.h"
+#include "BenchGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,65 +16,24 @@ namespace
 using namespace Korvel;
 
 // A scene whose player stands at `level`, with the catalogue record of that level replaced.
-struct SpawnFixture
+struct SpawnFixture : Bench::BenchGame
 {
-    Engine::MemorySettingsStore store;
-    Engine::ManualClock clock;
-    std::unique_ptr<Engine::App> app;
-    GameScene scene;
     int level = 0;
 
-    SpawnFixture(int aLevel, const std::string& record) : level(aLevel)
+    SpawnFixture(int aLevel, const std::string& record) : BenchGame(aLevel, record), level(aLevel)
     {
-        Engine::Debug::SetConsoleEnabled(false);
-        EventController::ResetStatics();
-        Engine::TweenManager::ResetStatics();
-        Engine::Settings::SetStore(&store);
-        SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
-        app = std::make_unique<Engine::App>(&clock);
-        scene =
-            BuildGameScene(*app, ContentPaths::Find(),
-                           [&](Engine::Scene&, GameScene& built)
-                           {
-                               auto player = std::make_shared<PlayerSecret>();
-                               player->level = level;
-                               Pool::Set<PlayerSecret>(player);
-                               built.gameConfig->levelDataNormal.listText[static_cast<size_t>(level - 1)] =
-                                   record;
-                           });
-        app->Step(1.0 / 60.0);
-        app->Step(1.0 / 60.0);
-    }
-    ~SpawnFixture()
-    {
-        app.reset();
-        Engine::Settings::SetStore(nullptr);
-        EventController::ResetStatics();
-        Engine::TweenManager::ResetStatics();
+        Step(2);
     }
     void Spawn()
     {
         scene.game->SetNewLevel(level);
-        app->Step(1.0 / 60.0); // the spawn's one-frame wait, then scramble and first check
+        Step(); // the spawn's one-frame wait, then scramble and first check
     }
 };
 
-std::string SquareRecord(int size)
-{
-    // A winding path from a source to a target through every cell.
-    std::string cells;
-    for (int i = 0; i < size * size; ++i)
-    {
-        cells += (i ? "_" : "");
-        cells += (i == 0) ? "512" : (i == size * size - 1 ? "520" : (i % 3 == 0 ? "201" : "100"));
-    }
-    std::string n = std::to_string(size);
-    return "Size0" + n + "x0" + n + ":classic:01:" + cells;
-}
-
 void RunSpawn(benchmark::State& state, int size)
 {
-    const std::string record = SquareRecord(size);
+    const std::string record = Bench::SquareRecord(size);
     SpawnFixture fixture(116, record);
     for (int i = 0; i < 3; ++i)
     {

@@ -24,6 +24,7 @@
 #include "ui/UIGroup.h"
 
 #include "AllocCounter.h"
+#include "BenchGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,52 +37,14 @@ constexpr int WIDTH = 450;
 constexpr int HEIGHT = 800;
 constexpr int LEVEL = 116;
 
-// A winding path from a source to a target through every cell of a size x size board.
-std::string SquareRecord(int size)
+struct FrameFixture : Bench::BenchGame
 {
-    std::string cells;
-    for (int i = 0; i < size * size; ++i)
-    {
-        cells += (i ? "_" : "");
-        cells += (i == 0) ? "512" : (i == size * size - 1 ? "520" : (i % 3 == 0 ? "201" : "100"));
-    }
-    std::string n = std::to_string(size);
-    return "Size0" + n + "x0" + n + ":classic:01:" + cells;
-}
-
-struct FrameFixture
-{
-    Engine::MemorySettingsStore store;
-    Engine::ManualClock clock;
-    std::unique_ptr<Engine::App> app;
-    GameScene scene;
-    InterfaceParts ui;
     BaseGrid* turner = nullptr;
     int frame = 0;
 
-    explicit FrameFixture(int size)
+    explicit FrameFixture(int size) : BenchGame(LEVEL, Bench::SquareRecord(size))
     {
-        Engine::Debug::SetConsoleEnabled(false);
-        EventController::ResetStatics();
-        Engine::TweenManager::ResetStatics();
-        Engine::Screen::SetSize(WIDTH, HEIGHT);
-        Engine::Settings::SetStore(&store);
-        SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
-        app = std::make_unique<Engine::App>(&clock);
-        const std::string record = SquareRecord(size);
-        scene =
-            BuildGameScene(*app, ContentPaths::Find(),
-                           [&](Engine::Scene&, GameScene& built)
-                           {
-                               auto player = std::make_shared<PlayerSecret>();
-                               player->level = LEVEL;
-                               Pool::Set<PlayerSecret>(player);
-                               built.gameConfig->levelDataNormal.listText[static_cast<size_t>(LEVEL - 1)] =
-                                   record;
-                               ui = built.ui;
-                           });
-        Step();
-        Step();
+        Step(2);
         // The rotatable cell nearest the source (spawn order: walls, then row by row).
         for (BaseComponent* cell : scene.gamePlay->listGrids)
         {
@@ -92,14 +55,6 @@ struct FrameFixture
             }
         }
     }
-    ~FrameFixture()
-    {
-        app.reset();
-        Engine::Settings::SetStore(nullptr);
-        EventController::ResetStatics();
-        Engine::TweenManager::ResetStatics();
-    }
-    void Step() { app->Step(1.0 / 60.0); }
     // One frame: keep the flow moving, update, draw.
     void Frame(Platform::SceneRenderer& renderer)
     {
