@@ -1,13 +1,11 @@
 #include "board/ColorConfigLoader.h"
+#include "tools/ConfigFile.h"
 #include "tools/Hex.h"
 
 #include "engine/Log.h"
 #include "tools/ConfigError.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 namespace Korvel
 {
@@ -121,14 +119,7 @@ ColorConfig ColorConfigLoader::Parse(std::string_view text, const std::string& f
 
 ColorConfig ColorConfigLoader::LoadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        throw ConfigError(path, "(file)", "cannot be opened");
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path);
+    return Parse(ReadConfigFile(path), path);
 }
 
 bool ColorConfigLoader::TryLoad(const std::string& path, ColorConfig& config, std::string* error)

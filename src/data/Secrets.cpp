@@ -1,4 +1,5 @@
 #include "data/Secrets.h"
+#include "tools/ConfigFile.h"
 #include "tools/Hex.h"
 
 #include "engine/Log.h"
@@ -8,8 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace Korvel
@@ -88,14 +87,7 @@ Secrets Secrets::Load(const std::string& path)
         throw ConfigError(path, "(file)",
                           "no secrets file here; give one with --secrets FILE or " + std::string(ENV_VAR));
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        throw ConfigError(path, "(file)", "cannot be read");
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    std::string text = ReadConfigFile(path);
     if (text.size() > MAX_FILE_BYTES)
     {
         throw ConfigError(path, "(file)", "too large for a secrets file");

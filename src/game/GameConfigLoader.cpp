@@ -1,11 +1,9 @@
 #include "game/GameConfigLoader.h"
 
 #include "tools/ConfigError.h"
+#include "tools/ConfigFile.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 namespace Korvel
 {
@@ -16,22 +14,6 @@ namespace
 using Json = nlohmann::json;
 
 constexpr int MAX_PREWARM = 10000;
-
-std::string ReadFile(const std::string& path, const std::string& field)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        throw ConfigError(path, field, "the file is missing or cannot be read");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-    {
-        throw ConfigError(path, field, "the file cannot be read");
-    }
-    return text.str();
-}
 
 const Json& Member(const Json& object, const char* name, const std::string& file, const std::string& where)
 {
@@ -80,7 +62,7 @@ void GameConfigLoader::ReadEntries(const std::string& text, DataTextConfig& asse
 DataTextConfig GameConfigLoader::LoadTextAsset(const std::string& path, const std::string& field)
 {
     DataTextConfig asset;
-    asset.txtData = ReadFile(path, field);
+    asset.txtData = ReadConfigFile(path, field);
     ReadEntries(asset.txtData, asset);
     if (asset.listText.empty())
     {
@@ -92,7 +74,7 @@ DataTextConfig GameConfigLoader::LoadTextAsset(const std::string& path, const st
 std::shared_ptr<GameConfig> GameConfigLoader::Load(const ContentPaths& paths)
 {
     std::string file = paths.Config(FILE_NAME);
-    return LoadFromText(ReadFile(file, "(file)"), file, paths);
+    return LoadFromText(ReadConfigFile(file, "(file)"), file, paths);
 }
 
 std::shared_ptr<GameConfig> GameConfigLoader::LoadFromText(const std::string& text, const std::string& file,

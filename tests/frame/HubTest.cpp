@@ -145,9 +145,16 @@ TEST_F(HubTest, DelayedRaiseIsNeverDeliveredInsideTheCall)
 
 TEST_F(HubTest, WithoutAHubEventsAreDropped)
 {
+    // A listener with no hub above it: nothing carries events to it, now or later.
+    auto scene = std::make_unique<Scene>("Main");
+    Recorder* rec = AddRecorder(*scene->CreateRoot("Loose"), "loose");
+    m_App->LoadScene(std::move(scene));
     EventController::RaiseEvent(EventList::NONE);
     EventController::RaiseEventDelay(0.0f, EventList::NONE);
+    m_App->StepFrames(3, 1.0 / 60);
     EXPECT_EQ(EventController::Instance(), nullptr);
+    EXPECT_TRUE(rec->events.empty());
+    EXPECT_EQ(rec->Count("Awake") + rec->Count("Update"), 0);
 }
 
 namespace
