@@ -12,6 +12,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "engine/TweenManager.h"
 #include "frame/EventController.h"
@@ -22,6 +23,7 @@
 #include "platform/Platform.h"
 #include "platform/SceneRenderer.h"
 #include "platform/SdlRenderer.h"
+#include "ui/ConfettiGroup.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
@@ -36,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace Korvel
 {
@@ -61,13 +64,15 @@ protected:
         Engine::Input::Reset();
         Engine::Debug::SetConsoleEnabled(false);
         Engine::Screen::SetSize(W, H);
+        Engine::Random::Seed(1); // the same confetti and coin flights on every run
         Engine::Settings::SetStore(&m_Store);
         SecuritySettingsStore::SetUp(
             Secrets::Load(std::string(LUMEN_SOURCE_DIR) + "/config/secrets.dev.json"));
         const char* dir = std::getenv("LUMEN_SCREENSHOT_DIR");
         m_Keep = dir != nullptr;
-        m_Dir =
-            dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "lumen-game-render";
+        m_Dir = dir ? std::filesystem::path(dir)
+                    : std::filesystem::temp_directory_path() /
+                          ("lumen-game-render-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_Dir);
     }
     void TearDown() override
@@ -165,7 +170,11 @@ TEST_F(GameRenderTest, LevelOneShowsTheBackgroundAndTheLitFlowAlongTheSolvedPath
     SDL_FreeSurface(png);
 
     ASSERT_TRUE(SolveUntilWin());
-    // The win screen starts fading in now: draw this frame before it covers the board.
+    // The win screen starts fading in now: draw this frame before it covers the board. The
+    // confetti bursts at random places and may cover any sampled pixel, so it sits this one out.
+    auto* confetti = m_App->FindFirstObjectOfType<ConfettiGroup>();
+    ASSERT_NE(confetti, nullptr);
+    confetti->GetNode().SetActive(false);
     Platform::OffscreenTarget target(W, H);
     Platform::SceneRenderer renderer(target.Renderer());
     renderer.RenderFrame(*m_App);
@@ -187,7 +196,8 @@ TEST_F(GameRenderTest, LevelOneShowsTheBackgroundAndTheLitFlowAlongTheSolvedPath
     Vector2 outside{scene.camera->GetNode().Position().x - halfW + 0.08f, 0.0f};
     Color background =
         Color::Lerp(Platform::Artwork::BACKGROUND_TOP, Platform::Artwork::BACKGROUND_BOTTOM, 0.5f);
-    EXPECT_TRUE(near(pixel(outside), background, 0.1f));
+    Color got = pixel(outside);
+    EXPECT_TRUE(near(got, background, 0.1f)) << got.r << ' ' << got.g << ' ' << got.b;
     // Every pipe the flow reached is drawn in the lit colour just inside the side it came in by.
     int checked = 0;
     for (BaseComponent* cell : Board().listGrids)
