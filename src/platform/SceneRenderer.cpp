@@ -112,6 +112,32 @@ void SliceSpans(float length, float startBorder, float endBorder, float out[4])
     out[3] = length;
 }
 
+// Draws a nine-sliced atlas entry stretched to width x height (in the caller's units, borders
+// taken at the entry's density); corner(x, y) maps a point measured from the top-left corner,
+// x right and y down, to pixels.
+template <typename Corner>
+void DrawNineSlice(IRenderer& renderer, const SpriteAtlas::Entry& entry, float width, float height,
+                   Color color, Corner corner)
+{
+    float inv = 1.0f / entry.density;
+    float xs[4], ys[4];
+    SliceSpans(width, entry.borderLeft * inv, entry.borderRight * inv, xs);
+    SliceSpans(height, entry.borderTop * inv, entry.borderBottom * inv, ys);
+    float us[4] = {0.0f, static_cast<float>(entry.borderLeft) / entry.width,
+                   1.0f - static_cast<float>(entry.borderRight) / entry.width, 1.0f};
+    float vs[4] = {0.0f, static_cast<float>(entry.borderTop) / entry.height,
+                   1.0f - static_cast<float>(entry.borderBottom) / entry.height, 1.0f};
+    Vertex v[16];
+    for (int j = 0; j < 4; ++j)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            v[j * 4 + i] = Vertex{corner(xs[i], ys[j]), color, {us[i], vs[j]}};
+        }
+    }
+    renderer.DrawGeometry(entry.texture, v, 16, NINE_SLICE.data(), static_cast<int>(NINE_SLICE.size()));
+}
+
 } // namespace
 
 SceneRenderer::SceneRenderer(IRenderer& renderer, SceneRendererOptions options)
@@ -321,26 +347,11 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
     if (entry->Sliced())
     {
         // Nine slices in world units, turned with the node.
-        float xs[4], ys[4];
-        float inv = 1.0f / entry->density;
-        SliceSpans(std::fabs(size.x), entry->borderLeft * inv, entry->borderRight * inv, xs);
-        SliceSpans(std::fabs(size.y), entry->borderTop * inv, entry->borderBottom * inv, ys);
-        float us[4] = {0.0f, static_cast<float>(entry->borderLeft) / entry->width,
-                       1.0f - static_cast<float>(entry->borderRight) / entry->width, 1.0f};
-        float vs[4] = {0.0f, static_cast<float>(entry->borderTop) / entry->height,
-                       1.0f - static_cast<float>(entry->borderBottom) / entry->height, 1.0f};
-        Vertex v[16];
-        for (int j = 0; j < 4; ++j)
-        {
-            for (int i = 0; i < 4; ++i)
-            {
-                Vector2 local{xs[i] - std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f - ys[j]};
-                Vector2 world = pos.XY() + Rotate(local, rot);
-                v[j * 4 + i] = Vertex{WorldToPixel(world), sprite.color, {us[i], vs[j]}};
-            }
-        }
-        m_Renderer.DrawGeometry(entry->texture, v, 16, NINE_SLICE.data(),
-                                static_cast<int>(NINE_SLICE.size()));
+        float w = std::fabs(size.x), h = std::fabs(size.y);
+        DrawNineSlice(m_Renderer, *entry, w, h, sprite.color,
+                      [&](float x, float y) {
+                          return WorldToPixel(pos.XY() + Rotate({x - w * 0.5f, h * 0.5f - y}, rot));
+                      });
         return;
     }
     Quad q;
@@ -737,24 +748,8 @@ void SceneRenderer::DrawUiImage(const Engine::Node& node, const UiRect& rectIn, 
 
     if (image->type == Engine::Image::Type::Sliced && entry && entry->Sliced())
     {
-        float inv = 1.0f / entry->density;
-        float xs[4], ys[4];
-        SliceSpans(rect.width, entry->borderLeft * inv, entry->borderRight * inv, xs);
-        SliceSpans(rect.height, entry->borderTop * inv, entry->borderBottom * inv, ys);
-        float us[4] = {0.0f, static_cast<float>(entry->borderLeft) / entry->width,
-                       1.0f - static_cast<float>(entry->borderRight) / entry->width, 1.0f};
-        float vs[4] = {0.0f, static_cast<float>(entry->borderTop) / entry->height,
-                       1.0f - static_cast<float>(entry->borderBottom) / entry->height, 1.0f};
-        Vertex v[16];
-        for (int j = 0; j < 4; ++j)
-        {
-            for (int i = 0; i < 4; ++i)
-            {
-                v[j * 4 + i] =
-                    Vertex{px(rect.x + xs[i], rect.y + rect.height - ys[j]), color, {us[i], vs[j]}};
-            }
-        }
-        m_Renderer.DrawGeometry(tex, v, 16, NINE_SLICE.data(), static_cast<int>(NINE_SLICE.size()));
+        DrawNineSlice(m_Renderer, *entry, rect.width, rect.height, color,
+                      [&](float x, float y) { return px(rect.x + x, rect.y + rect.height - y); });
         return;
     }
 
