@@ -1,73 +1,32 @@
-// The whole game scene for benchmarks, headless with a stepped clock on a 450 x 800 screen: clean
-// statics, an in-memory settings store, the development secrets, and the player standing at `level`
-// (optionally with that level's catalogue record replaced).
+// The whole game scene for benchmarks (the tests' game harness): the player standing at `level`,
+// optionally with that level's catalogue record replaced, content and secrets found as a run
+// finds them. The scene is built; its start step runs in the first Step.
 #pragma once
 
-#include "data/PlayerSecret.h"
+#include "common/GameHarness.h"
 #include "data/Secrets.h"
-#include "data/SecuritySettingsStore.h"
-#include "engine/App.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/SettingsStore.h"
-#include "engine/TweenManager.h"
-#include "frame/EventController.h"
-#include "frame/Pool.h"
 #include "game/ContentPaths.h"
 #include "game/GameConfig.h"
 #include "game/GameScene.h"
 
-#include <memory>
 #include <string>
 
 namespace Korvel::Bench
 {
 
-constexpr double FRAME = 1.0 / 60.0;
-
-struct BenchGame
+struct BenchGame : Testing::GameHarness
 {
-    Engine::MemorySettingsStore store;
-    Engine::ManualClock clock;
-    std::unique_ptr<Engine::App> app;
-    GameScene scene;
-
     explicit BenchGame(int level, const std::string& record = "")
+        : GameHarness(ContentPaths::Find(), Secrets::ResolvePath())
     {
-        Engine::Debug::SetConsoleEnabled(false);
-        EventController::ResetStatics();
-        Engine::TweenManager::ResetStatics();
-        Engine::Settings::SetStore(&store);
-        SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
-        app = std::make_unique<Engine::App>(&clock);
-        Engine::Random::Seed(1);
-        Engine::Screen::SetSize(450, 800);
-        scene = BuildGameScene(
-            *app, ContentPaths::Find(),
-            [&](Engine::Scene&, GameScene& built)
-            {
-                auto player = std::make_shared<PlayerSecret>();
-                player->level = level;
-                Pool::Set<PlayerSecret>(player);
-                if (!record.empty())
-                {
-                    built.gameConfig->levelDataNormal.listText[static_cast<size_t>(level - 1)] = record;
-                }
-            });
-    }
-    ~BenchGame()
-    {
-        app.reset();
-        Engine::Settings::SetStore(nullptr);
-        EventController::ResetStatics();
-        Engine::TweenManager::ResetStatics();
-    }
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            app->Step(FRAME);
-        }
+        Start(level,
+              [&](GameScene& built)
+              {
+                  if (!record.empty())
+                  {
+                      built.gameConfig->levelDataNormal.listText[static_cast<size_t>(level - 1)] = record;
+                  }
+              });
     }
 };
 

@@ -4,7 +4,11 @@
 //
 // Layout: row 1 holds the three sources (three-way style, at columns 1, 5 and 9) and crosses
 // between them; every other row is vertical straights, so each column hangs from row 1. Every
-// source reaches every cell that is not a source, and each cell mixes all three colours.
+// source reaches every cell that is not a source, and each cell mixes all three colours. The
+// cells come from the templates of a game configuration, as the level code spawns them.
+//
+// The spawning steps repeat tests/board/BoardFixture.h, which cannot be included here: it is
+// built on GoogleTest.
 #include "board/BaseComponent.h"
 #include "board/BoardBuilder.h"
 #include "board/ColorConfig.h"
@@ -15,6 +19,8 @@
 #include "engine/TweenManager.h"
 #include "frame/EventController.h"
 #include "frame/Pool.h"
+#include "game/GameConfig.h"
+#include "game/GameScene.h"
 #include "levels/Game.h"
 
 #include "AllocCounter.h"
@@ -34,10 +40,12 @@ struct BoardFixture
 {
     Engine::ManualClock clock;
     std::unique_ptr<Engine::App> app;
+    GameConfig config;
     GamePlayGroup* group = nullptr;
 
     BoardFixture()
     {
+        AssignCellTemplates(config);
         Engine::Debug::SetConsoleEnabled(false);
         EventController::ResetStatics();
         Engine::TweenManager::ResetStatics();
@@ -70,19 +78,21 @@ struct BoardFixture
         group->SetBoardSize(SIZE + 2, SIZE + 2);
         for (int c = 1; c <= SIZE; ++c)
         {
-            BoardBuilder::SpawnWall(*group, 0, c, false, StartPoint::TOP, Pos(0, c));
+            BoardBuilder::SpawnWall(*group, config.wallObj, 0, c, false, StartPoint::TOP, false, Pos(0, c));
         }
         for (int c = 1; c <= SIZE; ++c)
         {
-            BoardBuilder::SpawnWall(*group, SIZE + 1, c, false, StartPoint::BOT, Pos(SIZE + 1, c));
+            BoardBuilder::SpawnWall(*group, config.wallObj, SIZE + 1, c, false, StartPoint::BOT, true,
+                                    Pos(SIZE + 1, c));
         }
         for (int r = 1; r <= SIZE; ++r)
         {
-            BoardBuilder::SpawnWall(*group, r, 0, false, StartPoint::LEFT, Pos(r, 0));
+            BoardBuilder::SpawnWall(*group, config.wallObj, r, 0, false, StartPoint::LEFT, false, Pos(r, 0));
         }
         for (int r = 1; r <= SIZE; ++r)
         {
-            BoardBuilder::SpawnWall(*group, r, SIZE + 1, false, StartPoint::RIGHT, Pos(r, SIZE + 1));
+            BoardBuilder::SpawnWall(*group, config.wallObj, r, SIZE + 1, false, StartPoint::RIGHT, true,
+                                    Pos(r, SIZE + 1));
         }
         for (int r = 1; r <= SIZE; ++r)
         {
@@ -90,16 +100,16 @@ struct BoardFixture
             {
                 if (r == 1 && (c == 1 || c == 5 || c == 9))
                 {
-                    BoardBuilder::SpawnCell(*group, GridType::GRID_SOURCE, r, c, 0,
-                                            c == 1 ? 1 : (c == 5 ? 2 : 3), 3, Pos(r, c));
+                    BoardBuilder::SpawnCell(*group, config.sourceObj, r, c, 0, c == 1 ? 1 : (c == 5 ? 2 : 3),
+                                            3, Pos(r, c));
                 }
                 else if (r == 1)
                 {
-                    BoardBuilder::SpawnCell(*group, GridType::GRID_CROSS, r, c, 0, 0, 0, Pos(r, c));
+                    BoardBuilder::SpawnCell(*group, config.crossObj, r, c, 0, 0, 0, Pos(r, c));
                 }
                 else
                 {
-                    BoardBuilder::SpawnCell(*group, GridType::GRID_STRAIGHT, r, c, 1, 0, 0, Pos(r, c));
+                    BoardBuilder::SpawnCell(*group, config.straightObj, r, c, 1, 0, 0, Pos(r, c));
                 }
             }
         }

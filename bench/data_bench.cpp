@@ -11,43 +11,10 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
-#include <benchmark/benchmark.h>
+#include "AllocCounter.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <unistd.h>
-
-namespace
-{
-
-std::atomic<long> s_Allocations{0};
-
-} // namespace
-
-// Counts every allocation. GCC takes the free below for a mismatch with its built-in idea of
-// operator new, though both halves are replaced here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    s_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace
 {
@@ -104,17 +71,13 @@ void BM_SavePlayerRecord(benchmark::State& state)
         JsonSerializerModule json;
         SecureSettingsStoreModule secure(json);
         PlayerSecret record = TypicalRecord();
-        long allocations = 0;
-        for (auto _ : state)
-        {
-            record.AddGold(1); // a real change every save
-            long before = s_Allocations.load(std::memory_order_relaxed);
-            secure.SetObject("PlayerData", record);
-            secure.Save();
-            allocations += s_Allocations.load(std::memory_order_relaxed) - before;
-        }
-        state.counters["allocs_per_save"] =
-            benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+        Bench::MeasureWithAllocs(state,
+                                 [&]
+                                 {
+                                     record.AddGold(1); // a real change every save
+                                     secure.SetObject("PlayerData", record);
+                                     secure.Save();
+                                 });
         Engine::Settings::SetStore(nullptr);
     }
     std::filesystem::remove_all(dir);

@@ -5,19 +5,8 @@
 
 #include "board/BaseComponent.h"
 #include "board/GamePlayGroup.h"
-#include "data/PlayerSecret.h"
-#include "data/Secrets.h"
-#include "data/SecuritySettingsStore.h"
-#include "engine/App.h"
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/SettingsStore.h"
-#include "frame/EventController.h"
-#include "frame/Pool.h"
-#include "game/ContentPaths.h"
-#include "game/GameScene.h"
+
+#include <benchmark/benchmark.h>
 
 namespace Korvel
 {
@@ -30,18 +19,17 @@ struct GameFixture : Bench::BenchGame
 {
     GameFixture() : BenchGame(LEVEL_9X9) { Step(240); } // spawned, grown, settled
 
-    void TapSomeCell(int i)
+    // Taps a cell picked by `i` (a press and a release, a frame each); false on an empty place.
+    bool TapSomeCell(int i)
     {
-        GamePlayGroup& group = *scene.gamePlay;
+        GamePlayGroup& group = Board();
         BaseComponent* cell =
             group.BoardTile(1 + i % (group.TotalRow - 2), 1 + (i / 3) % (group.TotalCol - 2));
         if (cell)
         {
-            Engine::Vector2 screen = scene.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()));
-            Engine::Input::PointerDown(screen);
-            Step();
-            Engine::Input::PointerUp(screen);
+            TapCell(*cell);
         }
+        return cell != nullptr;
     }
 };
 
@@ -60,9 +48,9 @@ void BM_GameFrameAnimating(benchmark::State& state)
     Bench::MeasureWithAllocs(state,
                              [&]
                              {
-                                 if (++frame % 20 == 0)
+                                 if (++frame % 20 == 0 && fixture.TapSomeCell(frame / 20))
                                  {
-                                     fixture.TapSomeCell(frame / 20);
+                                     return; // the tap's press and release took two frames
                                  }
                                  fixture.Step();
                              });

@@ -1,5 +1,8 @@
-// Feeds arbitrary text to the level record parser: it must either parse or throw the format
-// error, never crash or read out of bounds.
+// Feeds arbitrary text to the level record parser and, when it parses, to the cell-token decoder
+// (building the authoring board decodes every playable cell) and one flow check at the solution
+// rotations: each step must either succeed or throw the format error, never crash or read out of
+// bounds.
+#include "authoring/RuleBoard.h"
 #include "levels/LevelHelper.h"
 
 #include <cstddef>
@@ -12,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try
     {
         Korvel::ParsedLevel level = Korvel::LevelHelper::ParseLevel(record);
-        (void)level;
+        Korvel::Authoring::RuleBoard board = Korvel::Authoring::RuleBoard::FromParsed(level);
+        (void)board.Check(board.SolutionRotations());
     }
     catch (const Korvel::LevelFormatError&)
     {

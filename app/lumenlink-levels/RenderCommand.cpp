@@ -15,13 +15,12 @@
 #include "frame/EventController.h"
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
+#include "game/GameConfig.h"
 #include "game/GameScene.h"
 #include "levels/Game.h"
 #include "levels/LevelHelper.h"
 #include "platform/Platform.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 
@@ -35,22 +34,12 @@ constexpr const char* USAGE =
     "usage: lumenlink-levels render (N | --record TEXT) --out FILE.png [--solved] [--flag name=value]...\n"
     "                               [--content DIR] [--size WIDTHxHEIGHT]\n"
     "  N             a level number: its record at the game's scramble for that level\n"
-    "  --record TEXT a record of the level grammar, shown as level 1 would show it\n"
+    "  --record TEXT a record of the level grammar, at the scramble level 2 would give it\n"
     "  --solved      tap it to its solution first and let the flow reach every bulb\n";
 
-// A copy of the content folder whose classic catalogue starts with the given record, so that
-// level 1 plays it.
-std::filesystem::path ContentWithRecord(const ContentPaths& source, const std::string& record)
-{
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("lumenlink-render-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy(source.root, dir, fs::copy_options::recursive);
-    std::ofstream(dir / "levels" / "levelDataNormal.txt", std::ios::trunc) << record << "\n"
-                                                                           << record << "\n";
-    return dir;
-}
+// A record given as text is played as this level: an ordinary one (no tutorial start, no
+// modes) that plays entry 1 of the classic catalogue, its own position.
+constexpr int RECORD_LEVEL = 2;
 
 int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -142,15 +131,12 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << USAGE;
         return 2;
     }
-    std::filesystem::path temporary;
     try
     {
         if (!record.empty())
         {
             LevelHelper::ParseLevel(record); // a bad record is reported before anything is built
-            temporary = ContentWithRecord(paths, record);
-            paths = ContentPaths::FromDirectory(temporary.string());
-            level = 1;
+            level = RECORD_LEVEL;
         }
         SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
         Engine::MemorySettingsStore store;
@@ -158,6 +144,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
         Engine::Debug::SetConsoleEnabled(false);
         *Pool::Get<Game>() = flags;
 
+        const std::string what = record.empty() ? "level " + std::to_string(*level) : "the record";
         int status = 0;
         {
             Engine::ManualClock clock;
@@ -168,7 +155,14 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             GameScene game = BuildGameScene(
                 app, paths,
                 [&](Engine::Scene&, GameScene& built)
-                { probe = built.hub->GetNode().CreateChild("RenderProbe")->AddComponent<AutoplayProbe>(); });
+                {
+                    if (!record.empty())
+                    {
+                        // In both entries: the catalogue must reach the level's position.
+                        built.gameConfig->levelDataNormal.listText = {record, record};
+                    }
+                    probe = built.hub->GetNode().CreateChild("RenderProbe")->AddComponent<AutoplayProbe>();
+                });
             Pool::Get<PlayerSecret>()->level = *level;
             AutoplayOptions options;
             options.from = options.to = *level;
@@ -178,7 +172,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             {
                 if (!bot.SolveNextBoard(why))
                 {
-                    err << "render: level " << *level << " could not be solved: " << why << "\n";
+                    err << "render: " << what << " could not be solved: " << why << "\n";
                     status = 1;
                 }
                 app.StepFrames(60, 1.0 / 60.0);
@@ -206,25 +200,17 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             }
             if (status == 0)
             {
-                out << "render: level " << *level << (solved ? " solved" : " at its scramble") << " -> "
-                    << output << "\n";
+                out << "render: " << what << (solved ? " solved" : " at its scramble") << " -> " << output
+                    << "\n";
             }
         }
         EventController::ResetStatics();
         Engine::Settings::SetStore(nullptr);
-        if (!temporary.empty())
-        {
-            std::filesystem::remove_all(temporary);
-        }
         return status;
     }
     catch (const std::exception& error)
     {
         err << "render: " << error.what() << "\n";
-        if (!temporary.empty())
-        {
-            std::filesystem::remove_all(temporary);
-        }
         return 1;
     }
 }

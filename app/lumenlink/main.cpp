@@ -16,6 +16,7 @@
 #include "game/ContentPaths.h"
 #include "game/GameScene.h"
 #include "levels/Game.h"
+#include "levels/LevelHelper.h"
 #include "platform/Platform.h"
 #include "tools/ConfigError.h"
 #include "ui/UIGroup.h"
@@ -80,26 +81,15 @@ struct Options
     bool verbose = false;
 };
 
+// A whole number in [low, high].
 bool ParseInt(std::string_view text, int low, int high, int& out)
 {
-    if (text.empty() || text.size() > 10)
+    std::optional<int32_t> value = LevelHelper::ParseInt32(text);
+    if (!value || *value < low || *value > high)
     {
         return false;
     }
-    long value = 0;
-    for (char c : text)
-    {
-        if (c < '0' || c > '9')
-        {
-            return false;
-        }
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high)
-    {
-        return false;
-    }
-    out = static_cast<int>(value);
+    out = *value;
     return true;
 }
 
@@ -170,8 +160,21 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
             }
             options.level = n;
         }
-        else if (arg == "--screenshot" || arg == "--data-dir" || arg == "--secrets" || arg == "--content" ||
-                 arg == "--record" || arg == "--replay")
+        else if (arg == Secrets::OPTION)
+        {
+            // Read by the secrets' own parser; here its value is only stepped over.
+            try
+            {
+                options.secrets = Secrets::OptionValue(argc, argv);
+            }
+            catch (const std::invalid_argument&)
+            {
+                return fail(arg + " needs a value");
+            }
+            need();
+        }
+        else if (arg == "--screenshot" || arg == "--data-dir" || arg == "--content" || arg == "--record" ||
+                 arg == "--replay")
         {
             if (!need() || value.empty())
             {
@@ -179,7 +182,6 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
             }
             (arg == "--screenshot" ? options.screenshot
              : arg == "--data-dir" ? options.dataDir
-             : arg == "--secrets"  ? options.secrets
              : arg == "--content"  ? options.content
              : arg == "--record"   ? options.record
                                    : options.replay) = value;
@@ -242,20 +244,20 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
     return std::nullopt;
 }
 
-// The level the bot or the replay starts from: a recording names it on its first action.
-int ReplayStartLevel(const std::string& path)
-{
-    std::vector<Authoring::AutoplayAction> actions;
-    std::string error;
-    if (Authoring::Autoplay::ReadRecording(path, actions, error) && !actions.empty())
-    {
-        return actions.front().level;
-    }
-    return 1;
-}
-
 int Run(const Options& options, Clock::time_point started)
 {
+    // A recording is read once, before anything is built: a malformed file stops here.
+    std::vector<Authoring::AutoplayAction> replay;
+    if (!options.replay.empty())
+    {
+        std::string error;
+        if (!Authoring::Autoplay::ReadRecording(options.replay, replay, error))
+        {
+            std::fprintf(stderr, "lumenlink: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath(options.secrets)));
 
     const bool bot = options.autoplay || !options.replay.empty();
@@ -314,7 +316,8 @@ int Run(const Options& options, Clock::time_point started)
     }
     else if (!options.replay.empty())
     {
-        Pool::Get<PlayerSecret>()->level = ReplayStartLevel(options.replay);
+        // The replay starts where the recording did: its first action names the level.
+        Pool::Get<PlayerSecret>()->level = replay.empty() ? 1 : replay.front().level;
     }
 
     auto firstFrame = [&]
@@ -341,6 +344,7 @@ int Run(const Options& options, Clock::time_point started)
             }
             autoplay.recordPath = options.record;
             autoplay.replayPath = options.replay;
+            autoplay.replay = std::move(replay);
             autoplay.memoryCheckpoints = options.memoryCheckpoints;
             Authoring::Autoplay player(app, game, *probe, autoplay, std::cout);
             status = player.Run();

@@ -54,14 +54,6 @@ void AutoplayProbe::OnEventRaise(std::string_view gameEvent, EventParam)
     {
         ++wins;
     }
-    else if (gameEvent == EventList::GamePlay::LEVEL_LOSE)
-    {
-        ++losses;
-    }
-    else if (gameEvent == EventList::GamePlay::NEW_GAME)
-    {
-        ++newGames;
-    }
 }
 
 Autoplay::Autoplay(Engine::App& app, GameScene& game, AutoplayProbe& probe, AutoplayOptions options,
@@ -411,7 +403,7 @@ bool Autoplay::ReadRecording(const std::string& path, std::vector<AutoplayAction
         std::string kind;
         AutoplayAction action;
         fields >> kind >> action.level >> action.frame >> action.time;
-        bool ok = static_cast<bool>(fields);
+        bool ok = static_cast<bool>(fields) && action.level >= 1;
         if (ok && kind == "tap")
         {
             action.kind = AutoplayAction::Kind::TAP;
@@ -464,13 +456,7 @@ void Autoplay::WriteRecording() const
 
 int Autoplay::Replay()
 {
-    std::vector<AutoplayAction> actions;
-    std::string error;
-    if (!ReadRecording(m_Options.replayPath, actions, error))
-    {
-        m_Out << "autoplay: " << error << "\n";
-        return 2;
-    }
+    const std::vector<AutoplayAction>& actions = m_Options.replay;
     GamePlayGroup& group = *m_Game.gamePlay;
     for (const AutoplayAction& action : actions)
     {
@@ -492,6 +478,11 @@ int Autoplay::Replay()
         else
         {
             ScreenLevelWin* win = m_Game.ui.win;
+            if (!win)
+            {
+                m_Out << "autoplay: the recorded button press finds no win screen\n";
+                return 1;
+            }
             Engine::Button* button = action.button == "next" ? win->btnNext : win->btnNoThanks;
             std::optional<Engine::Vector2> screen = button ? ButtonScreenPoint(*button) : std::nullopt;
             if (!screen)

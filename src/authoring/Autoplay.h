@@ -35,20 +35,6 @@ class Scene;
 namespace Authoring
 {
 
-struct AutoplayOptions
-{
-    int from = 1;
-    int to = 1;
-    double frameSeconds = 1.0 / 60.0;
-    double tapInterval = 0.2; // game seconds between taps
-    int extraTapBound = 40;   // taps allowed beyond the solver's plan before a level fails
-    double levelSecondsBound = 240.0;
-    std::string recordPath;
-    std::string replayPath;
-    // Levels after which the resident memory is printed (long-play checks).
-    std::vector<int> memoryCheckpoints;
-};
-
 // One action of a run, as recorded.
 struct AutoplayAction
 {
@@ -66,13 +52,28 @@ struct AutoplayAction
     std::string button; // BUTTON: "next" or "nothanks"
 };
 
+struct AutoplayOptions
+{
+    int from = 1;
+    int to = 1;
+    double frameSeconds = 1.0 / 60.0;
+    double tapInterval = 0.2; // game seconds between taps
+    int extraTapBound = 40;   // taps allowed beyond the solver's plan before a level fails
+    double levelSecondsBound = 240.0;
+    std::string recordPath;
+    // A run played back instead of playing levels: the file it was read from (ReadRecording)
+    // and its actions.
+    std::string replayPath;
+    std::vector<AutoplayAction> replay;
+    // Levels after which the resident memory is printed (long-play checks).
+    std::vector<int> memoryCheckpoints;
+};
+
 // Counts the session events the bot waits for; it sits under the hub, which collects it.
 class AutoplayProbe : public BaseBehaviour_, public IEventListener
 {
 public:
     int wins = 0;
-    int losses = 0;
-    int newGames = 0;
     bool IsActive() override { return GetNode().ActiveSelf(); }
     void OnEventRaise(std::string_view gameEvent, EventParam param) override;
 };

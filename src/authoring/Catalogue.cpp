@@ -2,7 +2,9 @@
 
 #include "authoring/RuleBoard.h"
 #include "authoring/Solver.h"
+#include "authoring/Validator.h"
 #include "game/GameConfig.h"
+#include "levels/LevelHelper.h"
 
 #include <algorithm>
 #include <map>
@@ -48,7 +50,7 @@ int RestSize(uint64_t family, int j, int count)
 }
 
 // Extra conditions some hand-picked slots need.
-bool SlotAccepts(bool mix, int index, const std::string& record)
+bool SlotAccepts(bool mix, int index, const RuleBoard& board)
 {
     if (mix || index != Catalogue::LEVEL_7_RECORD)
     {
@@ -56,12 +58,15 @@ bool SlotAccepts(bool mix, int index, const std::string& record)
     }
     // Level 7 shows one bulb already lit: the cell at row 1, column 3 starts solved even as a
     // target, so the record puts a target there and at least one more to turn.
-    RuleBoard board = RuleBoard::FromRecord(record);
     int special = board.Index(1, 3);
     return board.targets.size() >= 2 && board.At(special).type == GridType::GRID_TARGET;
 }
 
 } // namespace
+
+// The catalogues hold exactly the records the game's size classes draw from.
+static_assert(LevelHelper::LevelSpawnRange(0).end == Catalogue::CLASSIC_COUNT);
+static_assert(LevelHelper::MixLevelSpawnRange(0).end == Catalogue::MIX_COUNT);
 
 GenerateOptions Catalogue::ClassicSlot(int index)
 {
@@ -76,10 +81,6 @@ GenerateOptions Catalogue::ClassicSlot(int index)
         GenerateOptions o = Square(3, 5);
         o.targets = 1;
         return o;
-    }
-    if (index <= 12)
-    {
-        return Square(3, Ramp(index - 2, 11, 8, 30));
     }
     if (index == LEVEL_7_RECORD)
     {
@@ -99,74 +100,73 @@ GenerateOptions Catalogue::ClassicSlot(int index)
         o.loop = true;
         return o;
     }
-    if (index <= 23)
+    const int size = Validator::SizeClassOf(false, index);
+    const SpawnRange range = LevelHelper::LevelSpawnRange(size);
+    const int i = index - range.first;
+    const int count = range.Count();
+    GenerateOptions o;
+    switch (size)
     {
-        return Square(4, Ramp(index - 17, 7, 18, 40));
-    }
-    if (index <= 38)
-    {
-        GenerateOptions o = Square(5, Ramp(index - 24, 15, 25, 50));
+    case 3:
+        return Square(3, Ramp(i, count, 8, 30));
+    case 4:
+        // The class-4 records after the hand-picked ones (13-16).
+        return Square(4, Ramp(index - 17, range.end - 17, 18, 40));
+    case 5:
+        o = Square(5, Ramp(i, count, 25, 50));
         o.loop = index % 5 == 0;
         return o;
-    }
-    if (index <= 67)
-    {
-        GenerateOptions o = Square(6, Ramp(index - 39, 29, 30, 60));
+    case 6:
+        o = Square(6, Ramp(i, count, 30, 60));
         o.loop = index % 4 == 0;
         return o;
-    }
-    if (index <= 96)
-    {
-        GenerateOptions o = Square(7, Ramp(index - 68, 29, 35, 65));
+    case 7:
+        o = Square(7, Ramp(i, count, 35, 65));
         o.loop = index % 4 == 0;
         return o;
-    }
-    if (index <= 114)
-    {
-        GenerateOptions o = Square(8, Ramp(index - 97, 18, 40, 70));
+    case 8:
+        o = Square(8, Ramp(i, count, 40, 70));
         o.loop = index % 4 == 1;
         return o;
+    default:
+        o = Square(RestSize(CLASSIC_FAMILY, i, count), Ramp(i, count, 40, 100));
+        o.loop = index % 5 == 2;
+        return o;
     }
-    int j = index - 115;
-    const int count = CLASSIC_COUNT - 115;
-    GenerateOptions o = Square(RestSize(CLASSIC_FAMILY, j, count), Ramp(j, count, 40, 100));
-    o.loop = index % 5 == 2;
-    return o;
 }
 
 GenerateOptions Catalogue::MixSlot(int index)
 {
+    const int size = Validator::SizeClassOf(true, index);
+    const SpawnRange range = LevelHelper::MixLevelSpawnRange(size);
+    const int i = index - range.first;
+    const int count = range.Count();
     GenerateOptions o;
-    if (index <= 1)
+    switch (size)
     {
-        o = Square(4, index * 5);
+    case 4:
+        o = Square(4, i * 5);
         o.targets = 2;
-    }
-    else if (index <= 11)
-    {
-        o = Square(5, Ramp(index - 2, 10, 10, 35));
-    }
-    else if (index <= 17)
-    {
-        o = Square(6, Ramp(index - 12, 6, 25, 50));
+        break;
+    case 5:
+        o = Square(5, Ramp(i, count, 10, 35));
+        break;
+    case 6:
+        o = Square(6, Ramp(i, count, 25, 50));
         o.loop = index == 14;
-    }
-    else if (index <= 33)
-    {
-        o = Square(7, Ramp(index - 18, 16, 30, 60));
+        break;
+    case 7:
+        o = Square(7, Ramp(i, count, 30, 60));
         o.loop = index % 4 == 0;
-    }
-    else if (index <= 40)
-    {
-        o = Square(8, Ramp(index - 34, 7, 40, 65));
+        break;
+    case 8:
+        o = Square(8, Ramp(i, count, 40, 65));
         o.loop = index % 4 == 2;
-    }
-    else
-    {
-        int j = index - 41;
-        const int count = MIX_COUNT - 41;
-        o = Square(RestSize(MIX_FAMILY, j, count), Ramp(j, count, 40, 90));
+        break;
+    default:
+        o = Square(RestSize(MIX_FAMILY, i, count), Ramp(i, count, 40, 90));
         o.loop = index % 5 == 3;
+        break;
     }
     o.multiColor = true;
     return o;
@@ -180,11 +180,11 @@ std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, const std::
         options.seed = Generator::MixSeed(seed, mix ? MIX_FAMILY : CLASSIC_FAMILY,
                                           static_cast<uint64_t>(index), static_cast<uint64_t>(attempt));
         std::optional<GeneratedLevel> level = Generator::Generate(options);
-        if (!level || !SlotAccepts(mix, index, level->record))
+        if (!level || !SlotAccepts(mix, index, level->board))
         {
             continue;
         }
-        RuleBoard board = RuleBoard::FromRecord(level->record);
+        const RuleBoard& board = level->board;
         bool wonSomewhere = false;
         for (const LevelPlay& play : plays)
         {

@@ -1,6 +1,7 @@
 // The shipped level content: both catalogues and both per-level tables, built from one seed.
 //
-// Layout (index ranges of the size classes):
+// Layout (index ranges of the size classes, as LevelHelper::LevelSpawnRange and
+// MixLevelSpawnRange give them to the game):
 //   classic  0 level 1 (tutorial), 1 level 2, 2-12 class 3, 13-23 class 4, 24-38 class 5,
 //            39-67 class 6, 68-96 class 7, 97-114 class 8, 115-1133 levels 116-1134 in order
 //            (7 x 7 to 9 x 9, rising difficulty)

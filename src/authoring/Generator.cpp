@@ -1,6 +1,7 @@
 #include "authoring/Generator.h"
 
 #include "authoring/RuleBoard.h"
+#include "authoring/Validator.h"
 #include "levels/SeededRandom.h"
 
 #include <algorithm>
@@ -711,39 +712,6 @@ std::optional<std::string> Builder::Build()
     return Record();
 }
 
-bool Check(const std::string& record, bool multiColor)
-{
-    RuleBoard board = RuleBoard::FromRecord(record);
-    if (board.sources.empty() || board.targets.empty())
-    {
-        return false;
-    }
-    std::vector<int8_t> rots = board.SolutionRotations();
-    if (!board.Check(rots).won)
-    {
-        return false;
-    }
-    if (board.HasUnpairedPipe())
-    {
-        RuleOptions laser;
-        laser.laserWalls = true;
-        if (!board.Check(rots, laser).won)
-        {
-            return false;
-        }
-    }
-    if (!multiColor)
-    {
-        RuleOptions oneWay;
-        oneWay.oneWay = true;
-        if (!board.Check(rots, oneWay, board.OneWayInlines(oneWay)).won)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 uint64_t Generator::MixSeed(uint64_t base, uint64_t family, uint64_t index, uint64_t attempt)
@@ -770,9 +738,14 @@ std::optional<GeneratedLevel> Generator::Generate(const GenerateOptions& options
     {
         Builder builder(options, MixSeed(options.seed, 0x6C756D656Eull, 0, static_cast<uint64_t>(attempt)));
         std::optional<std::string> record = builder.Build();
-        if (record && Check(*record, options.multiColor))
+        if (!record)
         {
-            return GeneratedLevel{std::move(*record), attempt + 1};
+            continue;
+        }
+        RuleBoard board = RuleBoard::FromRecord(*record);
+        if (Validator::CheckBoard(board, options.multiColor).empty())
+        {
+            return GeneratedLevel{std::move(*record), std::move(board)};
         }
     }
     return std::nullopt;

@@ -6,10 +6,13 @@
 // mix-colour levels, the sources of the network's colours); branches that lead to no target
 // are cut back. A network's cells take the piece that has exactly its used line ends (two ends
 // in a line: a straight; at an angle: a curve; three: a three-way piece), sometimes one end more
-// that leads nowhere. Free cells become decoys or stay empty. The record is then checked with
-// the game's rules at its solution rotations (classic records also as one-way levels); a board
-// that fails is grown again from the next draw of the same seed.
+// that leads nowhere. Free cells become decoys or stay empty. The record is then checked as the
+// validator checks a catalogue record (Validator::CheckBoard: the game's rules at its solution
+// rotations, classic records also as one-way levels); a board that fails is grown again from the
+// next draw of the same seed.
 #pragma once
+
+#include "authoring/RuleBoard.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,7 +36,7 @@ struct GenerateOptions
 struct GeneratedLevel
 {
     std::string record;
-    int attempts = 0; // boards grown until one passed its check
+    RuleBoard board; // the record, parsed
 };
 
 class Generator

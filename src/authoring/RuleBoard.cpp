@@ -1,7 +1,10 @@
 #include "authoring/RuleBoard.h"
-#include "board/GridHelper.h"
 
+#include "board/GridHelper.h"
 #include "levels/LevelHelper.h"
+
+#include <algorithm>
+#include <span>
 
 namespace Korvel::Authoring
 {
@@ -347,48 +350,10 @@ std::vector<int8_t> RuleBoard::OneWayInlines(const RuleOptions& options) const
     return origin;
 }
 
-int RuleBoard::GetMix2Colors(const int8_t* colors, int count)
-{
-    bool has1 = false;
-    bool has2 = false;
-    bool has3 = false;
-    for (int i = 0; i < count; ++i)
-    {
-        has1 = has1 || colors[i] == 1;
-        has2 = has2 || colors[i] == 2;
-        has3 = has3 || colors[i] == 3;
-    }
-    return GridHelper::MixOfPrimaries(has1, has2, has3);
-}
-
 int RuleBoard::GetColorIndex(const int8_t* colors, int count)
 {
-    if (count <= 0)
-    {
-        return 0;
-    }
-    if (count == 1)
-    {
-        return colors[0];
-    }
-    if (count == 2)
-    {
-        return GetMix2Colors(colors, count);
-    }
-    if (count == 3)
-    {
-        bool has1 = false;
-        bool has2 = false;
-        bool has3 = false;
-        for (int i = 0; i < 3; ++i)
-        {
-            has1 = has1 || colors[i] == 1;
-            has2 = has2 || colors[i] == 2;
-            has3 = has3 || colors[i] == 3;
-        }
-        return (has1 && has2 && has3) ? 7 : GetMix2Colors(colors, count);
-    }
-    return colors[0];
+    return GridHelper::GetColorIndex(
+        std::span<const int8_t>(colors, static_cast<size_t>(std::max(0, count))));
 }
 
 } // namespace Korvel::Authoring

@@ -148,9 +148,9 @@ public:
     // change where flow goes (a plain wall with laser ends passes flow into its playable cell).
     bool HasUnpairedPipe() const;
 
-    // Colour of a cell from the distinct colours that reached it, in arrival order.
+    // Colour of a cell from the distinct colours that reached it, in arrival order (the game's
+    // GridHelper::GetColorIndex).
     static int GetColorIndex(const int8_t* colors, int count);
-    static int GetMix2Colors(const int8_t* colors, int count);
 };
 
 } // namespace Authoring

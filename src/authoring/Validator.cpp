@@ -1,5 +1,6 @@
 #include "authoring/Validator.h"
 
+#include "authoring/Catalogue.h"
 #include "authoring/RuleBoard.h"
 #include "game/GameConfig.h"
 #include "levels/LevelHelper.h"
@@ -16,6 +17,7 @@ namespace
 
 const char* CLASSIC_NAME = "levelDataNormal";
 const char* MIX_NAME = "levelDataMixColor";
+const char* PARSE_FAULT = "does not parse: ";
 
 std::string Where(bool mix, int index)
 {
@@ -53,27 +55,24 @@ void ReportTargets(const RuleBoard& board, const FlowResult& flow, const std::st
 
 int Validator::SizeClassOf(bool mixCatalogue, int index)
 {
-    if (mixCatalogue)
-    {
-        return index <= 1 ? 4 : index <= 11 ? 5 : index <= 17 ? 6 : index <= 33 ? 7 : index <= 40 ? 8 : 0;
-    }
-    if (index <= 1)
+    if (!mixCatalogue && index < LevelHelper::LevelSpawnRange(3).first)
     {
         return -1;
     }
-    return index <= 12    ? 3
-           : index <= 23  ? 4
-           : index <= 38  ? 5
-           : index <= 67  ? 6
-           : index <= 96  ? 7
-           : index <= 114 ? 8
-                          : 0;
+    for (int size = mixCatalogue ? 4 : 3; size <= 8; ++size)
+    {
+        if ((mixCatalogue ? LevelHelper::MixLevelSpawnRange(size) : LevelHelper::LevelSpawnRange(size))
+                .Contains(index))
+        {
+            return size;
+        }
+    }
+    return 0;
 }
 
 std::vector<std::string> Validator::CheckRecord(const std::string& record, bool mixCatalogue,
                                                 std::vector<std::pair<int, int>>* decoys)
 {
-    std::vector<std::string> faults;
     RuleBoard board;
     try
     {
@@ -81,9 +80,15 @@ std::vector<std::string> Validator::CheckRecord(const std::string& record, bool 
     }
     catch (const std::exception& error)
     {
-        faults.push_back(std::string("does not parse: ") + error.what());
-        return faults;
+        return {std::string(PARSE_FAULT) + error.what()};
     }
+    return CheckBoard(board, mixCatalogue, decoys);
+}
+
+std::vector<std::string> Validator::CheckBoard(const RuleBoard& board, bool mixCatalogue,
+                                               std::vector<std::pair<int, int>>* decoys)
+{
+    std::vector<std::string> faults;
     if (board.sources.empty())
     {
         faults.push_back("has no source");
@@ -143,8 +148,18 @@ ValidationReport Validator::Validate(const LevelTables& tables, const ValidateOp
         for (size_t i = 0; i < list.size(); ++i)
         {
             int index = static_cast<int>(i);
+            RuleBoard board;
+            try
+            {
+                board = RuleBoard::FromRecord(list[i]);
+            }
+            catch (const std::exception& error)
+            {
+                add(ValidationIssue::Kind::ERROR, Where(mix, index), std::string(PARSE_FAULT) + error.what());
+                continue;
+            }
             std::vector<std::pair<int, int>> decoys;
-            for (const std::string& fault : CheckRecord(list[i], mix, &decoys))
+            for (const std::string& fault : CheckBoard(board, mix, &decoys))
             {
                 add(ValidationIssue::Kind::ERROR, Where(mix, index), fault);
             }
@@ -152,15 +167,6 @@ ValidationReport Validator::Validate(const LevelTables& tables, const ValidateOp
             {
                 add(ValidationIssue::Kind::DECOY, Where(mix, index),
                     "decoy at row " + std::to_string(row) + ", column " + std::to_string(col));
-            }
-            RuleBoard board;
-            try
-            {
-                board = RuleBoard::FromRecord(list[i]);
-            }
-            catch (const std::exception&)
-            {
-                continue; // reported above
             }
             if (mix && !board.isMultiColor)
             {
@@ -190,15 +196,17 @@ ValidationReport Validator::Validate(const LevelTables& tables, const ValidateOp
     }
     if (options.layout)
     {
-        if (static_cast<int>(tables.classic.size()) < 1134)
+        if (static_cast<int>(tables.classic.size()) < Catalogue::CLASSIC_COUNT)
         {
             add(ValidationIssue::Kind::ERROR, CLASSIC_NAME,
-                "holds " + std::to_string(tables.classic.size()) + " records, the layout needs 1134");
+                "holds " + std::to_string(tables.classic.size()) + " records, the layout needs " +
+                    std::to_string(Catalogue::CLASSIC_COUNT));
         }
-        if (static_cast<int>(tables.mix.size()) < 658)
+        if (static_cast<int>(tables.mix.size()) < Catalogue::MIX_COUNT)
         {
             add(ValidationIssue::Kind::ERROR, MIX_NAME,
-                "holds " + std::to_string(tables.mix.size()) + " records, the layout needs 658");
+                "holds " + std::to_string(tables.mix.size()) + " records, the layout needs " +
+                    std::to_string(Catalogue::MIX_COUNT));
         }
     }
     if (!options.levels)
@@ -208,10 +216,11 @@ ValidationReport Validator::Validate(const LevelTables& tables, const ValidateOp
     for (const auto* table : {&tables.matrixSize, &tables.difficulty})
     {
         const char* name = table == &tables.matrixSize ? "levelMatrixSize1" : "levelDifficulty1";
-        if (table->size() < 115)
+        if (static_cast<int>(table->size()) < Catalogue::TABLE_COUNT)
         {
             add(ValidationIssue::Kind::ERROR, name,
-                "holds " + std::to_string(table->size()) + " entries, levels 1-115 need one each");
+                "holds " + std::to_string(table->size()) + " entries, levels 1-" +
+                    std::to_string(Catalogue::TABLE_COUNT) + " need one each");
         }
         for (size_t i = 0; i < table->size(); ++i)
         {

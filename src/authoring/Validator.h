@@ -15,6 +15,7 @@
 #pragma once
 
 #include "authoring/LevelPlays.h"
+#include "authoring/RuleBoard.h"
 
 #include <string>
 #include <vector>
@@ -61,8 +62,13 @@ public:
     // The faults of one record; decoy cells (row, column pairs) go to `decoys` when given.
     static std::vector<std::string> CheckRecord(const std::string& record, bool mixCatalogue,
                                                 std::vector<std::pair<int, int>>* decoys = nullptr);
-    // The size class an index of a catalogue serves: 3-8, or 0 for the records past the classes
-    // (7 x 7 to 9 x 9), -1 for classic records 0 and 1 (levels 1 and 2, any size).
+    // The same checks over a parsed record (everything but the parse); the generator keeps a
+    // board only when this finds no fault.
+    static std::vector<std::string> CheckBoard(const RuleBoard& board, bool mixCatalogue,
+                                               std::vector<std::pair<int, int>>* decoys = nullptr);
+    // The size class an index of a catalogue serves (the ranges the game draws from, in
+    // LevelHelper): 3-8, or 0 for the records past the classes (7 x 7 to 9 x 9), -1 for classic
+    // records 0 and 1 (levels 1 and 2, any size).
     static int SizeClassOf(bool mixCatalogue, int index);
 };
 

@@ -41,33 +41,36 @@ using Engine::Vector3;
 
 namespace
 {
-// The order every side walk uses.
-constexpr StartPoint SIDE_ORDER[4] = {StartPoint::TOP, StartPoint::BOT, StartPoint::LEFT, StartPoint::RIGHT};
-
-// Row and column steps towards a side; false for CENTER or a value outside the four sides.
-bool StepTowards(StartPoint side, int& dRow, int& dCol)
+// The four sides in the order every side walk uses, each with the step to the neighbour beyond
+// it, the side that neighbour shows back, and the line-matrix entries of both ends (the
+// neighbour query reads them directly: it runs for every cell of every check).
+struct SideStep
 {
-    switch (side)
+    StartPoint side;
+    StartPoint facing;
+    int dRow;
+    int dCol;
+    int end[2];
+    int facingEnd[2];
+};
+constexpr SideStep SIDE_STEPS[4] = {
+    {StartPoint::TOP, StartPoint::BOT, -1, 0, {0, 1}, {2, 1}},
+    {StartPoint::BOT, StartPoint::TOP, 1, 0, {2, 1}, {0, 1}},
+    {StartPoint::LEFT, StartPoint::RIGHT, 0, -1, {1, 0}, {1, 2}},
+    {StartPoint::RIGHT, StartPoint::LEFT, 0, 1, {1, 2}, {1, 0}},
+};
+
+// The step towards a side; null for CENTER or a value outside the four sides.
+const SideStep* StepTowards(StartPoint side)
+{
+    for (const SideStep& step : SIDE_STEPS)
     {
-    case StartPoint::TOP:
-        dRow = -1;
-        dCol = 0;
-        return true;
-    case StartPoint::BOT:
-        dRow = 1;
-        dCol = 0;
-        return true;
-    case StartPoint::LEFT:
-        dRow = 0;
-        dCol = -1;
-        return true;
-    case StartPoint::RIGHT:
-        dRow = 0;
-        dCol = 1;
-        return true;
-    default:
-        return false;
+        if (step.side == side)
+        {
+            return &step;
+        }
     }
+    return nullptr;
 }
 
 // The drawn colour stops moving once it is this close (squared distance over r, g, b, a).
@@ -399,22 +402,6 @@ void BaseComponent::PrepareCheckConnect()
 
 std::vector<BaseComponent*>& BaseComponent::GetGridsCanConnect(int color, bool isInit)
 {
-    // The four sides in query order: the step to the neighbour, this cell's line-end entry and
-    // the neighbour's facing entry.
-    struct SideStep
-    {
-        StartPoint facing;
-        int dRow;
-        int dCol;
-        int end[2];
-        int facingEnd[2];
-    };
-    static constexpr SideStep STEPS[4] = {
-        {StartPoint::BOT, -1, 0, {0, 1}, {2, 1}},   // TOP
-        {StartPoint::TOP, 1, 0, {2, 1}, {0, 1}},    // BOT
-        {StartPoint::RIGHT, 0, -1, {1, 0}, {1, 2}}, // LEFT
-        {StartPoint::LEFT, 0, 1, {1, 2}, {1, 0}},   // RIGHT
-    };
     GamePlayGroup* group = Group();
     std::vector<BaseComponent*>& list = group->listGridConnectCache;
     list.clear();
@@ -422,7 +409,7 @@ std::vector<BaseComponent*>& BaseComponent::GetGridsCanConnect(int color, bool i
     {
         return list; // flow enters targets and never leaves them
     }
-    for (const SideStep& step : STEPS)
+    for (const SideStep& step : SIDE_STEPS)
     {
         if (CurrentLine[static_cast<size_t>(step.end[0])][static_cast<size_t>(step.end[1])] != 1)
         {
@@ -569,11 +556,11 @@ void BaseComponent::SetLaserEndPoints()
         return;
     }
     GamePlayGroup* group = Group();
-    for (StartPoint side : SIDE_ORDER)
+    for (const SideStep& step : SIDE_STEPS)
     {
-        if (IsHaveLine(side) && CheckLaserStuck(side))
+        if (IsHaveLine(step.side) && CheckLaserStuck(step.side))
         {
-            if (Engine::ParticleEffect* effect = group->SpawnEndEffect(GetWaterPos(side), m_NewColor))
+            if (Engine::ParticleEffect* effect = group->SpawnEndEffect(GetWaterPos(step.side), m_NewColor))
             {
                 laserEffects.push_back(effect);
             }
@@ -587,24 +574,18 @@ bool BaseComponent::CheckLaserStuck(StartPoint point) const
     {
         return false;
     }
-    int dRow = 0;
-    int dCol = 0;
-    if (!StepTowards(point, dRow, dCol))
+    const SideStep* step = StepTowards(point);
+    if (!step)
     {
         return true;
     }
     const GamePlayGroup* group = Group();
-    const BaseComponent* beyond = group->GetGrid(Row + dRow, Col + dCol);
-    if (!beyond)
+    const BaseComponent* beyond = group->GetGrid(Row + step->dRow, Col + step->dCol);
+    if (!beyond || !beyond->IsHaveLine(step->facing))
     {
         return true;
     }
-    StartPoint facing = Opposite(point);
-    if (!beyond->IsHaveLine(facing))
-    {
-        return true;
-    }
-    return group->isOneWayBlock && beyond->IsOneWayBlock && beyond->Inline != facing;
+    return group->isOneWayBlock && beyond->IsOneWayBlock && beyond->Inline != step->facing;
 }
 
 void BaseComponent::ClearLaserEffects()
@@ -683,11 +664,11 @@ void BaseComponent::OnSetActiveArrow()
 
 Vector2 BaseComponent::GetDestination(StartPoint point) const
 {
-    for (StartPoint side : SIDE_ORDER)
+    for (const SideStep& step : SIDE_STEPS)
     {
-        if (side != point && IsHaveLine(side))
+        if (step.side != point && IsHaveLine(step.side))
         {
-            return GetWaterPos(side);
+            return GetWaterPos(step.side);
         }
     }
     return CenterPos();

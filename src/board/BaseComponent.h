@@ -211,7 +211,6 @@ public:
 protected:
     friend class BoardBuilder;
     friend struct CellTemplateBuild;
-    friend class GamePlayGroup;
 
     // The water state of a fresh cell (step 10 of the reset).
     void ClearWaterState();
@@ -229,8 +228,6 @@ protected:
     StartPoint m_StartWater = StartPoint::CENTER;
     bool m_IsScale = false;
     bool m_IsGrowUp = false;
-    // Membership mark of the check's walk (the walk number that reached this cell).
-    uint32_t m_WalkMark = 0;
 
     // Rotation.
     bool m_IsRotating = false;

@@ -253,46 +253,8 @@ const NodeTemplate& BoardBuilder::WallTemplate()
     return s_Template;
 }
 
-const NodeTemplate* BoardBuilder::TemplateFor(GridType type)
-{
-    switch (type)
-    {
-    case GridType::NONE:
-        return &NoneTemplate();
-    case GridType::WALL:
-        return &WallTemplate();
-    case GridType::GRID_SOURCE:
-        return &SourceTemplate();
-    case GridType::GRID_TARGET:
-        return &TargetTemplate();
-    case GridType::GRID_STRAIGHT:
-        return &StraightTemplate();
-    case GridType::GRID_CROSS:
-        return &CrossTemplate();
-    case GridType::GRID_CURVE:
-        return &CurveTemplate();
-    }
-    return nullptr;
-}
-
 namespace
 {
-BaseComponent* SpawnFrom(GamePlayGroup& group, const NodeTemplate& tmpl, int row, int col,
-                         Engine::Vector2 localPos, Node* parent)
-{
-    Node* host = parent ? parent : (group.transGridParent ? group.transGridParent : &group.GetNode());
-    Node* node = group.CellPool().Spawn(tmpl, host);
-    if (!node)
-    {
-        return nullptr;
-    }
-    node->SetName(CellName(row, col));
-    node->SetLocalPosition(Engine::Vector3(localPos.x, localPos.y, 0.0f));
-    node->SetLocalRotation(0.0f);
-    node->SetLocalScale(Engine::Vector3::One());
-    return node->GetComponent<BaseComponent>();
-}
-
 bool CheckPosition(const GamePlayGroup& group, int row, int col, const char* what)
 {
     if (row >= 0 && col >= 0 && row < group.TotalRow && col < group.TotalCol)
@@ -304,26 +266,55 @@ bool CheckPosition(const GamePlayGroup& group, int row, int col, const char* wha
                             " x " + std::to_string(group.TotalCol) + " board; nothing spawned");
     return false;
 }
-} // namespace
 
-BaseComponent* BoardBuilder::SpawnCell(GamePlayGroup& group, GridType type, int row, int col, int trueRot,
-                                       int color, int style, Engine::Vector2 localPos, Node* parent)
+// A node of tmpl from the group's pool, named and placed, and its component T; null (the problem
+// logged, the node handed back) for a position outside the board or a template that builds no T.
+template <typename T>
+T* SpawnFrom(GamePlayGroup& group, const NodeTemplate& tmpl, int row, int col, Engine::Vector2 localPos,
+             Node* parent, const char* what)
 {
-    const NodeTemplate* tmpl = TemplateFor(type);
-    if (!tmpl || type == GridType::WALL)
-    {
-        Engine::Debug::LogError("BoardBuilder::SpawnCell: cell kind " +
-                                std::to_string(static_cast<int>(type)) + " at (" + std::to_string(row) +
-                                ", " + std::to_string(col) + ") is not a playable kind; nothing spawned");
-        return nullptr;
-    }
-    if (!CheckPosition(group, row, col, "SpawnCell"))
+    if (!CheckPosition(group, row, col, what))
     {
         return nullptr;
     }
-    BaseComponent* cell = SpawnFrom(group, *tmpl, row, col, localPos, parent);
+    Node* host = parent ? parent : (group.transGridParent ? group.transGridParent : &group.GetNode());
+    Node* node = group.CellPool().Spawn(tmpl, host);
+    if (!node)
+    {
+        return nullptr;
+    }
+    T* cell = node->GetComponent<T>();
     if (!cell)
     {
+        Engine::Debug::LogError(std::string("BoardBuilder::") + what + ": template '" + tmpl.name + "' at (" +
+                                std::to_string(row) + ", " + std::to_string(col) +
+                                ") builds no cell of that kind; nothing spawned");
+        group.CellPool().Recycle(node);
+        return nullptr;
+    }
+    node->SetName(CellName(row, col));
+    node->SetLocalPosition(Engine::Vector3(localPos.x, localPos.y, 0.0f));
+    node->SetLocalRotation(0.0f);
+    node->SetLocalScale(Engine::Vector3::One());
+    return cell;
+}
+} // namespace
+
+BaseComponent* BoardBuilder::SpawnCell(GamePlayGroup& group, const NodeTemplate& tmpl, int row, int col,
+                                       int trueRot, int color, int style, Engine::Vector2 localPos,
+                                       Node* parent)
+{
+    BaseComponent* cell = SpawnFrom<BaseComponent>(group, tmpl, row, col, localPos, parent, "SpawnCell");
+    if (!cell)
+    {
+        return nullptr;
+    }
+    if (cell->IsWall())
+    {
+        Engine::Debug::LogError("BoardBuilder::SpawnCell: template '" + tmpl.name + "' at (" +
+                                std::to_string(row) + ", " + std::to_string(col) +
+                                ") is a wall; walls are spawned by SpawnWall; nothing spawned");
+        group.CellPool().Recycle(&cell->GetNode());
         return nullptr;
     }
     cell->OnInit(row, col, trueRot, color, style);
@@ -331,20 +322,17 @@ BaseComponent* BoardBuilder::SpawnCell(GamePlayGroup& group, GridType type, int 
     return cell;
 }
 
-WallComponent* BoardBuilder::SpawnWall(GamePlayGroup& group, int row, int col, bool isHavePipe,
-                                       StartPoint side, Engine::Vector2 localPos, Node* parent)
+WallComponent* BoardBuilder::SpawnWall(GamePlayGroup& group, const NodeTemplate& tmpl, int row, int col,
+                                       bool isHavePipe, StartPoint side, bool isReverse,
+                                       Engine::Vector2 localPos, Node* parent)
 {
-    if (!CheckPosition(group, row, col, "SpawnWall"))
-    {
-        return nullptr;
-    }
-    auto* wall = static_cast<WallComponent*>(SpawnFrom(group, WallTemplate(), row, col, localPos, parent));
+    WallComponent* wall = SpawnFrom<WallComponent>(group, tmpl, row, col, localPos, parent, "SpawnWall");
     if (!wall)
     {
         return nullptr;
     }
     wall->OnInit(row, col, 0, 0, 0);
-    wall->SetupWall(isHavePipe, side, false);
+    wall->SetupWall(isHavePipe, side, isReverse);
     group.AddGrid(wall);
     return wall;
 }

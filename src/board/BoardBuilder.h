@@ -1,6 +1,7 @@
 // The cell templates (what an editor's prefabs would be) and the entry points that put cells on
-// the board: take a cell of a kind from the group's pool, place it, initialise it (OnInit) and
-// add it to the group's grid and lists.
+// the board: take a cell of a template from the group's pool, place it, initialise it (OnInit)
+// and add it to the group's grid and lists. The game builds its GameConfig templates with these
+// builders (AssignCellTemplates) and spawns every wall and cell through SpawnWall and SpawnCell.
 //
 // Template layout, read by the renderer:
 //   cell root        the cell component; a 1 x 1 tap area on rotatable kinds; "Blank" marker
@@ -33,19 +34,21 @@ public:
     static const Engine::NodeTemplate& CurveTemplate();
     static const Engine::NodeTemplate& NoneTemplate();
     static const Engine::NodeTemplate& WallTemplate();
-    // The template of a kind; null for a value that names no kind.
-    static const Engine::NodeTemplate* TemplateFor(GridType type);
 
-    // A playable cell at [row, col] (border ring included in the numbering), at a local position
-    // under parent (default: the group's transGridParent, else the group's node), named
-    // "Row r | Col c", initialised with (row, col, trueRot, color, style) and added to the
-    // group. Null (with an error naming the problem) for an unknown kind, a wall kind, or a
-    // position outside the board; nothing is spawned then.
-    static BaseComponent* SpawnCell(GamePlayGroup& group, GridType type, int row, int col, int trueRot,
-                                    int color, int style, Engine::Vector2 localPos,
+    // A playable cell from tmpl (the game passes the template of the cell's code in its
+    // GameConfig) at [row, col] (border ring included in the numbering), taken from the group's
+    // pool and placed at a local position under parent (default: the group's transGridParent,
+    // else the group's node), named "Row r | Col c", initialised with (row, col, trueRot, color,
+    // style) and added to the group. Null (with an error naming the problem) for a position
+    // outside the board, a template without a cell component, or a wall template; nothing stays
+    // spawned then.
+    static BaseComponent* SpawnCell(GamePlayGroup& group, const Engine::NodeTemplate& tmpl, int row, int col,
+                                    int trueRot, int color, int style, Engine::Vector2 localPos,
                                     Engine::Node* parent = nullptr);
-    // A border wall: spawned like a cell with rotation 0, colour 0, style 0, then SetupWall.
-    static WallComponent* SpawnWall(GamePlayGroup& group, int row, int col, bool isHavePipe, StartPoint side,
+    // A border wall from tmpl (the game's wallObj): spawned like a cell with rotation 0, colour 0,
+    // style 0, then SetupWall(isHavePipe, side, isReverse).
+    static WallComponent* SpawnWall(GamePlayGroup& group, const Engine::NodeTemplate& tmpl, int row, int col,
+                                    bool isHavePipe, StartPoint side, bool isReverse,
                                     Engine::Vector2 localPos, Engine::Node* parent = nullptr);
 };
 

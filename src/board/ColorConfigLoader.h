@@ -18,8 +18,8 @@ namespace Korvel
 class ColorConfigLoader
 {
 public:
-    // Relative to the source or install root.
-    static constexpr const char* DEFAULT_PATH = "content/config/ColorConfig.json";
+    // The file's name in the content's config folder.
+    static constexpr const char* FILE_NAME = "ColorConfig.json";
 
     // Parses a whole file's text; throws ConfigError.
     static ColorConfig Parse(std::string_view text, const std::string& fileName);

@@ -154,7 +154,7 @@ void GamePlayGroup::CheckConnect()
     }
     for (GridSourceComponent* source : listSource)
     {
-        SpreadFrom(source);
+        SpreadFrom(*source, m_ListGridHaveWater, false);
     }
     for (BaseComponent* cell : listGrids)
     {
@@ -171,48 +171,36 @@ void GamePlayGroup::CheckConnect()
     }
 }
 
-// Breadth-first rounds from one source. A round visits the cells appended before it began;
-// the first cell to reach a neighbour decides its delay. Membership is a per-walk mark on the
-// cell, which answers what a scan of the list would.
-void GamePlayGroup::SpreadFrom(BaseComponent* source)
+bool GamePlayGroup::SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit)
 {
-    std::vector<BaseComponent*>& list = m_ListGridHaveWater;
     list.clear();
-    list.push_back(source);
-    size_t limit = static_cast<size_t>(TotalRow) * static_cast<size_t>(TotalCol);
-    if (list.size() >= limit)
-    {
-        return;
-    }
-    uint32_t mark = ++m_WalkMark;
-    source->m_WalkMark = mark;
-    int color = source->CurrentColor;
+    list.push_back(&source);
+    const size_t limit = static_cast<size_t>(TotalRow) * static_cast<size_t>(TotalCol);
+    const int color = source.CurrentColor;
     size_t next = 0;
     while (list.size() < limit)
     {
-        size_t roundEnd = list.size();
-        bool appended = false;
+        const size_t roundEnd = list.size();
         for (; next < roundEnd; ++next)
         {
             BaseComponent* visited = list[next];
-            int delay = visited->DelayStart();
-            for (BaseComponent* neighbour : visited->GetGridsCanConnect(color, false))
+            const int delay = isInit ? 0 : visited->DelayStart();
+            // The query offers no source and no cell that holds the colour, and SetConnect gives
+            // the colour to what it offers: a cell joins the list once, and the first cell to
+            // reach it decides its delay. Marking does not query, so the shared result list stays
+            // valid while it is walked.
+            for (BaseComponent* neighbour : visited->GetGridsCanConnect(color, isInit))
             {
-                if (neighbour->m_WalkMark == mark)
-                {
-                    continue;
-                }
-                neighbour->m_WalkMark = mark;
                 list.push_back(neighbour);
                 neighbour->SetConnect(color, delay);
-                appended = true;
             }
         }
-        if (!appended)
+        if (list.size() == roundEnd)
         {
-            break;
+            return true;
         }
     }
+    return false;
 }
 
 bool GamePlayGroup::IsRotateDone() const

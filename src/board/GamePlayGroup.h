@@ -4,13 +4,15 @@
 // Sections: board (size, cells, lists), flags and counters, hooks for later features, check and
 // win test, per-frame step, pools (cells and laser end effects), spawning entry points.
 //
-// Spawning a level (the level code drives this; BoardBuilder wraps the per-cell steps):
+// Spawning a level (LevelController drives this; BoardBuilder does the per-cell steps, from the
+// templates of the game configuration):
 //   group.OnResetAll();                       // cells back to their pool, lists emptied
 //   group.SetBoardSize(rows + 2, cols + 2);   // border ring included
-//   for each wall:  BoardBuilder::SpawnWall(...)   -> OnInit + SetupWall + AddGrid
-//   for each cell:  BoardBuilder::SpawnCell(...)   -> OnInit + AddGrid
-//   (solution walk, skins), isPlaying = isAllowTouch = true, SetRandomRot + AfterInit on every
-//   cell, OnSetActiveArrow in one-way levels, then raise "GamePlay.GAME_CHECK_CONNECT".
+//   for each wall:  BoardBuilder::SpawnWall(group, config.wallObj, ...)  -> OnInit + SetupWall + AddGrid
+//   for each cell:  BoardBuilder::SpawnCell(group, <template of its code>, ...)  -> OnInit + AddGrid
+//   solution walk (HintController::CheckSoulution), skins, isPlaying = isAllowTouch = true,
+//   SetRandomRot + AfterInit on every cell, OnSetActiveArrow in one-way levels, then raise
+//   "GamePlay.GAME_CHECK_CONNECT".
 #pragma once
 
 #include "board/BoardTypes.h"
@@ -133,6 +135,13 @@ public:
     BaseComponent* GetGrid(int row, int col) const { return BoardTile(row, col); }
     // The working list of the last source's walk.
     const std::vector<BaseComponent*>& ListGridHaveWater() const { return m_ListGridHaveWater; }
+    // One source's walk: breadth-first rounds into `list` (emptied, then the source), each round
+    // visiting the cells appended before it began and appending what they connect to in colour
+    // `source.CurrentColor` (SetConnect). The connection check walks with isInit false (start
+    // delays from the visited cell, one-way entries respected); the solution walk with isInit
+    // true (delay 0, entry sides recorded, arrows set up). True when a round appended nothing;
+    // false when the list reached TotalRow x TotalCol cells first.
+    bool SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit);
 
     // ---- Per frame -----------------------------------------------------------------------
     // While playing: every cell's growth step, then the gift-box countdown.
@@ -166,12 +175,10 @@ private:
     Engine::Node* MakeHolder(const char* name);
     const Game& GameFlagsLookUp() const;
     const ColorConfig& ColorsLookUp() const;
-    void SpreadFrom(BaseComponent* source);
 
     std::vector<BaseComponent*> m_BoardTile;
     std::vector<Engine::Vector2> m_GridPos;
     std::vector<BaseComponent*> m_ListGridHaveWater;
-    uint32_t m_WalkMark = 0;
     bool m_IsResetting = false;
 
     Engine::Ref<Engine::Component> m_GameState;

@@ -72,40 +72,9 @@ void HintController::CheckSoulution()
     {
         cell->PrepareCheckConnect();
     }
-    const size_t limit = static_cast<size_t>(group.TotalRow) * static_cast<size_t>(group.TotalCol);
     for (GridSourceComponent* source : group.listSource)
     {
-        m_ListGridSolution.clear();
-        m_ListGridSolution.push_back(source);
-        const int color = source->CurrentColor;
-        size_t next = 0;
-        bool complete = false;
-        while (m_ListGridSolution.size() < limit)
-        {
-            const size_t roundEnd = m_ListGridSolution.size();
-            bool appended = false;
-            for (size_t i = next; i < roundEnd; ++i)
-            {
-                // The query refills one shared list; marking a neighbour does not query, so the
-                // list stays valid while it is walked. A marked cell is never offered again.
-                for (BaseComponent* neighbour : m_ListGridSolution[i]->GetGridsCanConnect(color, true))
-                {
-                    if (neighbour->IsAllowConnect(color))
-                    {
-                        m_ListGridSolution.push_back(neighbour);
-                        neighbour->SetConnect(color, 0);
-                        appended = true;
-                    }
-                }
-            }
-            next = roundEnd;
-            if (!appended)
-            {
-                complete = true;
-                break;
-            }
-        }
-        if (!complete)
+        if (!group.SpreadFrom(*source, m_ListGridSolution, true))
         {
             continue; // the walk filled the board: nothing is appended for this source
         }

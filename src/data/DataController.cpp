@@ -63,18 +63,11 @@ void DataController::BehaviourAwake()
     IDataService& secure = SecureStore();
     // A stored record replaces the registered one; otherwise the registered one (a fresh
     // record unless another part registered one first) stays and is the player's.
-    PlayerData();
     if (std::shared_ptr<PlayerSecret> loaded = secure.GetObject<PlayerSecret>(PLAYER_DATA_KEY, nullptr))
     {
         Pool::Set<PlayerSecret>(loaded);
     }
     m_PlayerSecret = PlayerData();
-    if (!m_PlayerSecret)
-    {
-        Debug::LogError("data: the registered player record is not a PlayerSecret; nothing loaded");
-        return;
-    }
-
     m_PlayerSecret->session = static_cast<int32_t>(static_cast<uint32_t>(m_PlayerSecret->session) + 1u);
     m_PlayerSecret->AfterInit();
     m_PlayerSecret->lastVersion = Engine::Application::Version();
@@ -131,9 +124,6 @@ Engine::Routine DataController::SaveAtEndOfFrames()
 void DataController::SaveData()
 {
     m_IsNeedSaveData = false;
-    // Taken again here as well: a Game record replaced in Pool without the A/B event would
-    // otherwise leave a pointer to a destroyed record.
-    m_GameData = GameRecord();
     PlayerSecret* record = PlayerData();
     if (!record || (m_GameData && m_GameData->isDebugReset))
     {

@@ -42,10 +42,9 @@ public:
 
     // The game and colour configuration assets (set by scene assembly); registered in Pool
     // when the record is loaded. The type is a template argument only so that this header needs
-    // no config headers.
+    // no config headers; the registering function holds the asset until then.
     template <typename T = GameConfig> void SetGameConfig(std::shared_ptr<T> config)
     {
-        m_GameConfig = config;
         m_RegisterGameConfig = [config]()
         {
             Pool::Set<T>(config);
@@ -53,7 +52,6 @@ public:
     }
     template <typename T = ColorConfig> void SetColorConfig(std::shared_ptr<T> config)
     {
-        m_ColorConfig = config;
         m_RegisterColorConfig = [config]()
         {
             Pool::Set<T>(config);
@@ -86,11 +84,10 @@ private:
     // The services controller's secure store, or this controller's own when there is none.
     IDataService& SecureStore();
 
-    // Kept without their types, so that this header needs no config headers.
-    std::shared_ptr<void> m_GameConfig;
-    std::shared_ptr<void> m_ColorConfig;
     std::function<void()> m_RegisterGameConfig;
     std::function<void()> m_RegisterColorConfig;
+    // The session record, taken at loading and again on "GamePlay.APPLY_AB_TEST" (the only
+    // time the game replaces it); its debug reset stops the saves.
     Game* m_GameData = nullptr;
     PlayerSecret* m_PlayerSecret = nullptr;
     bool m_IsNeedSaveData = false;

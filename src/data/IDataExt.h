@@ -1,7 +1,7 @@
-// Accessors every data holder has (PlayerSecret, ServiceData): the services controller and
-// the shared records and groups of the registries. Each is a plain forward with no caching.
-// They are templates with the target type as default argument, so a caller includes the
-// header of the one it uses. As on BaseBehaviour_, the session record's accessor is
+// Accessors every data holder has (PlayerSecret, ServiceData) and every BaseBehaviour_ through
+// it: the services controller and the shared records and groups of the registries. Each is a
+// plain forward with no caching. They are templates with the target type as default argument,
+// so a caller includes the header of the one it uses. The session record's accessor is
 // GameRecord(), since a member cannot share its name with the type Game.
 #pragma once
 

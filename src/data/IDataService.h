@@ -1,6 +1,6 @@
 // The key-value store interface the game's data goes through: a plain implementation over the
-// engine's settings store and a ciphered one (SecureSettingsStoreModule). Objects are stored
-// as JSON text through the module's JSON service.
+// engine's settings store and a ciphered one (SecureSettingsStoreModule), both built on
+// LocalDataService. Objects are stored as JSON text through the module's JSON service.
 #pragma once
 
 #include "data/IJsonService.h"
@@ -58,6 +58,28 @@ public:
         }
         return value;
     }
+};
+
+// What the local stores share: booleans kept as the integers 1 and 0, no remote values to load,
+// and the JSON service given at construction. A store adds its typed calls.
+class LocalDataService : public IDataService
+{
+public:
+    explicit LocalDataService(IJsonService& json) : m_Json(json) {}
+
+    void SetBool(const std::string& key, bool value) final { SetInt(key, value ? 1 : 0); }
+    // Reads the integer with -1 as its default: -1 gives defaultValue, else whether it is non-zero.
+    bool GetBool(const std::string& key, bool defaultValue) final
+    {
+        int value = GetInt(key, -1);
+        return value == -1 ? defaultValue : value != 0;
+    }
+    // Does nothing; the callback is not called.
+    void Load(std::function<void()> /*callback*/) final {}
+    IJsonService& Json() final { return m_Json; }
+
+private:
+    IJsonService& m_Json;
 };
 
 } // namespace Korvel

@@ -1,5 +1,7 @@
 #include "data/JsonFields.h"
 
+#include "engine/Log.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -14,16 +16,6 @@ namespace
 [[noreturn]] void Fail(const std::string& what, const char* expected)
 {
     throw std::runtime_error("member " + what + " is not " + expected);
-}
-
-const JsonValue* Member(const JsonValue& j, const char* name)
-{
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null())
-    {
-        return nullptr;
-    }
-    return &*it;
 }
 
 int64_t ToInt64(const JsonValue& v, const std::string& what, int64_t lo, int64_t hi, const char* expected)
@@ -69,19 +61,41 @@ void RequireObject(const JsonValue& j, const char* what)
     }
 }
 
+const JsonValue* Member(const JsonValue& j, const char* name)
+{
+    auto it = j.find(name);
+    if (it == j.end() || it->is_null())
+    {
+        return nullptr;
+    }
+    return &*it;
+}
+
 int32_t ToInt32(const JsonValue& v, const std::string& what)
 {
     return static_cast<int32_t>(ToInt64(v, what, std::numeric_limits<int32_t>::min(),
                                         std::numeric_limits<int32_t>::max(), "a 32-bit integer"));
 }
 
-float ToFloat(const JsonValue& v, const std::string& what)
+std::optional<float> ToFloat(const JsonValue& v, const std::string& what)
 {
+    if (v.is_null())
+    {
+        return std::nullopt;
+    }
     if (!v.is_number())
     {
         Fail(what, "a number");
     }
-    return static_cast<float>(v.get<double>());
+    double d = v.get<double>();
+    // Converting a double beyond the float range is undefined; such a value was never written
+    // by the game, so it is reported and dropped rather than failing the whole record.
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+    {
+        Engine::Debug::LogWarning("data: member " + what + " is too large for a float; it is ignored");
+        return std::nullopt;
+    }
+    return static_cast<float>(d);
 }
 
 void Read(const JsonValue& j, const char* name, bool& out)
@@ -118,7 +132,10 @@ void Read(const JsonValue& j, const char* name, float& out)
 {
     if (const JsonValue* v = Member(j, name))
     {
-        out = ToFloat(*v, name);
+        if (std::optional<float> f = ToFloat(*v, name))
+        {
+            out = *f;
+        }
     }
 }
 

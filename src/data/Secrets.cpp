@@ -1,14 +1,14 @@
 #include "data/Secrets.h"
+
+#include "data/JsonSerializerModule.h"
+#include "engine/Log.h"
+#include "tools/ConfigError.h"
 #include "tools/ConfigFile.h"
 #include "tools/Hex.h"
 
-#include "engine/Log.h"
-#include "tools/ConfigError.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace Korvel
@@ -33,7 +33,7 @@ bool IsLowerHex(const std::string& text)
     return true;
 }
 
-const nlohmann::json& Field(const std::string& path, const nlohmann::json& root, const char* name)
+const JsonValue& Field(const std::string& path, const JsonValue& root, const char* name)
 {
     auto it = root.find(name);
     if (it == root.end())
@@ -47,7 +47,7 @@ const nlohmann::json& Field(const std::string& path, const nlohmann::json& root,
     return *it;
 }
 
-std::string PassPhrase(const std::string& path, const nlohmann::json& root, const char* name)
+std::string PassPhrase(const std::string& path, const JsonValue& root, const char* name)
 {
     std::string value = Field(path, root, name).get<std::string>();
     if (value.size() != 32 || !IsLowerHex(value))
@@ -93,21 +93,15 @@ Secrets Secrets::Load(const std::string& path)
         throw ConfigError(path, "(file)", "too large for a secrets file");
     }
 
-    nlohmann::json root;
-    try
+    // The parser's own messages quote the text near the error, which may be a secret; the
+    // JSON service reports only the position.
+    std::string error;
+    std::optional<JsonValue> parsed = JsonSerializerModule().ToJObject(text, &error);
+    if (!parsed)
     {
-        root = nlohmann::json::parse(text);
+        throw ConfigError(path, "(file)", error);
     }
-    catch (const nlohmann::json::parse_error& e)
-    {
-        // The library's message quotes the text near the error, which may be a secret.
-        throw ConfigError(path, "(file)",
-                          "not valid JSON (syntax error at byte " + std::to_string(e.byte) + ")");
-    }
-    catch (const nlohmann::json::exception& e)
-    {
-        throw ConfigError(path, "(file)", "unreadable JSON (library error " + std::to_string(e.id) + ")");
-    }
+    const JsonValue& root = *parsed;
     if (!root.is_object())
     {
         throw ConfigError(path, "(file)", "must hold a JSON object");

@@ -11,10 +11,6 @@ void SecureSettingsStoreModule::SetInt(const std::string& key, int value)
 {
     Store::SetInt(key, value);
 }
-void SecureSettingsStoreModule::SetBool(const std::string& key, bool value)
-{
-    Store::SetInt(key, value ? 1 : 0);
-}
 void SecureSettingsStoreModule::SetFloat(const std::string& key, float value)
 {
     Store::SetFloat(key, value);
@@ -27,12 +23,6 @@ void SecureSettingsStoreModule::SetString(const std::string& key, const std::str
 int SecureSettingsStoreModule::GetInt(const std::string& key, int defaultValue)
 {
     return Store::GetInt(key, defaultValue);
-}
-
-bool SecureSettingsStoreModule::GetBool(const std::string& key, bool defaultValue)
-{
-    int value = Store::GetInt(key, -1);
-    return value == -1 ? defaultValue : value != 0;
 }
 
 float SecureSettingsStoreModule::GetFloat(const std::string& key, float defaultValue)
@@ -48,9 +38,6 @@ std::string SecureSettingsStoreModule::GetString(const std::string& key, const s
 void SecureSettingsStoreModule::Save()
 {
     Store::Save();
-}
-void SecureSettingsStoreModule::Load(std::function<void()> /*callback*/)
-{
 }
 bool SecureSettingsStoreModule::HasKey(const std::string& key)
 {

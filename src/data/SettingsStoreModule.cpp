@@ -11,10 +11,6 @@ void SettingsStoreModule::SetInt(const std::string& key, int value)
 {
     Settings::Store().SetInt(key, value);
 }
-void SettingsStoreModule::SetBool(const std::string& key, bool value)
-{
-    Settings::Store().SetInt(key, value ? 1 : 0);
-}
 void SettingsStoreModule::SetFloat(const std::string& key, float value)
 {
     Settings::Store().SetFloat(key, value);
@@ -27,12 +23,6 @@ void SettingsStoreModule::SetString(const std::string& key, const std::string& v
 int SettingsStoreModule::GetInt(const std::string& key, int defaultValue)
 {
     return Settings::Store().GetInt(key, defaultValue);
-}
-
-bool SettingsStoreModule::GetBool(const std::string& key, bool defaultValue)
-{
-    int value = Settings::Store().GetInt(key, -1);
-    return value == -1 ? defaultValue : value != 0;
 }
 
 float SettingsStoreModule::GetFloat(const std::string& key, float defaultValue)
@@ -48,9 +38,6 @@ std::string SettingsStoreModule::GetString(const std::string& key, const std::st
 void SettingsStoreModule::Save()
 {
     Settings::Store().Save();
-}
-void SettingsStoreModule::Load(std::function<void()> /*callback*/)
-{
 }
 bool SettingsStoreModule::HasKey(const std::string& key)
 {

@@ -11,25 +11,6 @@
 namespace Korvel::Engine
 {
 
-namespace
-{
-void LogCaught(const char* where)
-{
-    try
-    {
-        throw;
-    }
-    catch (const std::exception& e)
-    {
-        Debug::LogException(std::string(e.what()));
-    }
-    catch (...)
-    {
-        Debug::LogException(std::string("unknown exception in ") + where);
-    }
-}
-} // namespace
-
 App::App(IClock* clock) : m_Clock(clock), m_Persistent(std::make_unique<Scene>("DontDestroyOnLoad"))
 {
     if (s_Current)
@@ -91,45 +72,26 @@ Scene* App::LoadScene(std::unique_ptr<Scene> scene, LoadSceneMode mode)
     Scene* raw = scene.get();
     m_Scenes.push_back(std::move(scene));
     raw->m_Loaded = true;
-    // Index loop: an Awake may add roots to the scene.
-    for (size_t i = 0; i < raw->m_Roots.size(); ++i)
+    for (const auto& root : raw->m_Roots)
     {
-        Node* root = raw->m_Roots[i].get();
         root->SetSceneRecursive(raw);
         root->UpdateActiveInHierarchy(true);
     }
-    // Awake calls may move roots out of the scene (to the persistent scene) or add new ones, so
-    // walk a snapshot, then pick up whatever was added meanwhile.
-    std::vector<Ref<Node>> pending;
-    pending.reserve(raw->m_Roots.size());
+    // An Awake may move a root to the persistent scene or destroy it, so walk handles to the
+    // roots as they were. Roots added meanwhile were activated as they were added (the scene is
+    // loaded).
+    std::vector<Ref<Node>> roots;
+    roots.reserve(raw->m_Roots.size());
     for (const auto& root : raw->m_Roots)
     {
-        pending.emplace_back(root.get());
+        roots.emplace_back(root.get());
     }
-    std::vector<const Node*> visited;
-    for (size_t i = 0; i < pending.size(); ++i)
+    for (const Ref<Node>& ref : roots)
     {
-        Node* root = pending[i].Get();
-        if (!root)
-        {
-            continue;
-        }
-        visited.push_back(root);
-        if (root->ActiveInHierarchy())
+        Node* root = ref.Get();
+        if (root && root->ActiveInHierarchy())
         {
             ActivateSubtree(*root);
-        }
-        if (i + 1 == pending.size())
-        {
-            for (const auto& added : raw->m_Roots)
-            {
-                if (std::find(visited.begin(), visited.end(), added.get()) == visited.end() &&
-                    std::none_of(pending.begin(), pending.end(),
-                                 [&](const Ref<Node>& r) { return r.Get() == added.get(); }))
-                {
-                    pending.emplace_back(added.get());
-                }
-            }
         }
     }
     return raw;
@@ -226,7 +188,7 @@ void App::CallSafely(Component& component, void (Component::*method)())
     }
     catch (...)
     {
-        LogCaught("a lifecycle call");
+        Debug::LogCaught("Lifecycle call");
     }
 }
 
@@ -385,7 +347,7 @@ bool App::ResumeEntry(size_t index)
             }
             catch (...)
             {
-                LogCaught("a routine");
+                Debug::LogCaught("Routine");
             }
         }
         // The entry may have moved if the routine started others; find it again.
@@ -455,7 +417,7 @@ void App::PumpRoutines(RoutinePass pass)
                 }
                 catch (...)
                 {
-                    LogCaught("a routine's wait condition");
+                    Debug::LogCaught("Routine wait condition");
                     m_Routines[i].stopped = true;
                 }
                 break;
@@ -599,7 +561,7 @@ void App::Frame()
         }
         catch (...)
         {
-            LogCaught("a frame system");
+            Debug::LogCaught("Frame system");
         }
     }
     ForEachActiveComponent(Component::NO_LATE_UPDATE,
@@ -618,7 +580,7 @@ void App::Frame()
             }
             catch (...)
             {
-                LogCaught("an end-of-frame action");
+                Debug::LogCaught("End-of-frame action");
             }
         }
     }
@@ -639,6 +601,7 @@ void App::DispatchPress()
         return;
     }
     Vector3 world = camera->ScreenToWorldPoint(Input::MousePosition());
+    // The highest order wins; among equals, the one found last in scene order.
     TapArea* best = nullptr;
     ForEachNode(
         [&](Node& node)
@@ -663,7 +626,7 @@ void App::DispatchPress()
         }
         catch (...)
         {
-            LogCaught("a tap handler");
+            Debug::LogCaught("Tap handler");
         }
     }
 }
@@ -764,7 +727,7 @@ void App::Pause(bool paused)
             }
             catch (...)
             {
-                LogCaught("OnApplicationPause");
+                Debug::LogCaught("OnApplicationPause");
             }
         }
     }

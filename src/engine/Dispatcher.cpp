@@ -31,13 +31,9 @@ size_t MainThreadDispatcher::Pump()
                 action();
             }
         }
-        catch (const std::exception& e)
-        {
-            Debug::LogException(e);
-        }
         catch (...)
         {
-            Debug::LogException("unknown exception in a dispatched action");
+            Debug::LogCaught("Dispatched action");
         }
     }
     m_Running.clear();

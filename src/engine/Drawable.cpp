@@ -71,11 +71,6 @@ const std::string& Material::GetTexture(std::string_view name) const
     return entry ? entry->value : s_Empty;
 }
 
-bool Material::HasProperty(std::string_view name) const
-{
-    return FindEntry(m_Floats, name) || FindEntry(m_Colors, name) || FindEntry(m_Textures, name);
-}
-
 void ParticleEffect::Play()
 {
     m_Playing = true;
@@ -100,7 +95,7 @@ void ParticleEffect::Update()
     {
         return;
     }
-    m_Age += useRealTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    m_Age += Time::DeltaTime();
     if (m_Playing && m_Age >= m_Duration)
     {
         if (loop)

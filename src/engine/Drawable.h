@@ -26,7 +26,6 @@ public:
     Color GetColor(std::string_view name, Color fallback = Color::White()) const;
     void SetTexture(std::string_view name, std::string texture);
     const std::string& GetTexture(std::string_view name) const;
-    bool HasProperty(std::string_view name) const;
 
 private:
     struct FloatEntry
@@ -73,14 +72,14 @@ public:
     Color color = Color::White();
     float duration = 1.0f; // seconds of one emission
     bool loop = false;
-    bool useRealTime = false;
     int sortingOrder = 10;
     uint32_t seed = 0;
 
     void Play();
     void Stop(bool clear = true);
     bool IsPlaying() const { return m_Playing; }
-    bool IsAlive() const { return m_Playing || m_Age < m_Duration + m_Tail; }
+    // Playing, or with particles of the last emission still in the air.
+    bool HasParticles() const { return m_Playing || m_Age < m_Duration + m_Tail; }
     float Age() const { return m_Age; }
     int PlayCount() const { return m_PlayCount; }
 

@@ -26,10 +26,7 @@ void Input::PointerUp(Vector2 screen)
 void Input::KeyDown(const std::string& key)
 {
     s_KeysDown.insert(key);
-    s_KeysHeld.insert(key);
 }
-
-void Input::KeyUp(const std::string& key) { s_KeysHeld.erase(key); }
 
 void Input::EndFrame()
 {
@@ -44,11 +41,13 @@ void Input::Reset()
     EndFrame();
     s_Held = false;
     s_Position = {};
-    s_KeysHeld.clear();
     s_UiHitTest = nullptr;
 }
 
-int Input::TouchCount() { return (s_Held || s_DownThisFrame || s_UpThisFrame) ? 1 : 0; }
+int Input::TouchCount()
+{
+    return (s_Held || s_DownThisFrame || s_UpThisFrame) ? 1 : 0;
+}
 
 Touch Input::GetTouch(int /*index*/)
 {

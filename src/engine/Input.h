@@ -1,5 +1,5 @@
 // Input state for one frame: a single tracked touch (mouse and touch both feed it; multi-touch
-// is off), keys, and the hook through which the UI layer answers "is the pointer over UI".
+// is off), key presses, and the hook through which the UI layer answers "is the pointer over UI".
 //
 // The platform backend (or a test/bot) feeds events between frames; App::Frame reads them and
 // clears the per-frame flags at its end.
@@ -38,7 +38,6 @@ public:
     static void PointerMove(Vector2 screen);
     static void PointerUp(Vector2 screen);
     static void KeyDown(const std::string& key);
-    static void KeyUp(const std::string& key);
     // Clears the per-frame flags; App::Frame calls it at the end of every frame.
     static void EndFrame();
     static void Reset();
@@ -47,15 +46,15 @@ public:
     static int TouchCount();
     static Touch GetTouch(int index);
     static bool GetMouseButtonDown(int button = 0) { return button == 0 && s_DownThisFrame; }
-    static bool GetMouseButton(int button = 0) { return button == 0 && s_Held; }
     static bool GetMouseButtonUp(int button = 0) { return button == 0 && s_UpThisFrame; }
     static Vector2 MousePosition() { return s_Position; }
     static bool GetKeyDown(const std::string& key) { return s_KeysDown.count(key) != 0; }
-    static bool GetKey(const std::string& key) { return s_KeysHeld.count(key) != 0; }
-    static bool MultiTouchEnabled() { return false; }
 
     // The UI layer installs a hit test; true when any interface element is under the point.
-    static void SetUiHitTest(std::function<bool(Vector2 screen)> hitTest) { s_UiHitTest = std::move(hitTest); }
+    static void SetUiHitTest(std::function<bool(Vector2 screen)> hitTest)
+    {
+        s_UiHitTest = std::move(hitTest);
+    }
     static bool IsPointerOverUi(Vector2 screen) { return s_UiHitTest && s_UiHitTest(screen); }
 
 private:
@@ -65,7 +64,6 @@ private:
     static inline bool s_UpThisFrame = false;
     static inline bool s_Moved = false;
     static inline std::unordered_set<std::string> s_KeysDown;
-    static inline std::unordered_set<std::string> s_KeysHeld;
     static inline std::function<bool(Vector2)> s_UiHitTest;
 };
 

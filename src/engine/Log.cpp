@@ -1,6 +1,8 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,11 +44,52 @@ const char* LogTypeName(LogType type)
     return "Log";
 }
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
-void Debug::LogException(const std::exception& error) { Write(LogType::Exception, error.what()); }
-void Debug::LogException(std::string_view message) { Write(LogType::Exception, message); }
+void Debug::Log(std::string_view message)
+{
+    Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message)
+{
+    Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message)
+{
+    Write(LogType::Error, message);
+}
+void Debug::LogException(const std::exception& error)
+{
+    Write(LogType::Exception, error.what());
+}
+void Debug::LogException(std::string_view message)
+{
+    Write(LogType::Exception, message);
+}
+
+void Debug::LogCaught(std::string_view where)
+{
+    std::string message(where);
+    message += ": ";
+    if (!std::current_exception())
+    {
+        message += "no exception";
+    }
+    else
+    {
+        try
+        {
+            throw;
+        }
+        catch (const std::exception& e)
+        {
+            message += e.what();
+        }
+        catch (...)
+        {
+            message += "unknown exception";
+        }
+    }
+    Write(LogType::Exception, message);
+}
 
 void Debug::Write(LogType type, std::string_view message)
 {
@@ -83,8 +126,14 @@ void Debug::Write(LogType type, std::string_view message)
     s_Dispatching = false;
 }
 
-void Debug::SetFilter(LogType mostVerbose) { s_Filter = mostVerbose; }
-LogType Debug::GetFilter() { return s_Filter; }
+void Debug::SetFilter(LogType mostVerbose)
+{
+    s_Filter = mostVerbose;
+}
+LogType Debug::GetFilter()
+{
+    return s_Filter;
+}
 
 int Debug::AddListener(Listener listener)
 {
@@ -106,7 +155,13 @@ void Debug::RemoveListener(int id)
     }
 }
 
-void Debug::ClearListeners() { Listeners().clear(); }
-void Debug::SetConsoleEnabled(bool enabled) { s_ConsoleEnabled = enabled; }
+void Debug::ClearListeners()
+{
+    Listeners().clear();
+}
+void Debug::SetConsoleEnabled(bool enabled)
+{
+    s_ConsoleEnabled = enabled;
+}
 
 } // namespace Korvel::Engine

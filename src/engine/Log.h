@@ -31,6 +31,8 @@ public:
     static void LogError(std::string_view message);
     static void LogException(const std::exception& error);
     static void LogException(std::string_view message);
+    // From a catch block: logs the exception being handled as "<where>: <what it says>".
+    static void LogCaught(std::string_view where);
     static void Write(LogType type, std::string_view message);
 
     // Messages less severe than the filter are not written to the console.

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Korvel::Engine
@@ -51,21 +52,29 @@ bool CheckSprite(const SpriteRenderer* sprite, const char* where)
     return true;
 }
 
-TweenCore::Value4 Pack(float v)
+// The value type a tween of V reads and writes.
+template <typename V>
+constexpr ValueType TYPE_OF = std::is_same_v<V, float>     ? ValueType::Float
+                              : std::is_same_v<V, Vector2> ? ValueType::Vector2
+                              : std::is_same_v<V, Vector3> ? ValueType::Vector3
+                                                           : ValueType::Color;
+
+const char* TypeName(ValueType type)
 {
-    return {{v, 0.0f, 0.0f, 0.0f}};
-}
-TweenCore::Value4 Pack(Vector2 v)
-{
-    return {{v.x, v.y, 0.0f, 0.0f}};
-}
-TweenCore::Value4 Pack(Vector3 v)
-{
-    return {{v.x, v.y, v.z, 0.0f}};
-}
-TweenCore::Value4 Pack(Color c)
-{
-    return {{c.r, c.g, c.b, c.a}};
+    switch (type)
+    {
+    case ValueType::None:
+        return "no value";
+    case ValueType::Float:
+        return "float";
+    case ValueType::Vector2:
+        return "Vector2";
+    case ValueType::Vector3:
+        return "Vector3";
+    case ValueType::Color:
+        return "Color";
+    }
+    return "?";
 }
 } // namespace
 
@@ -73,16 +82,29 @@ TweenCore::Value4 Pack(Color c)
 struct TweenAccess
 {
     static TweenCore* NewCore(TweenCore::Kind kind, float duration);
+    static Tween Handle(TweenCore* core) { return core ? Tween(core, core->Generation()) : Tween(); }
     template <typename V>
-    static TweenCore* NodeTween(Node* node, TweenCore::Property property, TweenCore::ValueType type, V end,
-                                float duration, const char* where);
+    static TweenCore* NewCustom(TweenCore::Kind kind, std::function<V()> getter,
+                                std::function<void(V)> setter, float duration, const char* where);
+    template <typename V>
+    static Tween To(std::function<V()> getter, std::function<void(V)> setter, V end, float duration);
+    template <typename V>
+    static Tween Shake(std::function<V()> getter, std::function<void(V)> setter, float duration,
+                       Vector3 strength, int vibrato, float randomness, bool snapping, bool fadeOut);
+    static TweenCore* NodeCore(Node* node, TweenCore::Kind kind, TweenCore::Property property,
+                               TweenCore::ValueType type, float duration, const char* where);
+    template <typename V>
+    static TweenCore* NodeTween(Node* node, TweenCore::Property property, V end, float duration,
+                                const char* where);
     static TweenCore* NodeShake(Node* node, TweenCore::Property property, float duration, float strength,
                                 int vibrato, float randomness, bool snapping, bool fadeOut,
                                 const char* where);
-    static TweenCore* NodePath(Node* node, std::span<const Vector3> waypoints, float duration,
+    template <typename P>
+    static TweenCore* NodePath(Node* node, std::span<const P> waypoints, float duration,
                                const PathOptions& options, bool local, const char* where);
-    static TweenCore* NodePath(Node* node, std::span<const Vector2> waypoints, float duration,
-                               const PathOptions& options, bool local, const char* where);
+    static TweenCore* SpriteTween(SpriteRenderer* sprite, TweenCore::Property property,
+                                  TweenCore::ValueType type, TweenCore::Value4 end, float duration,
+                                  const char* where);
     static bool CanFrom(TweenCore* core, const char* where);
     static void StartFromNow(TweenCore* core);
     static void FromValue(TweenCore* core, TweenCore::ValueType given, TweenCore::Value4 value);
@@ -128,118 +150,143 @@ TweenCore* Tween::Resolve() const
     return m_Core;
 }
 
-Tween Tween::To(FloatGetter getter, FloatSetter setter, float endValue, float duration)
+// A tween read and written through a getter and a setter; null (logged) when either is empty.
+template <typename V>
+TweenCore* TweenAccess::NewCustom(Kind kind, std::function<V()> getter, std::function<void(V)> setter,
+                                  float duration, const char* where)
 {
     if (!getter || !setter)
     {
-        Debug::LogError("Tween.To: the float getter or setter is empty; no tween made");
-        return {};
+        Debug::LogError(std::string(where) + ": the " + TypeName(TYPE_OF<V>) +
+                        " getter or setter is empty; no tween made");
+        return nullptr;
     }
-    TweenCore* core = TweenAccess::NewCore(Kind::Value, CheckedDuration(duration, "Tween.To"));
-    core->m_Type = ValueType::Float;
-    core->m_GetFloat = std::move(getter);
-    core->m_SetFloat = std::move(setter);
-    core->m_End = Pack(endValue);
-    return Tween(core, core->Generation());
+    TweenCore* core = NewCore(kind, CheckedDuration(duration, where));
+    core->m_Type = TYPE_OF<V>;
+    if constexpr (std::is_same_v<V, float>)
+    {
+        core->m_GetFloat = std::move(getter);
+        core->m_SetFloat = std::move(setter);
+    }
+    else if constexpr (std::is_same_v<V, Vector2>)
+    {
+        core->m_GetVector2 = std::move(getter);
+        core->m_SetVector2 = std::move(setter);
+    }
+    else if constexpr (std::is_same_v<V, Vector3>)
+    {
+        core->m_GetVector3 = std::move(getter);
+        core->m_SetVector3 = std::move(setter);
+    }
+    else
+    {
+        core->m_GetColor = std::move(getter);
+        core->m_SetColor = std::move(setter);
+    }
+    return core;
+}
+
+template <typename V>
+Tween TweenAccess::To(std::function<V()> getter, std::function<void(V)> setter, V end, float duration)
+{
+    TweenCore* core = NewCustom(Kind::Value, std::move(getter), std::move(setter), duration, "Tween.To");
+    if (core)
+    {
+        core->m_End = TweenCore::Value4::Of(end);
+    }
+    return Handle(core);
+}
+
+template <typename V>
+Tween TweenAccess::Shake(std::function<V()> getter, std::function<void(V)> setter, float duration,
+                         Vector3 strength, int vibrato, float randomness, bool snapping, bool fadeOut)
+{
+    TweenCore* core = NewCustom(Kind::Shake, std::move(getter), std::move(setter), duration, "Tween.Shake");
+    if (core)
+    {
+        core->m_Snapping = snapping;
+        core->MakeShake(core->m_Duration, strength, vibrato, randomness, fadeOut);
+    }
+    return Handle(core);
+}
+
+Tween Tween::To(FloatGetter getter, FloatSetter setter, float endValue, float duration)
+{
+    return TweenAccess::To(std::move(getter), std::move(setter), endValue, duration);
 }
 
 Tween Tween::To(Vector2Getter getter, Vector2Setter setter, Vector2 endValue, float duration)
 {
-    if (!getter || !setter)
-    {
-        Debug::LogError("Tween.To: the Vector2 getter or setter is empty; no tween made");
-        return {};
-    }
-    TweenCore* core = TweenAccess::NewCore(Kind::Value, CheckedDuration(duration, "Tween.To"));
-    core->m_Type = ValueType::Vector2;
-    core->m_GetVector2 = std::move(getter);
-    core->m_SetVector2 = std::move(setter);
-    core->m_End = Pack(endValue);
-    return Tween(core, core->Generation());
+    return TweenAccess::To(std::move(getter), std::move(setter), endValue, duration);
 }
 
 Tween Tween::To(Vector3Getter getter, Vector3Setter setter, Vector3 endValue, float duration)
 {
-    if (!getter || !setter)
-    {
-        Debug::LogError("Tween.To: the Vector3 getter or setter is empty; no tween made");
-        return {};
-    }
-    TweenCore* core = TweenAccess::NewCore(Kind::Value, CheckedDuration(duration, "Tween.To"));
-    core->m_Type = ValueType::Vector3;
-    core->m_GetVector3 = std::move(getter);
-    core->m_SetVector3 = std::move(setter);
-    core->m_End = Pack(endValue);
-    return Tween(core, core->Generation());
+    return TweenAccess::To(std::move(getter), std::move(setter), endValue, duration);
 }
 
 Tween Tween::To(ColorGetter getter, ColorSetter setter, Color endValue, float duration)
 {
-    if (!getter || !setter)
-    {
-        Debug::LogError("Tween.To: the Color getter or setter is empty; no tween made");
-        return {};
-    }
-    TweenCore* core = TweenAccess::NewCore(Kind::Value, CheckedDuration(duration, "Tween.To"));
-    core->m_Type = ValueType::Color;
-    core->m_GetColor = std::move(getter);
-    core->m_SetColor = std::move(setter);
-    core->m_End = Pack(endValue);
-    return Tween(core, core->Generation());
+    return TweenAccess::To(std::move(getter), std::move(setter), endValue, duration);
 }
 
-// A built-in node property tween; the node is its target.
-template <typename V>
-TweenCore* TweenAccess::NodeTween(Node* node, Property property, ValueType type, V end, float duration,
-                                  const char* where)
+// A tween of a built-in node property; the node is its target. Null (logged) for a missing node.
+TweenCore* TweenAccess::NodeCore(Node* node, Kind kind, Property property, ValueType type, float duration,
+                                 const char* where)
 {
     if (!CheckNode(node, where))
     {
         return nullptr;
     }
-    TweenCore* core = TweenManager::Instance().Create();
-    core->Begin(Kind::Value);
-    core->m_Duration = CheckedDuration(duration, where);
+    TweenCore* core = NewCore(kind, CheckedDuration(duration, where));
     core->m_Property = property;
     core->m_Type = type;
     core->m_Node = node;
     core->m_Target = node->Anchor();
-    core->m_End = Pack(end);
     return core;
 }
 
-#define KORVEL_NODE_TWEEN(NAME, PROPERTY, TYPE, VALUE)                                                       \
+template <typename V>
+TweenCore* TweenAccess::NodeTween(Node* node, Property property, V end, float duration, const char* where)
+{
+    TweenCore* core = NodeCore(node, Kind::Value, property, TYPE_OF<V>, duration, where);
+    if (core)
+    {
+        core->m_End = TweenCore::Value4::Of(end);
+    }
+    return core;
+}
+
+#define KORVEL_NODE_TWEEN(NAME, PROPERTY, VALUE)                                                             \
     Tween Tween::NAME(Node* node, VALUE endValue, float duration)                                            \
     {                                                                                                        \
-        TweenCore* core = TweenAccess::NodeTween(node, Property::PROPERTY, ValueType::TYPE, endValue,        \
-                                                 duration, "Tween." #NAME);                                  \
-        return core ? Tween(core, core->Generation()) : Tween();                                             \
+        return TweenAccess::Handle(                                                                          \
+            TweenAccess::NodeTween(node, Property::PROPERTY, endValue, duration, "Tween." #NAME));           \
     }
 
-KORVEL_NODE_TWEEN(Move, Position, Vector3, Vector3)
-KORVEL_NODE_TWEEN(MoveX, PositionX, Float, float)
-KORVEL_NODE_TWEEN(MoveY, PositionY, Float, float)
-KORVEL_NODE_TWEEN(LocalMove, LocalPosition, Vector3, Vector3)
-KORVEL_NODE_TWEEN(LocalMoveX, LocalPositionX, Float, float)
-KORVEL_NODE_TWEEN(LocalMoveY, LocalPositionY, Float, float)
-KORVEL_NODE_TWEEN(Rotate, Rotation, Float, float)
-KORVEL_NODE_TWEEN(LocalRotate, LocalRotation, Float, float)
-KORVEL_NODE_TWEEN(Scale, LocalScale, Vector3, Vector3)
-KORVEL_NODE_TWEEN(ScaleX, LocalScaleX, Float, float)
-KORVEL_NODE_TWEEN(ScaleY, LocalScaleY, Float, float)
+KORVEL_NODE_TWEEN(Move, Position, Vector3)
+KORVEL_NODE_TWEEN(MoveX, PositionX, float)
+KORVEL_NODE_TWEEN(MoveY, PositionY, float)
+KORVEL_NODE_TWEEN(LocalMove, LocalPosition, Vector3)
+KORVEL_NODE_TWEEN(LocalMoveX, LocalPositionX, float)
+KORVEL_NODE_TWEEN(LocalMoveY, LocalPositionY, float)
+KORVEL_NODE_TWEEN(Rotate, Rotation, float)
+KORVEL_NODE_TWEEN(LocalRotate, LocalRotation, float)
+KORVEL_NODE_TWEEN(Scale, LocalScale, Vector3)
+KORVEL_NODE_TWEEN(ScaleX, LocalScaleX, float)
+KORVEL_NODE_TWEEN(ScaleY, LocalScaleY, float)
 
 #undef KORVEL_NODE_TWEEN
 
 Tween Tween::LocalRotateBy(Node* node, float deltaDegrees, float duration)
 {
-    TweenCore* core = TweenAccess::NodeTween(node, Property::LocalRotation, ValueType::Float, deltaDegrees,
-                                             duration, "Tween.LocalRotateBy");
-    if (!core)
+    TweenCore* core =
+        TweenAccess::NodeTween(node, Property::LocalRotation, deltaDegrees, duration, "Tween.LocalRotateBy");
+    if (core)
     {
-        return {};
+        core->m_Relative = true;
     }
-    core->m_Relative = true;
-    return Tween(core, core->Generation());
+    return TweenAccess::Handle(core);
 }
 
 Tween Tween::Scale(Node* node, float endValue, float duration)
@@ -247,106 +294,72 @@ Tween Tween::Scale(Node* node, float endValue, float duration)
     return Scale(node, Vector3{endValue, endValue, endValue}, duration);
 }
 
-Tween Tween::SpriteColor(SpriteRenderer* sprite, Color endValue, float duration)
+TweenCore* TweenAccess::SpriteTween(SpriteRenderer* sprite, Property property, ValueType type,
+                                    TweenCore::Value4 end, float duration, const char* where)
 {
-    if (!CheckSprite(sprite, "Tween.SpriteColor"))
+    if (!CheckSprite(sprite, where))
     {
-        return {};
+        return nullptr;
     }
-    TweenCore* core = TweenAccess::NewCore(Kind::Value, CheckedDuration(duration, "Tween.SpriteColor"));
-    core->m_Property = Property::SpriteColor;
-    core->m_Type = ValueType::Color;
+    TweenCore* core = NewCore(Kind::Value, CheckedDuration(duration, where));
+    core->m_Property = property;
+    core->m_Type = type;
     core->m_Sprite = sprite;
     core->m_Target = sprite->Anchor();
-    core->m_End = Pack(endValue);
-    return Tween(core, core->Generation());
+    core->m_End = end;
+    return core;
+}
+
+Tween Tween::SpriteColor(SpriteRenderer* sprite, Color endValue, float duration)
+{
+    return TweenAccess::Handle(TweenAccess::SpriteTween(sprite, Property::SpriteColor, ValueType::Color,
+                                                        TweenCore::Value4::Of(endValue), duration,
+                                                        "Tween.SpriteColor"));
 }
 
 Tween Tween::Fade(SpriteRenderer* sprite, float endAlpha, float duration)
 {
-    if (!CheckSprite(sprite, "Tween.Fade"))
-    {
-        return {};
-    }
-    TweenCore* core = TweenAccess::NewCore(Kind::Value, CheckedDuration(duration, "Tween.Fade"));
-    core->m_Property = Property::SpriteAlpha;
-    core->m_Type = ValueType::Float;
-    core->m_Sprite = sprite;
-    core->m_Target = sprite->Anchor();
-    core->m_End = Pack(endAlpha);
-    return Tween(core, core->Generation());
+    return TweenAccess::Handle(TweenAccess::SpriteTween(sprite, Property::SpriteAlpha, ValueType::Float,
+                                                        TweenCore::Value4::Of(endAlpha), duration,
+                                                        "Tween.Fade"));
 }
 
 Tween Tween::Shake(Vector2Getter getter, Vector2Setter setter, float duration, Vector2 strength, int vibrato,
                    float randomness, bool snapping, bool fadeOut)
 {
-    if (!getter || !setter)
-    {
-        Debug::LogError("Tween.Shake: the Vector2 getter or setter is empty; no tween made");
-        return {};
-    }
-    float d = CheckedDuration(duration, "Tween.Shake");
-    TweenCore* core = TweenAccess::NewCore(Kind::Shake, d);
-    core->m_Type = ValueType::Vector2;
-    core->m_GetVector2 = std::move(getter);
-    core->m_SetVector2 = std::move(setter);
-    core->m_Snapping = snapping;
-    core->MakeShake(d, Vector3{strength.x, strength.y, 0.0f}, vibrato, randomness, fadeOut);
-    return Tween(core, core->Generation());
+    return TweenAccess::Shake(std::move(getter), std::move(setter), duration,
+                              Vector3{strength.x, strength.y, 0.0f}, vibrato, randomness, snapping, fadeOut);
 }
 
 Tween Tween::Shake(Vector3Getter getter, Vector3Setter setter, float duration, Vector3 strength, int vibrato,
                    float randomness, bool snapping, bool fadeOut)
 {
-    if (!getter || !setter)
-    {
-        Debug::LogError("Tween.Shake: the Vector3 getter or setter is empty; no tween made");
-        return {};
-    }
-    float d = CheckedDuration(duration, "Tween.Shake");
-    TweenCore* core = TweenAccess::NewCore(Kind::Shake, d);
-    core->m_Type = ValueType::Vector3;
-    core->m_GetVector3 = std::move(getter);
-    core->m_SetVector3 = std::move(setter);
-    core->m_Snapping = snapping;
-    core->MakeShake(d, strength, vibrato, randomness, fadeOut);
-    return Tween(core, core->Generation());
+    return TweenAccess::Shake(std::move(getter), std::move(setter), duration, strength, vibrato, randomness,
+                              snapping, fadeOut);
 }
 
 TweenCore* TweenAccess::NodeShake(Node* node, Property property, float duration, float strength, int vibrato,
                                   float randomness, bool snapping, bool fadeOut, const char* where)
 {
-    if (!CheckNode(node, where))
+    TweenCore* core = NodeCore(node, Kind::Shake, property, ValueType::Vector3, duration, where);
+    if (core)
     {
-        return nullptr;
+        core->m_Snapping = snapping;
+        core->MakeShake(core->m_Duration, Vector3{strength, strength, 0.0f}, vibrato, randomness, fadeOut);
     }
-    float d = CheckedDuration(duration, where);
-    TweenCore* core = TweenManager::Instance().Create();
-    core->Begin(Kind::Shake);
-    core->m_Duration = d;
-    core->m_Property = property;
-    core->m_Type = ValueType::Vector3;
-    core->m_Node = node;
-    core->m_Target = node->Anchor();
-    core->m_Snapping = snapping;
-    core->MakeShake(d, Vector3{strength, strength, 0.0f}, vibrato, randomness, fadeOut);
     return core;
 }
 
-TweenCore* TweenAccess::NodePath(Node* node, std::span<const Vector3> waypoints, float duration,
+template <typename P>
+TweenCore* TweenAccess::NodePath(Node* node, std::span<const P> waypoints, float duration,
                                  const PathOptions& options, bool local, const char* where)
 {
-    if (!CheckNode(node, where))
+    TweenCore* core = NodeCore(node, Kind::Path, local ? Property::LocalPosition : Property::Position,
+                               ValueType::Vector3, duration, where);
+    if (!core)
     {
         return nullptr;
     }
-    TweenCore* core = TweenManager::Instance().Create();
-    core->Begin(Kind::Path);
-    core->m_Duration = CheckedDuration(duration, where);
-    core->m_Property = local ? Property::LocalPosition : Property::Position;
-    core->m_Type = ValueType::Vector3;
-    core->m_Node = node;
-    core->m_Target = node->Anchor();
     core->m_Waypoints.assign(waypoints.begin(), waypoints.end());
     core->m_PathOptions = options;
     core->m_PathLocal = local;
@@ -357,62 +370,45 @@ TweenCore* TweenAccess::NodePath(Node* node, std::span<const Vector3> waypoints,
     return core;
 }
 
-TweenCore* TweenAccess::NodePath(Node* node, std::span<const Vector2> waypoints, float duration,
-                                 const PathOptions& options, bool local, const char* where)
-{
-    TweenCore* core =
-        TweenAccess::NodePath(node, std::span<const Vector3>{}, duration, options, local, where);
-    if (core)
-    {
-        core->m_Waypoints.clear();
-        for (Vector2 w : waypoints)
-        {
-            core->m_Waypoints.emplace_back(w);
-        }
-    }
-    return core;
-}
-
 Tween Tween::ShakePosition(Node* node, float duration, float strength, int vibrato, float randomness,
                            bool snapping, bool fadeOut)
 {
-    TweenCore* core = TweenAccess::NodeShake(node, Property::Position, duration, strength, vibrato,
-                                             randomness, snapping, fadeOut, "Tween.ShakePosition");
-    return core ? Tween(core, core->Generation()) : Tween();
+    return TweenAccess::Handle(TweenAccess::NodeShake(node, Property::Position, duration, strength, vibrato,
+                                                      randomness, snapping, fadeOut, "Tween.ShakePosition"));
 }
 
 Tween Tween::ShakeLocalPosition(Node* node, float duration, float strength, int vibrato, float randomness,
                                 bool snapping, bool fadeOut)
 {
-    TweenCore* core = TweenAccess::NodeShake(node, Property::LocalPosition, duration, strength, vibrato,
-                                             randomness, snapping, fadeOut, "Tween.ShakeLocalPosition");
-    return core ? Tween(core, core->Generation()) : Tween();
+    return TweenAccess::Handle(TweenAccess::NodeShake(node, Property::LocalPosition, duration, strength,
+                                                      vibrato, randomness, snapping, fadeOut,
+                                                      "Tween.ShakeLocalPosition"));
 }
 
 Tween Tween::Path(Node* node, std::span<const Vector2> waypoints, float duration, const PathOptions& options)
 {
-    TweenCore* core = TweenAccess::NodePath(node, waypoints, duration, options, false, "Tween.Path");
-    return core ? Tween(core, core->Generation()) : Tween();
+    return TweenAccess::Handle(
+        TweenAccess::NodePath(node, waypoints, duration, options, false, "Tween.Path"));
 }
 
 Tween Tween::Path(Node* node, std::span<const Vector3> waypoints, float duration, const PathOptions& options)
 {
-    TweenCore* core = TweenAccess::NodePath(node, waypoints, duration, options, false, "Tween.Path");
-    return core ? Tween(core, core->Generation()) : Tween();
+    return TweenAccess::Handle(
+        TweenAccess::NodePath(node, waypoints, duration, options, false, "Tween.Path"));
 }
 
 Tween Tween::LocalPath(Node* node, std::span<const Vector2> waypoints, float duration,
                        const PathOptions& options)
 {
-    TweenCore* core = TweenAccess::NodePath(node, waypoints, duration, options, true, "Tween.LocalPath");
-    return core ? Tween(core, core->Generation()) : Tween();
+    return TweenAccess::Handle(
+        TweenAccess::NodePath(node, waypoints, duration, options, true, "Tween.LocalPath"));
 }
 
 Tween Tween::LocalPath(Node* node, std::span<const Vector3> waypoints, float duration,
                        const PathOptions& options)
 {
-    TweenCore* core = TweenAccess::NodePath(node, waypoints, duration, options, true, "Tween.LocalPath");
-    return core ? Tween(core, core->Generation()) : Tween();
+    return TweenAccess::Handle(
+        TweenAccess::NodePath(node, waypoints, duration, options, true, "Tween.LocalPath"));
 }
 
 Sequence Tween::NewSequence()
@@ -582,24 +578,6 @@ bool FromTypeMatches(ValueType own, ValueType given)
     }
     return false;
 }
-
-const char* TypeName(ValueType type)
-{
-    switch (type)
-    {
-    case ValueType::None:
-        return "no value";
-    case ValueType::Float:
-        return "float";
-    case ValueType::Vector2:
-        return "Vector2";
-    case ValueType::Vector3:
-        return "Vector3";
-    case ValueType::Color:
-        return "Color";
-    }
-    return "?";
-}
 } // namespace
 
 // Shared by the From(value) overloads.
@@ -626,25 +604,25 @@ void TweenAccess::FromValue(TweenCore* core, ValueType given, TweenCore::Value4 
 
 Tween& Tween::From(float fromValue)
 {
-    TweenAccess::FromValue(Resolve(), ValueType::Float, Pack(fromValue));
+    TweenAccess::FromValue(Resolve(), ValueType::Float, TweenCore::Value4::Of(fromValue));
     return *this;
 }
 
 Tween& Tween::From(Vector2 fromValue)
 {
-    TweenAccess::FromValue(Resolve(), ValueType::Vector2, Pack(fromValue));
+    TweenAccess::FromValue(Resolve(), ValueType::Vector2, TweenCore::Value4::Of(fromValue));
     return *this;
 }
 
 Tween& Tween::From(Vector3 fromValue)
 {
-    TweenAccess::FromValue(Resolve(), ValueType::Vector3, Pack(fromValue));
+    TweenAccess::FromValue(Resolve(), ValueType::Vector3, TweenCore::Value4::Of(fromValue));
     return *this;
 }
 
 Tween& Tween::From(Color fromValue)
 {
-    TweenAccess::FromValue(Resolve(), ValueType::Color, Pack(fromValue));
+    TweenAccess::FromValue(Resolve(), ValueType::Color, TweenCore::Value4::Of(fromValue));
     return *this;
 }
 

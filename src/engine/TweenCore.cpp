@@ -26,22 +26,6 @@ constexpr int MAX_LOOPS_PER_STEP = 64;
 // segment through unevenly spaced points varies a lot, and a finer table keeps it constant.
 constexpr int PATH_SAMPLES_PER_STEP = 4;
 
-void LogCaught(const char* where)
-{
-    try
-    {
-        throw;
-    }
-    catch (const std::exception& e)
-    {
-        Debug::LogException(std::string("Tween ") + where + ": " + e.what());
-    }
-    catch (...)
-    {
-        Debug::LogException(std::string("Tween ") + where + ": unknown exception");
-    }
-}
-
 // Storage is never reused while work that may run callbacks is in progress.
 struct WorkScope
 {
@@ -81,17 +65,9 @@ TweenCore::Value4 AddScaled(const TweenCore::Value4& a, const TweenCore::Value4&
     return r;
 }
 
-TweenCore::Value4 FromVector3(Vector3 v)
-{
-    return {{v.x, v.y, v.z, 0.0f}};
-}
 Vector3 ToVector3(const TweenCore::Value4& v)
 {
     return {v.v[0], v.v[1], v.v[2]};
-}
-TweenCore::Value4 FromColor(Color c)
-{
-    return {{c.r, c.g, c.b, c.a}};
 }
 Color ToColor(const TweenCore::Value4& v)
 {
@@ -239,7 +215,7 @@ void TweenCore::Fire(const Tween::Callback& callback)
     }
     catch (...)
     {
-        LogCaught("callback");
+        Debug::LogCaught("Tween callback");
     }
 }
 
@@ -351,7 +327,7 @@ void TweenCore::Advance(float deltaTime, float unscaledDeltaTime)
     }
     catch (...)
     {
-        LogCaught("getter or setter");
+        Debug::LogCaught("Tween getter or setter");
         m_InUpdate = false;
         KillSilently();
         return;
@@ -395,7 +371,7 @@ void TweenCore::CompleteNow()
     }
     catch (...)
     {
-        LogCaught("getter or setter");
+        Debug::LogCaught("Tween getter or setter");
         m_InUpdate = false;
         m_Completing = false;
         KillSilently();
@@ -595,12 +571,12 @@ void TweenCore::Startup()
         return;
     }
     case Kind::Shake:
-        m_Start = FromVector3(ReadVector3());
+        m_Start = Value4::Of(ReadVector3());
         return;
     case Kind::Path:
     {
         Vector3 start = ReadVector3();
-        m_Start = FromVector3(start);
+        m_Start = Value4::Of(start);
         BuildPath(start);
         return;
     }
@@ -630,16 +606,13 @@ TweenCore::Value4 TweenCore::Read() const
         switch (m_Type)
         {
         case ValueType::Float:
-            return {{m_GetFloat(), 0.0f, 0.0f, 0.0f}};
+            return Value4::Of(m_GetFloat());
         case ValueType::Vector2:
-        {
-            Vector2 v = m_GetVector2();
-            return {{v.x, v.y, 0.0f, 0.0f}};
-        }
+            return Value4::Of(m_GetVector2());
         case ValueType::Vector3:
-            return FromVector3(m_GetVector3());
+            return Value4::Of(m_GetVector3());
         case ValueType::Color:
-            return FromColor(m_GetColor());
+            return Value4::Of(m_GetColor());
         case ValueType::None:
             return {};
         }
@@ -654,8 +627,7 @@ TweenCore::Value4 TweenCore::Read() const
         {
             return {};
         }
-        return m_Property == Property::SpriteColor ? FromColor(sprite->color)
-                                                   : Value4{{sprite->color.a, 0.0f, 0.0f, 0.0f}};
+        return m_Property == Property::SpriteColor ? Value4::Of(sprite->color) : Value4::Of(sprite->color.a);
     }
     Node* node = m_Node.Get();
     if (!node)
@@ -665,27 +637,27 @@ TweenCore::Value4 TweenCore::Read() const
     switch (m_Property)
     {
     case Property::Position:
-        return FromVector3(node->Position());
+        return Value4::Of(node->Position());
     case Property::PositionX:
-        return {{node->Position().x, 0.0f, 0.0f, 0.0f}};
+        return Value4::Of(node->Position().x);
     case Property::PositionY:
-        return {{node->Position().y, 0.0f, 0.0f, 0.0f}};
+        return Value4::Of(node->Position().y);
     case Property::LocalPosition:
-        return FromVector3(node->LocalPosition());
+        return Value4::Of(node->LocalPosition());
     case Property::LocalPositionX:
-        return {{node->LocalPosition().x, 0.0f, 0.0f, 0.0f}};
+        return Value4::Of(node->LocalPosition().x);
     case Property::LocalPositionY:
-        return {{node->LocalPosition().y, 0.0f, 0.0f, 0.0f}};
+        return Value4::Of(node->LocalPosition().y);
     case Property::Rotation:
-        return {{node->Rotation(), 0.0f, 0.0f, 0.0f}};
+        return Value4::Of(node->Rotation());
     case Property::LocalRotation:
-        return {{node->LocalRotation(), 0.0f, 0.0f, 0.0f}};
+        return Value4::Of(node->LocalRotation());
     case Property::LocalScale:
-        return FromVector3(node->LocalScale());
+        return Value4::Of(node->LocalScale());
     case Property::LocalScaleX:
-        return {{node->LocalScale().x, 0.0f, 0.0f, 0.0f}};
+        return Value4::Of(node->LocalScale().x);
     case Property::LocalScaleY:
-        return {{node->LocalScale().y, 0.0f, 0.0f, 0.0f}};
+        return Value4::Of(node->LocalScale().y);
     default:
         return {};
     }
@@ -811,7 +783,7 @@ Vector3 TweenCore::ReadVector3() const
 
 void TweenCore::WriteVector3(Vector3 value)
 {
-    Write(FromVector3(value));
+    Write(Value4::Of(value));
 }
 
 // ---- Shakes ---------------------------------------------------------------------------------

@@ -62,6 +62,12 @@ public:
     struct Value4
     {
         float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+        // A value in the first components; the others stay 0.
+        static Value4 Of(float f) { return {{f, 0.0f, 0.0f, 0.0f}}; }
+        static Value4 Of(Vector2 p) { return {{p.x, p.y, 0.0f, 0.0f}}; }
+        static Value4 Of(Vector3 p) { return {{p.x, p.y, p.z, 0.0f}}; }
+        static Value4 Of(Color c) { return {{c.r, c.g, c.b, c.a}}; }
     };
 
     TweenCore() = default;

@@ -1,5 +1,6 @@
 #include "game/GameConfigLoader.h"
 
+#include "levels/LevelHelper.h"
 #include "tools/ConfigError.h"
 #include "tools/ConfigFile.h"
 
@@ -40,30 +41,26 @@ std::string StringMember(const Json& object, const char* name, const std::string
 
 void GameConfigLoader::ReadEntries(const std::string& text, DataTextConfig& asset)
 {
-    size_t start = 0;
-    while (start < text.size())
+    std::vector<std::string> lines = LevelHelper::Split(text, '\n');
+    if (lines.back().empty())
     {
-        size_t end = text.find('\n', start);
-        size_t stop = end == std::string::npos ? text.size() : end;
-        std::string line = text.substr(start, stop - start);
+        lines.pop_back(); // a trailing line end (or no text at all) starts no entry
+    }
+    for (std::string& line : lines)
+    {
         if (!line.empty() && line.back() == '\r')
         {
             line.pop_back();
         }
         asset.listText.push_back(std::move(line));
-        if (end == std::string::npos)
-        {
-            break;
-        }
-        start = end + 1;
     }
 }
 
 DataTextConfig GameConfigLoader::LoadTextAsset(const std::string& path, const std::string& field)
 {
+    // Only the entries are kept: nothing reads the whole text once it is split.
     DataTextConfig asset;
-    asset.txtData = ReadConfigFile(path, field);
-    ReadEntries(asset.txtData, asset);
+    ReadEntries(ReadConfigFile(path, field), asset);
     if (asset.listText.empty())
     {
         throw ConfigError(path, field, "the level asset has no entries");

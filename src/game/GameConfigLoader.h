@@ -30,7 +30,8 @@ public:
     // From JSON text; `file` names the source in errors, `paths` resolves the level assets.
     static std::shared_ptr<GameConfig> LoadFromText(const std::string& text, const std::string& file,
                                                     const ContentPaths& paths);
-    // One level text asset; `field` names the configuration field it belongs to.
+    // One level text asset, as its entries (listText; txtData stays empty); `field` names the
+    // configuration field it belongs to.
     static DataTextConfig LoadTextAsset(const std::string& path, const std::string& field);
     // Entries from the text of a level asset (one per line).
     static void ReadEntries(const std::string& text, DataTextConfig& asset);

@@ -30,8 +30,8 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
 {
     GameScene built;
     built.gameConfig = GameConfigLoader::Load(paths);
-    built.colorConfig =
-        std::make_shared<ColorConfig>(ColorConfigLoader::LoadFile(paths.Config("ColorConfig.json")));
+    built.colorConfig = std::make_shared<ColorConfig>(
+        ColorConfigLoader::LoadFile(paths.Config(ColorConfigLoader::FILE_NAME)));
     AssignCellTemplates(*built.gameConfig);
 
     auto scene = std::make_unique<Engine::Scene>("Game");

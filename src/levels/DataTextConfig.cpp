@@ -7,18 +7,9 @@ namespace Korvel
 
 void DataTextConfig::SetData()
 {
-    std::string_view text = LevelHelper::Trim(txtData);
-    size_t start = 0;
-    while (true)
+    for (std::string& entry : LevelHelper::Split(LevelHelper::Trim(txtData), ' '))
     {
-        size_t space = text.find(' ', start);
-        if (space == std::string_view::npos)
-        {
-            listText.emplace_back(text.substr(start));
-            break;
-        }
-        listText.emplace_back(text.substr(start, space - start));
-        start = space + 1;
+        listText.push_back(std::move(entry));
     }
 }
 

@@ -1,8 +1,8 @@
 #include "levels/LevelController.h"
 
 #include "board/BaseComponent.h"
+#include "board/BoardBuilder.h"
 #include "board/GamePlayGroup.h"
-#include "board/WallComponent.h"
 #include "data/PlayerSecret.h"
 #include "engine/App.h"
 #include "engine/Camera.h"
@@ -180,19 +180,42 @@ int LevelController::ScrambleRotation(int playerLevel, bool isBlankMode, int row
     return RandomHelper::RangeWithSeed(nextSeed++, 0, 4);
 }
 
-std::vector<std::optional<int>> LevelController::StartRotations(const ParsedLevel& level, int playerLevel,
-                                                                bool isBlankMode, int firstSeed)
+std::vector<CellToken> LevelController::DecodeCells(const LevelConfig& config, bool isMultiColor)
 {
-    std::vector<std::optional<int>> rotations;
-    int seed = firstSeed;
-    const LevelConfig& config = level.config;
+    std::vector<CellToken> cells;
     for (int i = 1; i < config.rowSize - 1; ++i)
     {
         for (int j = 1; j < config.colSize - 1; ++j)
         {
             std::string_view token =
                 LevelHelper::Trim(config.gridTypes[static_cast<size_t>(i)][static_cast<size_t>(j)]);
-            CellToken cell = LevelHelper::DecodeToken(token, level.isMultiColor);
+            try
+            {
+                cells.push_back(LevelHelper::DecodeToken(token, isMultiColor));
+            }
+            catch (const LevelFormatError& error)
+            {
+                throw LevelFormatError("row " + std::to_string(i) + ", column " + std::to_string(j) + ": " +
+                                       error.what());
+            }
+        }
+    }
+    return cells;
+}
+
+std::vector<std::optional<int>> LevelController::StartRotations(const ParsedLevel& level, int playerLevel,
+                                                                bool isBlankMode, int firstSeed)
+{
+    std::vector<std::optional<int>> rotations;
+    int seed = firstSeed;
+    const LevelConfig& config = level.config;
+    std::vector<CellToken> cells = DecodeCells(config, level.isMultiColor);
+    size_t k = 0;
+    for (int i = 1; i < config.rowSize - 1; ++i)
+    {
+        for (int j = 1; j < config.colSize - 1; ++j)
+        {
+            const CellToken& cell = cells[k++];
             GridType type = LevelHelper::GetType(cell.code);
             if (type == GridType::NONE)
             {
@@ -247,28 +270,19 @@ bool LevelController::BuildBoard(int level)
     group.isOneWayBlock = IsOneWayMode(level, game);
     bool mix = IsMixColor(level, game);
     LevelConfig config;
+    std::vector<CellToken> cells;
     try
     {
         config = GetLevelConfig(mix, GetLevelIndex(level, mix));
         // Every cell token is decoded before anything is placed, so a bad record shows no board.
-        m_Tokens.clear();
-        for (int i = 1; i < config.rowSize - 1; ++i)
+        try
         {
-            for (int j = 1; j < config.colSize - 1; ++j)
-            {
-                std::string_view token =
-                    LevelHelper::Trim(config.gridTypes[static_cast<size_t>(i)][static_cast<size_t>(j)]);
-                try
-                {
-                    m_Tokens.push_back(LevelHelper::DecodeToken(token, group.isMultiColor));
-                }
-                catch (const LevelFormatError& error)
-                {
-                    throw ConfigError(
-                        mix ? MIX_CATALOGUE : NORMAL_CATALOGUE, "entry " + std::to_string(m_LastIndex),
-                        "row " + std::to_string(i) + ", column " + std::to_string(j) + ": " + error.what());
-                }
-            }
+            cells = DecodeCells(config, group.isMultiColor);
+        }
+        catch (const LevelFormatError& error)
+        {
+            throw ConfigError(mix ? MIX_CATALOGUE : NORMAL_CATALOGUE, "entry " + std::to_string(m_LastIndex),
+                              error.what());
         }
     }
     catch (const std::exception& error)
@@ -281,7 +295,7 @@ bool LevelController::BuildBoard(int level)
     m_LastError.clear();
 
     SpawnWallAll(config);
-    SpawnGridAll(config,
+    SpawnGridAll(config, cells,
                  [this]()
                  {
                      if (onCheckSolution)
@@ -309,23 +323,15 @@ Engine::Routine LevelController::SpawnRoutine(int level)
     group.isPlaying = true;
     group.isAllowTouch = true;
     const PlayerSecret* player = PlayerData();
-    m_ScrambleLevel = player ? player->level : level;
-    m_ScrambleBoard = &group;
-    Engine::Ref<LevelController> self(this);
-    group.scrambleRotation = [self](BaseComponent& cell) -> int
+    group.scrambleRotation = [playerLevel = player ? player->level : level](BaseComponent& cell) -> int
     {
-        LevelController* controller = self.Get();
-        GamePlayGroup* board = controller ? controller->m_ScrambleBoard.Get() : nullptr;
+        GamePlayGroup* board = cell.Group();
         if (!board)
         {
             return cell.TrueRot;
         }
-        if (StartsSolved(controller->m_ScrambleLevel, board->isBlankMode, cell.Row, cell.Col,
-                         cell.IsTarget()))
-        {
-            return cell.TrueRot;
-        }
-        return RandomHelper::RangeWithSeed(board->GetSeed(), 0, 4);
+        return ScrambleRotation(playerLevel, board->isBlankMode, cell.Row, cell.Col, cell.IsTarget(),
+                                cell.TrueRot, board->levelSeed);
     };
     // The lists are walked by index: a step of a cell may not add or remove cells.
     for (size_t i = 0; i < group.listGrids.size(); ++i)
@@ -404,29 +410,16 @@ void LevelController::SpawnWall(Engine::Node* parent, int count, float startPos,
     bool alongRow = point == StartPoint::TOP || point == StartPoint::BOT;
     for (int i = 1; i <= count && static_cast<size_t>(i) < walls.size(); ++i)
     {
-        Engine::Node* node = group.CellPool().Spawn(config.wallObj, parent);
-        auto* wall = node ? node->GetComponent<WallComponent>() : nullptr;
-        if (!wall)
-        {
-            Engine::Debug::LogError("the wall template has no WallComponent");
-            continue;
-        }
-        int row = alongRow ? index : i;
-        int col = alongRow ? i : index;
-        node->SetLocalRotation(0.0f);
-        node->SetLocalScale(Engine::Vector3::One());
-        node->SetLocalPosition({static_cast<float>(i - 1) + startPos, 0.0f, 0.0f});
-        node->SetName(CellName(row, col));
-        wall->OnInit(row, col, 0, 0, 0);
-        wall->SetupWall(walls[static_cast<size_t>(i)] == 2, point, isReverse);
-        group.AddGrid(wall);
+        BoardBuilder::SpawnWall(group, config.wallObj, alongRow ? index : i, alongRow ? i : index,
+                                walls[static_cast<size_t>(i)] == 2, point, isReverse,
+                                {static_cast<float>(i - 1) + startPos, 0.0f}, parent);
     }
 }
 
-void LevelController::SpawnGridAll(const LevelConfig& config, const std::function<void()>& callback)
+void LevelController::SpawnGridAll(const LevelConfig& config, const std::vector<CellToken>& cells,
+                                   const std::function<void()>& callback)
 {
     GamePlayGroup& group = Group();
-    const GameConfig& gameConfig = Configuration();
     int rows = config.rowSize - 2;
     int cols = config.colSize - 2;
     size_t k = 0;
@@ -437,14 +430,9 @@ void LevelController::SpawnGridAll(const LevelConfig& config, const std::functio
             Engine::Vector2 pos{static_cast<float>(j) - static_cast<float>(config.colSize - 3) * 0.5f,
                                 static_cast<float>(config.rowSize - 3) * 0.5f - static_cast<float>(i)};
             group.SetGridPos(i + 1, j + 1, pos);
-            if (k < m_Tokens.size())
+            if (k < cells.size())
             {
-                SpawnCell(group, gameConfig, group.transGridParent, pos, i + 1, j + 1, m_Tokens[k++]);
-            }
-            else
-            {
-                SpawnGrid(group.transGridParent, pos, i + 1, j + 1,
-                          config.gridTypes[static_cast<size_t>(i + 1)][static_cast<size_t>(j + 1)]);
+                SpawnGrid(group.transGridParent, pos, i + 1, j + 1, cells[k++]);
             }
         }
     }
@@ -455,39 +443,11 @@ void LevelController::SpawnGridAll(const LevelConfig& config, const std::functio
 }
 
 void LevelController::SpawnGrid(Engine::Node* parent, Engine::Vector2 posSpawn, int row, int col,
-                                const std::string& gridData)
+                                const CellToken& cell)
 {
     GamePlayGroup& group = Group();
-    SpawnCell(group, Configuration(), parent, posSpawn, row, col,
-              LevelHelper::DecodeToken(LevelHelper::Trim(gridData), group.isMultiColor));
-}
-
-void LevelController::SpawnCell(GamePlayGroup& group, const GameConfig& config, Engine::Node* parent,
-                                Engine::Vector2 posSpawn, int row, int col, const CellToken& cell)
-{
-    Engine::Node* node = group.CellPool().Spawn(LevelHelper::GetGridObj(config, cell.code), parent);
-    auto* component = node ? node->GetComponent<BaseComponent>() : nullptr;
-    if (!component)
-    {
-        Engine::Debug::LogError("the template of cell code " + std::to_string(cell.code) +
-                                " has no cell component");
-        return;
-    }
-    node->SetName(CellName(row, col));
-    node->SetLocalPosition({posSpawn.x, posSpawn.y, 0.0f});
-    node->SetLocalRotation(0.0f);
-    node->SetLocalScale(Engine::Vector3::One());
-    component->OnInit(row, col, cell.trueRot, cell.color, cell.lineType);
-    group.AddGrid(component);
-}
-
-std::string LevelController::CellName(int row, int col)
-{
-    std::string name = "Row ";
-    name += std::to_string(row);
-    name += " | Col ";
-    name += std::to_string(col);
-    return name;
+    BoardBuilder::SpawnCell(group, LevelHelper::GetGridObj(Configuration(), cell.code), row, col,
+                            cell.trueRot, cell.color, cell.lineType, posSpawn, parent);
 }
 
 // ---- Camera and frame -----------------------------------------------------------------------

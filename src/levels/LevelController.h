@@ -88,6 +88,9 @@ public:
     // (which never rotate) are reported as nullopt.
     static std::vector<std::optional<int>> StartRotations(const ParsedLevel& level, int playerLevel,
                                                           bool isBlankMode, int firstSeed);
+    // Every playable cell token of a record (trimmed, decoded), row-major. Throws
+    // LevelFormatError naming the row and column of a bad token.
+    static std::vector<CellToken> DecodeCells(const LevelConfig& config, bool isMultiColor);
 
     // ---- Spawning ----
     // Starts the spawn routine and returns at once. The board must have been reset.
@@ -97,9 +100,11 @@ public:
     void SpawnWallAll(const LevelConfig& config);
     void SpawnWall(Engine::Node* parent, int count, float startPos, const std::vector<int32_t>& walls,
                    StartPoint point, int index, bool isReverse);
-    void SpawnGridAll(const LevelConfig& config, const std::function<void()>& callback);
-    void SpawnGrid(Engine::Node* parent, Engine::Vector2 posSpawn, int row, int col,
-                   const std::string& gridData);
+    // Places the playable cells of `cells` (DecodeCells of the record), then runs callback.
+    void SpawnGridAll(const LevelConfig& config, const std::vector<CellToken>& cells,
+                      const std::function<void()>& callback);
+    // Places one decoded cell from its template's pool.
+    void SpawnGrid(Engine::Node* parent, Engine::Vector2 posSpawn, int row, int col, const CellToken& cell);
 
     // ---- Camera and frame ----
     Engine::Camera* mainCamera = nullptr;
@@ -126,9 +131,6 @@ private:
     bool BuildBoard(int level);
     GamePlayGroup& Group() const;
     const GameConfig& Configuration() const;
-    void SpawnCell(GamePlayGroup& group, const GameConfig& config, Engine::Node* parent,
-                   Engine::Vector2 posSpawn, int row, int col, const CellToken& cell);
-    static std::string CellName(int row, int col);
 
     float m_MinSize = 0.0f;
     float m_MaxSize = 0.0f;
@@ -136,11 +138,7 @@ private:
     std::string m_LastError;
     int m_SpawnCount = 0;
     int m_LastIndex = 0;
-    std::vector<CellToken> m_Tokens; // the decoded playable tokens of the level being built
     Engine::RoutineHandle m_SpawnRoutine;
-    // What the scramble reads: the player's level and the board being built.
-    int m_ScrambleLevel = 0;
-    Engine::Ref<GamePlayGroup> m_ScrambleBoard;
 };
 
 } // namespace Korvel

@@ -317,7 +317,12 @@ GridType LevelHelper::GetType(int gridType)
 
 const Engine::NodeTemplate& LevelHelper::GetGridObj(const GameConfig& config, int gridType)
 {
-    switch (GetType(gridType))
+    return GetGridObj(config, GetType(gridType));
+}
+
+const Engine::NodeTemplate& LevelHelper::GetGridObj(const GameConfig& config, GridType type)
+{
+    switch (type)
     {
     case GridType::GRID_STRAIGHT:
         return config.straightObj;
@@ -393,42 +398,14 @@ int LevelHelper::GetLineType(int code)
 
 int LevelHelper::GetLevelSpawn(int matrix, int seed)
 {
-    switch (matrix)
-    {
-    case 3:
-        return RandomHelper::RangeWithSeed(seed, 2, 13);
-    case 4:
-        return RandomHelper::RangeWithSeed(seed, 13, 24);
-    case 5:
-        return RandomHelper::RangeWithSeed(seed, 24, 39);
-    case 6:
-        return RandomHelper::RangeWithSeed(seed, 39, 68);
-    case 7:
-        return RandomHelper::RangeWithSeed(seed, 68, 97);
-    case 8:
-        return RandomHelper::RangeWithSeed(seed, 97, 115);
-    default:
-        return RandomHelper::RangeWithSeed(seed, 115, 1134);
-    }
+    SpawnRange range = LevelSpawnRange(matrix);
+    return RandomHelper::RangeWithSeed(seed, range.first, range.end);
 }
 
 int LevelHelper::GetMixLevelSpawn(int matrix, int seed)
 {
-    switch (matrix)
-    {
-    case 4:
-        return RandomHelper::RangeWithSeed(seed, 0, 2);
-    case 5:
-        return RandomHelper::RangeWithSeed(seed, 2, 12);
-    case 6:
-        return RandomHelper::RangeWithSeed(seed, 12, 18);
-    case 7:
-        return RandomHelper::RangeWithSeed(seed, 18, 34);
-    case 8:
-        return RandomHelper::RangeWithSeed(seed, 34, 41);
-    default:
-        return RandomHelper::RangeWithSeed(seed, 41, 658);
-    }
+    SpawnRange range = MixLevelSpawnRange(matrix);
+    return RandomHelper::RangeWithSeed(seed, range.first, range.end);
 }
 
 // ---- Authoring helpers --------------------------------------------------------------------

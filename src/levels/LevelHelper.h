@@ -64,6 +64,15 @@ struct CellToken
     int lineType = 0; // outlet layout of a source or target (0 end, 1 straight, 2 curve, 3 cross)
 };
 
+// Catalogue indices [first, end) that a size class draws its records from.
+struct SpawnRange
+{
+    int first = 0;
+    int end = 0;
+    constexpr bool Contains(int index) const { return index >= first && index < end; }
+    constexpr int Count() const { return end - first; }
+};
+
 // A record split into its parts and parsed.
 struct ParsedLevel
 {
@@ -98,6 +107,8 @@ public:
     static GridType GetType(int gridType);
     // The template a cell code is spawned from.
     static const Engine::NodeTemplate& GetGridObj(const GameConfig& config, int gridType);
+    // The same by kind; walls and unknown kinds give the empty cell's template.
+    static const Engine::NodeTemplate& GetGridObj(const GameConfig& config, GridType type);
     static bool IsSourceGird(int gridType);
     static bool IsTargetGrid(int gridType);
     static int GetSourceStyle(int code);
@@ -118,6 +129,47 @@ public:
     }
 
     // ---- Catalogue indices by size class ----
+    // The classic records of size classes 3-8; any other class draws from the records past them.
+    static constexpr SpawnRange LevelSpawnRange(int matrix)
+    {
+        switch (matrix)
+        {
+        case 3:
+            return {2, 13};
+        case 4:
+            return {13, 24};
+        case 5:
+            return {24, 39};
+        case 6:
+            return {39, 68};
+        case 7:
+            return {68, 97};
+        case 8:
+            return {97, 115};
+        default:
+            return {115, 1134};
+        }
+    }
+    // The mix-colour records of size classes 4-8; any other class draws from the records past them.
+    static constexpr SpawnRange MixLevelSpawnRange(int matrix)
+    {
+        switch (matrix)
+        {
+        case 4:
+            return {0, 2};
+        case 5:
+            return {2, 12};
+        case 6:
+            return {12, 18};
+        case 7:
+            return {18, 34};
+        case 8:
+            return {34, 41};
+        default:
+            return {41, 658};
+        }
+    }
+    // A record of the class's range, drawn with the seed.
     static int GetLevelSpawn(int matrix, int seed);
     static int GetMixLevelSpawn(int matrix, int seed);
 

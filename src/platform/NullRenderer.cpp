@@ -52,9 +52,4 @@ void NullRenderer::DrawText(std::string_view text, const TextStyle& /*style*/, c
     m_Texts.emplace_back(text);
 }
 
-Engine::Vector2 NullRenderer::MeasureText(std::string_view text, float size, bool bold)
-{
-    return {static_cast<float>(text.size()) * size * (bold ? 0.62f : 0.58f), size * 1.17f};
-}
-
 } // namespace Korvel::Platform

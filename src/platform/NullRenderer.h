@@ -31,7 +31,6 @@ public:
                       int indexCount) override;
     void SetClip(const RectF* clip) override;
     void DrawText(std::string_view text, const TextStyle& style, const RectF& box) override;
-    Engine::Vector2 MeasureText(std::string_view text, float size, bool bold) override;
     void EndFrame() override {}
 
     int LiveTextures() const { return m_Live; }

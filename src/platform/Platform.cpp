@@ -211,9 +211,6 @@ int RunWindowed(Engine::App& app, const WindowOptions& options)
                         }
                     }
                     break;
-                case SDL_KEYUP:
-                    Engine::Input::KeyUp(KeyName(e.key.keysym.sym));
-                    break;
                 default:
                     break;
                 }
@@ -237,10 +234,6 @@ int RunWindowed(Engine::App& app, const WindowOptions& options)
                 options.onFrame(app);
             }
             scene.RenderFrame(app);
-            if (options.afterDraw)
-            {
-                options.afterDraw(scene);
-            }
             ++frames;
             if (options.maxFrames > 0 && frames >= options.maxFrames)
             {

@@ -21,8 +21,6 @@ class App;
 namespace Korvel::Platform
 {
 
-class SceneRenderer;
-
 struct WindowOptions
 {
     std::string title = "Lumen Link";
@@ -37,8 +35,6 @@ struct WindowOptions
     std::function<bool()> onEscape;
     // After each frame's update, before it is drawn.
     std::function<void(Engine::App&)> onFrame;
-    // After each frame is drawn, e.g. to save a screenshot of the last frame.
-    std::function<void(SceneRenderer&)> afterDraw;
 };
 
 // Opens the window and runs frames until it closes; the quit lifecycle runs before it returns.

@@ -8,10 +8,6 @@ using Engine::Vector2;
 
 namespace
 {
-uint8_t ToByte(float v)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 float Dot(Vector2 a, Vector2 b)
 {
     return a.x * b.x + a.y * b.y;

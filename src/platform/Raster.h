@@ -16,6 +16,12 @@
 namespace Korvel::Platform
 {
 
+// A colour channel (0..1, clamped) as a byte.
+inline uint8_t ToByte(float v)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
 // RGBA8 with straight (not premultiplied) alpha, rows from top to bottom.
 struct RgbaImage
 {

@@ -83,7 +83,6 @@ public:
     // Null clears the clip.
     virtual void SetClip(const RectF* clip) = 0;
     virtual void DrawText(std::string_view text, const TextStyle& style, const RectF& box) = 0;
-    virtual Engine::Vector2 MeasureText(std::string_view text, float size, bool bold) = 0;
     virtual void EndFrame() = 0;
 
     // Draw calls since BeginFrame (quads, geometry and text), for tests and the benchmark.

@@ -55,11 +55,6 @@ constexpr std::string_view FILL_AMOUNT = "_FillAmount";
 constexpr std::string_view REVERSE = "_Reverse";
 constexpr std::string_view BLANK = "_Blank";
 
-Color Mul(Color a, Color b)
-{
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 float Hash01(uint32_t seed, uint32_t i, uint32_t k)
 {
     uint32_t h = seed * 0x9E3779B1u ^ (i + 1u) * 0x85EBCA77u ^ (k + 7u) * 0xC2B2AE3Du;
@@ -184,8 +179,9 @@ void SceneRenderer::RenderFrame(Engine::App& app)
     Engine::Camera* camera = Engine::Camera::Main();
     Color clear = camera ? camera->backgroundColor : Artwork::BACKGROUND_TOP;
     m_Renderer.BeginFrame(clear);
-    DrawWorld(app);
-    DrawInterface();
+    const auto& canvases = Engine::Canvas::ActiveCanvases();
+    DrawWorld(app, canvases);
+    DrawInterface(canvases);
     m_Renderer.EndFrame();
 }
 
@@ -214,9 +210,9 @@ void SceneRenderer::Background(const Engine::Camera* camera)
                 float t = std::clamp(1.0f - d, 0.0f, 1.0f);
                 Color c = Color::Lerp(row, light, 0.07f * t * t);
                 uint8_t* px = picture.At(x, y);
-                px[0] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255.0f));
-                px[1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255.0f));
-                px[2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255.0f));
+                px[0] = ToByte(c.r);
+                px[1] = ToByte(c.g);
+                px[2] = ToByte(c.b);
                 px[3] = 255;
             }
         }
@@ -234,9 +230,9 @@ void SceneRenderer::Background(const Engine::Camera* camera)
 
 // ---- world items ----------------------------------------------------------------------------
 
-void SceneRenderer::DrawWorld(Engine::App& app)
+void SceneRenderer::DrawWorld(Engine::App& app, const std::vector<Engine::Canvas*>& canvases)
 {
-    m_SpritesDrawn = m_FillsDrawn = m_ParticlesDrawn = 0;
+    m_FillsDrawn = 0;
     Engine::Camera* camera = Engine::Camera::Main();
     float w = static_cast<float>(std::max(1, m_Renderer.Width()));
     float h = static_cast<float>(std::max(1, m_Renderer.Height()));
@@ -247,7 +243,6 @@ void SceneRenderer::DrawWorld(Engine::App& app)
 
     // The interface density comes from the first canvas (all canvases share the screen).
     float uiDensity = m_Atlas.UiDensity();
-    auto canvases = Engine::Canvas::ActiveCanvases();
     if (!canvases.empty())
     {
         uiDensity = h / std::max(1.0f, canvases.front()->Size().y);
@@ -286,7 +281,7 @@ void SceneRenderer::DrawWorld(Engine::App& app)
                 {
                     m_Items.push_back({sprite->sortingOrder, index++, sprite, nullptr});
                 }
-                else if (auto* fx = dynamic_cast<Engine::ParticleEffect*>(c.get()); fx && fx->IsAlive())
+                else if (auto* fx = dynamic_cast<Engine::ParticleEffect*>(c.get()); fx && fx->HasParticles())
                 {
                     m_Items.push_back({fx->sortingOrder, index++, nullptr, fx});
                 }
@@ -343,7 +338,6 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
         return;
     }
     float rot = node.Rotation();
-    ++m_SpritesDrawn;
     if (entry->Sliced())
     {
         // Nine slices in world units, turned with the node.
@@ -427,7 +421,7 @@ void SceneRenderer::DrawFill(const Engine::SpriteRenderer& sprite, const SpriteA
         {
             c.a *= t;
         }
-        return Mul(c, sprite.color);
+        return c * sprite.color;
     };
 
     // The whole segment on one side of the front: one quad.
@@ -524,7 +518,6 @@ void SceneRenderer::DrawParticles(const Engine::ParticleEffect& fx)
     {
         return;
     }
-    ++m_ParticlesDrawn;
     uint32_t seed = fx.seed + static_cast<uint32_t>(fx.PlayCount()) * 7919u;
     Vector3 scale = node.LossyScale();
     float k = std::max(0.05f, (std::fabs(scale.x) + std::fabs(scale.y)) * 0.5f);
@@ -553,6 +546,11 @@ void SceneRenderer::DrawParticles(const Engine::ParticleEffect& fx)
         float life = duration + tail;
         float t = std::min(age, life);
         float alpha = std::clamp((life - t) / (life * 0.35f), 0.0f, 1.0f);
+        const SpriteAtlas::Entry* e = m_Atlas.Find("confetti");
+        if (!e)
+        {
+            return;
+        }
         for (uint32_t i = 0; i < 40; ++i)
         {
             float vx = (Hash01(seed, i, 0) - 0.5f) * 6.0f;
@@ -563,11 +561,6 @@ void SceneRenderer::DrawParticles(const Engine::ParticleEffect& fx)
             Color c = tinted ? fx.color : PALETTE[static_cast<int>(Hash01(seed, i, 5) * 6.0f) % 6];
             // A flutter: the piece narrows as it turns over.
             float flutter = 0.55f + 0.45f * std::fabs(std::cos(t * (6.0f + Hash01(seed, i, 6) * 6.0f)));
-            const SpriteAtlas::Entry* e = m_Atlas.Find("confetti");
-            if (!e)
-            {
-                return;
-            }
             Quad q;
             q.centre = WorldToPixel(p);
             q.size = {0.2f * k * m_WorldDensity, 0.11f * k * flutter * m_WorldDensity};
@@ -620,11 +613,11 @@ void SceneRenderer::DrawParticles(const Engine::ParticleEffect& fx)
 
 // ---- interface canvases ---------------------------------------------------------------------
 
-void SceneRenderer::DrawInterface()
+void SceneRenderer::DrawInterface(const std::vector<Engine::Canvas*>& canvases)
 {
     m_TextsDrawn = 0;
     float h = static_cast<float>(std::max(1, m_Renderer.Height()));
-    for (Engine::Canvas* canvas : Engine::Canvas::ActiveCanvases())
+    for (Engine::Canvas* canvas : canvases)
     {
         Vector2 size = canvas->Size();
         m_UiScale = h / std::max(1.0f, size.y);

@@ -55,16 +55,10 @@ public:
 
     // Draws the whole frame (BeginFrame … EndFrame).
     void RenderFrame(Engine::App& app);
-    // The parts, for callers that add their own drawing in between.
-    void DrawWorld(Engine::App& app);
-    void DrawInterface();
 
-    SpriteAtlas& Atlas() { return m_Atlas; }
     IRenderer& Renderer() { return m_Renderer; }
-    // Sprites, fills and particles drawn in the last frame.
-    int SpritesDrawn() const { return m_SpritesDrawn; }
+    // Pipe fills and texts drawn in the last frame.
     int FillsDrawn() const { return m_FillsDrawn; }
-    int ParticlesDrawn() const { return m_ParticlesDrawn; }
     int TextsDrawn() const { return m_TextsDrawn; }
 
     // World point to output pixels through the camera used in the last DrawWorld.
@@ -79,6 +73,9 @@ private:
         Engine::ParticleEffect* particles;
     };
 
+    // The world through the main camera, then the interface canvases (the frame's active ones).
+    void DrawWorld(Engine::App& app, const std::vector<Engine::Canvas*>& canvases);
+    void DrawInterface(const std::vector<Engine::Canvas*>& canvases);
     void Background(const Engine::Camera* camera);
     void DrawSprite(const Engine::SpriteRenderer& sprite);
     void DrawFill(const Engine::SpriteRenderer& sprite, const SpriteAtlas::Entry* entry);
@@ -112,9 +109,7 @@ private:
     float m_WorldDensity = 1.0f;
     // Interface mapping of the canvas being drawn.
     float m_UiScale = 1.0f;
-    int m_SpritesDrawn = 0;
     int m_FillsDrawn = 0;
-    int m_ParticlesDrawn = 0;
     int m_TextsDrawn = 0;
 };
 

@@ -17,13 +17,9 @@ using Engine::Vector2;
 
 namespace
 {
-uint8_t Byte(float v)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 SDL_Color ToSdl(Color c)
 {
-    return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
 constexpr int64_t TEXT_KEEP_FRAMES = 240;
 } // namespace
@@ -330,20 +326,6 @@ TTF_Font* OpenFont(SdlRenderer::Cache& cache, const FontSettings& fonts, bool st
     return font;
 }
 } // namespace
-
-Vector2 SdlRenderer::MeasureText(std::string_view text, float size, bool bold)
-{
-    int px = std::max(1, static_cast<int>(std::lround(size)));
-    TTF_Font* font = OpenFont(*m_Cache, m_Fonts, m_TtfStarted, px, bold);
-    if (!font || text.empty())
-    {
-        return {static_cast<float>(text.size()) * size * 0.58f, size * 1.17f};
-    }
-    std::string s(text);
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, s.c_str(), &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
-}
 
 void SdlRenderer::DrawText(std::string_view text, const TextStyle& style, const RectF& box)
 {

@@ -46,7 +46,6 @@ public:
                       int indexCount) override;
     void SetClip(const RectF* clip) override;
     void DrawText(std::string_view text, const TextStyle& style, const RectF& box) override;
-    Engine::Vector2 MeasureText(std::string_view text, float size, bool bold) override;
     void EndFrame() override;
 
     SDL_Renderer* Native() const { return m_Renderer; }

@@ -7,72 +7,14 @@
 namespace Korvel
 {
 
-namespace
-{
 using JsonFields::Float;
+using JsonFields::FloatKey;
+using JsonFields::FloatMap;
+using JsonFields::IntKey;
+using JsonFields::ParseFloatKey;
+using JsonFields::ParseIntKey;
 using JsonFields::Read;
-
-// The members of a JSON object; throws naming the member when it is not an object.
-const JsonValue::object_t& Members(const JsonValue& j, const char* name)
-{
-    const auto* members = j.get_ptr<const JsonValue::object_t*>();
-    if (!members)
-    {
-        throw std::runtime_error(std::string("member ") + name + " is not a JSON object");
-    }
-    return *members;
-}
-
-JsonValue IntMap(const std::map<int32_t, float>& map)
-{
-    JsonValue j = JsonValue::object();
-    for (const auto& [key, value] : map)
-    {
-        j[JsonFields::IntKey(key)] = Float(value);
-    }
-    return j;
-}
-
-void ReadIntMap(const JsonValue& j, const char* name, std::map<int32_t, float>& out)
-{
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null())
-    {
-        return;
-    }
-    std::map<int32_t, float> map;
-    for (const auto& [key, value] : Members(*it, name))
-    {
-        map[JsonFields::ParseIntKey(key, name)] = JsonFields::ToFloat(value, name);
-    }
-    out = std::move(map);
-}
-
-JsonValue FloatMap(const std::map<float, float>& map)
-{
-    JsonValue j = JsonValue::object();
-    for (const auto& [key, value] : map)
-    {
-        j[JsonFields::FloatKey(key)] = Float(value);
-    }
-    return j;
-}
-
-void ReadFloatMap(const JsonValue& j, const char* name, std::map<float, float>& out)
-{
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null())
-    {
-        return;
-    }
-    std::map<float, float> map;
-    for (const auto& [key, value] : Members(*it, name))
-    {
-        map[JsonFields::ParseFloatKey(key, name)] = JsonFields::ToFloat(value, name);
-    }
-    out = std::move(map);
-}
-} // namespace
+using JsonFields::ReadFloatMap;
 
 void to_json(JsonValue& j, const RevMilestone& m)
 {
@@ -99,15 +41,15 @@ void to_json(JsonValue& j, const ServiceData& d)
     j["timeCheckType"] = static_cast<int32_t>(d.timeCheckType);
     j["revTotalAd"] = Float(d.revTotalAd);
     j["revInterAd"] = Float(d.revInterAd);
-    j["dictMilestoneInter"] = IntMap(d.dictMilestoneInter);
+    j["dictMilestoneInter"] = FloatMap(d.dictMilestoneInter, IntKey);
     j["revRewardAd"] = Float(d.revRewardAd);
-    j["dictMilestoneReward"] = IntMap(d.dictMilestoneReward);
+    j["dictMilestoneReward"] = FloatMap(d.dictMilestoneReward, IntKey);
     j["revBannerAd"] = Float(d.revBannerAd);
-    j["dictMilestoneBanner"] = IntMap(d.dictMilestoneBanner);
+    j["dictMilestoneBanner"] = FloatMap(d.dictMilestoneBanner, IntKey);
     j["revInterNReward"] = Float(d.revInterNReward);
-    j["dictMilestoneRewardNInter"] = IntMap(d.dictMilestoneRewardNInter);
+    j["dictMilestoneRewardNInter"] = FloatMap(d.dictMilestoneRewardNInter, IntKey);
     j["lastRevFBPurchase"] = Float(d.lastRevFBPurchase);
-    j["dictMilestoneCentRev"] = FloatMap(d.dictMilestoneCentRev);
+    j["dictMilestoneCentRev"] = FloatMap(d.dictMilestoneCentRev, FloatKey);
     j["ListRevMilestones"] = d.ListRevMilestones;
 }
 
@@ -122,29 +64,29 @@ void from_json(const JsonValue& j, ServiceData& d)
     d.timeCheckType = static_cast<TimeCheckType>(timeCheck);
     Read(j, "revTotalAd", d.revTotalAd);
     Read(j, "revInterAd", d.revInterAd);
-    ReadIntMap(j, "dictMilestoneInter", d.dictMilestoneInter);
+    ReadFloatMap(j, "dictMilestoneInter", d.dictMilestoneInter, ParseIntKey);
     Read(j, "revRewardAd", d.revRewardAd);
-    ReadIntMap(j, "dictMilestoneReward", d.dictMilestoneReward);
+    ReadFloatMap(j, "dictMilestoneReward", d.dictMilestoneReward, ParseIntKey);
     Read(j, "revBannerAd", d.revBannerAd);
-    ReadIntMap(j, "dictMilestoneBanner", d.dictMilestoneBanner);
+    ReadFloatMap(j, "dictMilestoneBanner", d.dictMilestoneBanner, ParseIntKey);
     Read(j, "revInterNReward", d.revInterNReward);
-    ReadIntMap(j, "dictMilestoneRewardNInter", d.dictMilestoneRewardNInter);
+    ReadFloatMap(j, "dictMilestoneRewardNInter", d.dictMilestoneRewardNInter, ParseIntKey);
     Read(j, "lastRevFBPurchase", d.lastRevFBPurchase);
-    ReadFloatMap(j, "dictMilestoneCentRev", d.dictMilestoneCentRev);
-    if (auto it = j.find("ListRevMilestones"); it != j.end() && !it->is_null())
+    ReadFloatMap(j, "dictMilestoneCentRev", d.dictMilestoneCentRev, ParseFloatKey);
+    if (const JsonValue* list = JsonFields::Member(j, "ListRevMilestones"))
     {
-        if (!it->is_array())
+        if (!list->is_array())
         {
             throw std::runtime_error("member ListRevMilestones is not an array");
         }
-        std::vector<RevMilestone> list;
-        for (const auto& item : *it)
+        std::vector<RevMilestone> milestones;
+        for (const auto& item : *list)
         {
             RevMilestone m;
             from_json(item, m);
-            list.push_back(std::move(m));
+            milestones.push_back(std::move(m));
         }
-        d.ListRevMilestones = std::move(list);
+        d.ListRevMilestones = std::move(milestones);
     }
 }
 

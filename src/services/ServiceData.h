@@ -62,7 +62,8 @@ public:
 void to_json(JsonValue& j, const RevMilestone& m);
 void from_json(const JsonValue& j, RevMilestone& m);
 void to_json(JsonValue& j, const ServiceData& d);
-// Absent members keep their values; a member of the wrong type throws naming it.
+// Absent and null members keep their values, null map entries are left out; a member of the
+// wrong type throws naming it.
 void from_json(const JsonValue& j, ServiceData& d);
 
 } // namespace Korvel

@@ -27,7 +27,6 @@ public:
     void LocateGroup() override;
     void ShowConfetti();
     void StopConfetti();
-    bool IsRunning() const { return IsRoutineRunning(m_Routine); }
     // The burst points of the current (or last) run.
     const std::vector<Engine::Vector2>& UsedPoints() const { return m_Used; }
 

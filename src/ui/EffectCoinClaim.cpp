@@ -45,7 +45,6 @@ void EffectCoinClaim::SpawnEffect(Engine::Text* text, Engine::Vector2 endPoint, 
     int32_t step = count > 0 ? moneyAdd / count : 0;
     BaseBehaviour_::SetActive(EffectCoins, true);
     m_Shown = start;
-    m_Running = true;
     Engine::Ref<Engine::Text> textRef(text);
     if (text)
     {
@@ -100,7 +99,6 @@ void EffectCoinClaim::SpawnEffect(Engine::Text* text, Engine::Vector2 endPoint, 
             }
             if (e)
             {
-                e->m_Running = false;
                 e->m_Shown = endMoney;
                 BaseBehaviour_::SetActive(e->EffectCoins, false);
             }

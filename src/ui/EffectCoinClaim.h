@@ -33,12 +33,10 @@ public:
     // endPoint: the landing point in the coins' anchored coordinates.
     void SpawnEffect(Engine::Text* text, Engine::Vector2 endPoint, int32_t moneyAdd, int32_t endMoney,
                      std::function<void()> callback);
-    bool IsRunning() const { return m_Running; }
     // "EffectCoinClaim" + the instance number of its node.
     std::string TweenId() const;
 
 private:
-    bool m_Running = false;
     int64_t m_Shown = 0;
 };
 

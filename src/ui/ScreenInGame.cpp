@@ -15,8 +15,6 @@
 #include "ui/UIGroup.h"
 #include "ui/UiServices.h"
 
-#include <algorithm>
-
 namespace Korvel
 {
 
@@ -32,31 +30,16 @@ constexpr float FILL_TIME = 0.2f;
 
 void ScreenInGame::OnInit()
 {
-    if (btnRestart && std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), btnRestart) ==
-                          listButtonHideOnClick.end())
-    {
-        listButtonHideOnClick.push_back(btnRestart);
-    }
-    Engine::Ref<ScreenInGame> self(this);
-    auto call = [self](void (ScreenInGame::*method)())
-    {
-        return [self, method]
-        {
-            if (ScreenInGame* s = self.Get())
-            {
-                (s->*method)();
-            }
-        };
-    };
-    SetEvent(btnRestart, call(&ScreenInGame::OnClickRestart));
-    SetEvent(btnHint, call(&ScreenInGame::OnClickHint));
-    SetEvent(btnShop, call(&ScreenInGame::OnClickShop));
-    SetEvent(btnProgressReward, call(&ScreenInGame::OnClickProgressReward));
+    HideOnClick(btnRestart);
+    SetEvent(btnRestart, Call(this, &ScreenInGame::OnClickRestart));
+    SetEvent(btnHint, Call(this, &ScreenInGame::OnClickHint));
+    SetEvent(btnShop, Call(this, &ScreenInGame::OnClickShop));
+    SetEvent(btnProgressReward, Call(this, &ScreenInGame::OnClickProgressReward));
     ApplyFeatureButtons();
     if (!m_Initialised)
     {
         m_Initialised = true;
-        onShow.AddListener(call(&ScreenInGame::ApplyFeatureButtons));
+        onShow.AddListener(Call(this, &ScreenInGame::ApplyFeatureButtons));
     }
     SetGiftBoxLevel();
 }

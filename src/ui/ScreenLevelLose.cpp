@@ -5,8 +5,6 @@
 #include "frame/EventList.h"
 #include "ui/UiServices.h"
 
-#include <algorithm>
-
 namespace Korvel
 {
 
@@ -17,20 +15,8 @@ void ScreenLevelLose::OnInit()
         return;
     }
     m_Initialised = true;
-    if (btnRetry && std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), btnRetry) ==
-                        listButtonHideOnClick.end())
-    {
-        listButtonHideOnClick.push_back(btnRetry);
-    }
-    Engine::Ref<ScreenLevelLose> self(this);
-    SetEvent(btnRetry,
-             [self]
-             {
-                 if (ScreenLevelLose* s = self.Get())
-                 {
-                     s->OnClickRetry();
-                 }
-             });
+    HideOnClick(btnRetry);
+    SetEvent(btnRetry, Call(this, &ScreenLevelLose::OnClickRetry));
 }
 
 void ScreenLevelLose::OnClickRetry()

@@ -10,8 +10,6 @@
 #include "ui/UIGroup.h"
 #include "ui/UiServices.h"
 
-#include <algorithm>
-
 namespace Korvel
 {
 
@@ -23,48 +21,15 @@ constexpr float PULSE_TIME = 0.5f;
 
 void ScreenLevelWin::OnInit()
 {
-    if (btnNext && std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), btnNext) ==
-                       listButtonHideOnClick.end())
-    {
-        listButtonHideOnClick.push_back(btnNext);
-    }
-    Engine::Ref<ScreenLevelWin> self(this);
-    SetEvent(btnNext,
-             [self]
-             {
-                 if (ScreenLevelWin* s = self.Get())
-                 {
-                     s->OnClickNext();
-                 }
-             });
+    HideOnClick(btnNext);
+    SetEvent(btnNext, Call(this, &ScreenLevelWin::OnClickNext));
     // The reward buttons act only while the screen has focus (a popup above blocks them).
-    SetEvent(btnGet,
-             [self]
-             {
-                 if (ScreenLevelWin* s = self.Get(); s && s->IsFocus())
-                 {
-                     s->OnClickGetx();
-                 }
-             });
-    SetEvent(btnNoThanks,
-             [self]
-             {
-                 if (ScreenLevelWin* s = self.Get(); s && s->IsFocus())
-                 {
-                     s->OnClickNoThanks();
-                 }
-             });
+    SetEvent(btnGet, Call(this, &ScreenLevelWin::OnClickGetx, true));
+    SetEvent(btnNoThanks, Call(this, &ScreenLevelWin::OnClickNoThanks, true));
     if (!m_Initialised)
     {
         m_Initialised = true;
-        onShow.AddListener(
-            [self]
-            {
-                if (ScreenLevelWin* s = self.Get())
-                {
-                    s->OnShowScreen();
-                }
-            });
+        onShow.AddListener(Call(this, &ScreenLevelWin::OnShowScreen));
     }
 }
 

@@ -22,25 +22,34 @@ void ScreenBehaviour::SetEvent(Engine::Button* button, std::function<void()> act
 
 void ScreenUI::SetEvent(Engine::Button* button, std::function<void()> action)
 {
-    if (!button)
+    if (button && std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), button) !=
+                      listButtonHideOnClick.end())
     {
-        return;
-    }
-    button->onClick.RemoveAllListeners();
-    if (std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), button) !=
-        listButtonHideOnClick.end())
-    {
+        // The button hides itself first, then the action runs.
         Engine::Ref<Engine::Button> ref(button);
-        button->onClick.AddListener(
-            [ref]
+        std::function<void()> hideThenAct = [ref, action = std::move(action)]
+        {
+            if (Engine::Button* b = ref.Get())
             {
-                if (Engine::Button* b = ref.Get())
-                {
-                    b->GetNode().SetActive(false);
-                }
-            });
+                b->GetNode().SetActive(false);
+            }
+            if (action)
+            {
+                action();
+            }
+        };
+        action = std::move(hideThenAct);
     }
-    button->onClick.AddListener(std::move(action));
+    ScreenBehaviour::SetEvent(button, std::move(action));
+}
+
+void ScreenUI::HideOnClick(Engine::Button* button)
+{
+    if (button && std::find(listButtonHideOnClick.begin(), listButtonHideOnClick.end(), button) ==
+                      listButtonHideOnClick.end())
+    {
+        listButtonHideOnClick.push_back(button);
+    }
 }
 
 void ScreenUI::SetActive(bool isActive)

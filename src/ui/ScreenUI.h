@@ -3,8 +3,8 @@
 // screen and popup.
 #pragma once
 
+#include "engine/Notify.h"
 #include "frame/BaseBehaviour_.h"
-#include "ui/Notify.h"
 
 #include <functional>
 #include <vector>
@@ -34,12 +34,12 @@ public:
     // Buttons that hide themselves when clicked and come back each time the screen is shown.
     std::vector<Engine::Button*> listButtonHideOnClick;
 
-    Notify<> onShow;
-    Notify<> onHide;
-    Notify<> onShowDone;
-    Notify<> onHideDone;
-    Notify<bool> onHaveFocus;
-    Notify<bool> onLostFocus;
+    Engine::Notify<> onShow;
+    Engine::Notify<> onHide;
+    Engine::Notify<> onShowDone;
+    Engine::Notify<> onHideDone;
+    Engine::Notify<bool> onHaveFocus;
+    Engine::Notify<bool> onLostFocus;
 
     bool IsShow() const { return m_IsShow; }
     bool IsHide() const { return !m_IsShow; }
@@ -60,6 +60,23 @@ public:
     virtual void HaveFocus();
 
 protected:
+    // Adds the button to listButtonHideOnClick (nothing for a missing button or one already there).
+    void HideOnClick(Engine::Button* button);
+    // An action that calls method on screen while it is alive; with whileFocused, only while it
+    // also has focus (a popup above blocks it).
+    template <typename S>
+    static std::function<void()> Call(S* screen, void (S::*method)(), bool whileFocused = false)
+    {
+        Engine::Ref<S> ref(screen);
+        return [ref, method, whileFocused]
+        {
+            if (S* s = ref.Get(); s && (!whileFocused || s->IsFocus()))
+            {
+                (s->*method)();
+            }
+        };
+    }
+
     bool m_IsShow = false;
     bool m_IsFocus = false;
     int32_t m_ShowOrder = 0;

@@ -48,9 +48,4 @@ std::string StringHelper::Grouped(int64_t value, char separator)
     return out;
 }
 
-void StringHelper::ClearCache()
-{
-    Cache().clear();
-}
-
 } // namespace Korvel

@@ -15,8 +15,6 @@ public:
     static const std::string& ToStringCached(int64_t value);
     // Digits grouped by thousands with a separator: 1234567 -> "1,234,567".
     static std::string Grouped(int64_t value, char separator = ',');
-    // Drops every cached text (tests).
-    static void ClearCache();
 };
 
 } // namespace Korvel

@@ -60,7 +60,6 @@ public:
     ScreenInGame* ScreenInGameOf();
     ScreenLevelWin* ScreenLevelWinOf();
     ScreenLevelLose* ScreenLevelLoseOf();
-    ScreenUI* ScreenShopOf() const { return screenShop; }
     ScreenUI* ScreenShopTestOf() const { return screenShopTest; }
 
     void ShowScreen(ScreenUI* screen);

@@ -31,64 +31,19 @@ protected:
     // Spawns the record as the level code does, stands every cell at `rots`, runs the check.
     void SpawnAndCheck(const RuleBoard& board, const std::vector<int8_t>& rots, bool oneWay)
     {
-        group->OnResetAll();
-        group->isOneWayBlock = oneWay;
-        group->isMultiColor = board.isMultiColor;
-        group->SetBoardSize(board.height, board.width);
-        auto pos = [&](int r, int c)
-        {
-            return Engine::Vector2(static_cast<float>(c - 1) - (board.width - 3) * 0.5f,
-                                   (board.height - 3) * 0.5f - static_cast<float>(r - 1));
-        };
-        const int last = board.height - 1;
-        const int right = board.width - 1;
-        for (int c = 1; c < right; ++c)
-        {
-            BoardBuilder::SpawnWall(*group, 0, c, board.At(board.Index(0, c)).isPipe, StartPoint::TOP,
-                                    pos(0, c));
-        }
-        for (int c = 1; c < right; ++c)
-        {
-            BoardBuilder::SpawnWall(*group, last, c, board.At(board.Index(last, c)).isPipe, StartPoint::BOT,
-                                    pos(last, c));
-        }
-        for (int r = 1; r < last; ++r)
-        {
-            BoardBuilder::SpawnWall(*group, r, 0, board.At(board.Index(r, 0)).isPipe, StartPoint::LEFT,
-                                    pos(r, 0));
-        }
-        for (int r = 1; r < last; ++r)
-        {
-            BoardBuilder::SpawnWall(*group, r, right, board.At(board.Index(r, right)).isPipe,
-                                    StartPoint::RIGHT, pos(r, right));
-        }
+        BeginBoard(board.height, board.width, oneWay, board.isMultiColor);
+        SpawnWallRing([&](int r, int c) { return board.At(board.Index(r, c)).isPipe; });
         for (int index : board.playable)
         {
             const RuleCell& cell = board.At(index);
-            BoardBuilder::SpawnCell(*group, cell.type, board.Row(index), board.Col(index), cell.trueRot,
-                                    cell.color, cell.style, pos(board.Row(index), board.Col(index)));
+            SpawnCell(cell.type, board.Row(index), board.Col(index), cell.trueRot, cell.color, cell.style);
         }
-        if (oneWay)
-        {
-            SolutionWalk();
-        }
-        group->isPlaying = true;
-        group->isAllowTouch = true;
+        OpenForPlay(oneWay);
         for (int index : board.rotatable)
         {
             Cell(board.Row(index), board.Col(index))->SetDataRot(rots[static_cast<size_t>(index)]);
         }
-        for (BaseComponent* cell : group->listGrids)
-        {
-            cell->AfterInit();
-        }
-        if (oneWay)
-        {
-            for (BaseComponent* cell : group->listGrids)
-            {
-                cell->OnSetActiveArrow();
-            }
-        }
+        FinishSpawn(oneWay);
         group->CheckConnect();
     }
 
@@ -165,5 +120,6 @@ TEST_F(RealBoardTest, ShippedRecordsFlowAlikeInTheGameAndInTheModel)
             ExpectSameFlow(board, start, true, name + " one-way at the scramble");
         }
     }
+    std::vector<std::string> problems = logCapture.Problems();
     EXPECT_TRUE(problems.empty()) << problems.front();
 }

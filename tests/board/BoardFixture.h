@@ -1,6 +1,7 @@
 // Shared set-up for the board tests: a stepped App with a hub, a controller that routes the
-// board events the way the game controller does, a registered GamePlayGroup and colour tables,
-// and a small text notation for boards.
+// board events the way the game controller does, the game's hint controller, a registered
+// GamePlayGroup and colour tables, the cell templates of a game configuration (as the scene
+// assembly gives them), and a small text notation for boards.
 //
 // Board notation, one string per playable row, tokens separated by spaces (rotation = TrueRot):
 //   .      empty cell            I<r>   straight          L<r>  curve        T<r>  cross
@@ -14,6 +15,7 @@
 #include "board/GamePlayGroup.h"
 #include "board/GridSourceComponent.h"
 #include "board/GridTargetComponent.h"
+#include "board/HintController.h"
 #include "board/LineComponent.h"
 #include "board/WallComponent.h"
 #include "engine/App.h"
@@ -27,12 +29,17 @@
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Pool.h"
+#include "game/GameConfig.h"
+#include "game/GameScene.h"
 #include "levels/Game.h"
+#include "levels/LevelHelper.h"
+
+#include "common/ColorNear.h"
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -45,18 +52,6 @@ namespace Korvel::Testing
 // A frame length floats hold exactly, so sums of frames land on the expected times.
 constexpr double FRAME = 1.0 / 64.0;
 
-inline ::testing::AssertionResult ColorNear(Engine::Color a, Engine::Color b, float tolerance = 1e-5f)
-{
-    if (std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
-        std::fabs(a.b - b.b) <= tolerance && std::fabs(a.a - b.a) <= tolerance)
-    {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") vs (" << b.r << ", " << b.g
-           << ", " << b.b << ", " << b.a << ")";
-}
-
 // Routes the board's events the way the game controller does and counts them.
 class BoardTestController : public BaseBehaviour_,
                             public IController,
@@ -65,10 +60,8 @@ class BoardTestController : public BaseBehaviour_,
 {
 public:
     int checks = 0;
-    int gameOverChecks = 0;
     int wins = 0;
     std::vector<double> checkTimes;
-    std::vector<double> winTimes;
 
     bool IsActive() override { return GetNode().ActiveSelf(); }
     void LocateController() override { Controllers::Add<BoardTestController>(this); }
@@ -82,13 +75,11 @@ public:
         }
         else if (gameEvent == EventList::GamePlay::CHECK_GAME_OVER)
         {
-            ++gameOverChecks;
             GamePlay()->CheckGameOver();
         }
         else if (gameEvent == EventList::GamePlay::LEVEL_WIN)
         {
             ++wins;
-            winTimes.push_back(Engine::Time::TimeSinceStart());
         }
     }
     void BehaviourUpdate(float deltaTime) override { GamePlay()->OnUpdate(deltaTime); }
@@ -118,11 +109,6 @@ struct BoardOptions
         multiColor = true;
         return *this;
     }
-    BoardOptions& WithSolutionWalk()
-    {
-        solutionWalk = true;
-        return *this;
-    }
 };
 
 class BoardTest : public ::testing::Test
@@ -135,14 +121,7 @@ protected:
         Engine::TweenManager::ResetStatics();
         Engine::Input::Reset();
         Engine::Time::SetTimeScale(1.0f);
-        m_LogId = Engine::Debug::AddListener(
-            [this](Engine::LogType type, std::string_view text)
-            {
-                if (type <= Engine::LogType::Warning)
-                {
-                    problems.emplace_back(text);
-                }
-            });
+        AssignCellTemplates(gameConfig);
         Pool::Set(std::make_shared<ColorConfig>(ColorConfig::Defaults()));
         Pool::Set(std::make_shared<Game>());
         m_App = std::make_unique<Engine::App>(&m_Clock);
@@ -150,6 +129,7 @@ protected:
         Engine::Node* hub = scene->CreateRoot("Hub");
         hub->AddComponent<EventController>();
         controller = hub->CreateChild("GameController")->AddComponent<BoardTestController>();
+        hints = hub->CreateChild("HintController")->AddComponent<HintController>();
         Engine::Node* boardNode = scene->CreateRoot("GamePlay");
         group = boardNode->AddComponent<GamePlayGroup>();
         Engine::Node* cameraNode = scene->CreateRoot("Camera");
@@ -166,7 +146,6 @@ protected:
         Engine::TweenManager::ResetStatics();
         EventController::ResetStatics();
         Engine::Input::Reset();
-        Engine::Debug::RemoveListener(m_LogId);
         Engine::Debug::SetConsoleEnabled(true);
     }
 
@@ -188,9 +167,6 @@ protected:
     // cell stands solved), AfterInit, arrows. Does not run the first check.
     void MakeBoard(const std::vector<std::string>& rows, const BoardOptions& options = {})
     {
-        group->OnResetAll();
-        group->isOneWayBlock = options.oneWay;
-        group->isMultiColor = options.multiColor;
         std::vector<std::vector<std::string>> tokens;
         for (const auto& row : rows)
         {
@@ -204,72 +180,32 @@ protected:
         }
         int innerRows = static_cast<int>(tokens.size());
         int innerCols = innerRows > 0 ? static_cast<int>(tokens[0].size()) : 0;
-        int totalRow = innerRows + 2;
-        int totalCol = innerCols + 2;
-        group->SetBoardSize(totalRow, totalCol);
-        auto isPipe = [&](int r, int c)
-        {
-            for (auto [pr, pc] : options.pipes)
+        BeginBoard(innerRows + 2, innerCols + 2, options.oneWay, options.multiColor);
+        SpawnWallRing(
+            [&](int r, int c)
             {
-                if (pr == r && pc == c)
+                for (auto [pr, pc] : options.pipes)
                 {
-                    return true;
+                    if (pr == r && pc == c)
+                    {
+                        return true;
+                    }
                 }
-            }
-            return false;
-        };
-        auto pos = [&](int r, int c)
-        {
-            return Engine::Vector2(static_cast<float>(c - 1) - (totalCol - 3) * 0.5f,
-                                   (totalRow - 3) * 0.5f - static_cast<float>(r - 1));
-        };
-        for (int c = 1; c <= innerCols; ++c)
-        {
-            BoardBuilder::SpawnWall(*group, 0, c, isPipe(0, c), StartPoint::TOP, pos(0, c));
-        }
-        for (int c = 1; c <= innerCols; ++c)
-        {
-            BoardBuilder::SpawnWall(*group, totalRow - 1, c, isPipe(totalRow - 1, c), StartPoint::BOT,
-                                    pos(totalRow - 1, c));
-        }
-        for (int r = 1; r <= innerRows; ++r)
-        {
-            BoardBuilder::SpawnWall(*group, r, 0, isPipe(r, 0), StartPoint::LEFT, pos(r, 0));
-        }
-        for (int r = 1; r <= innerRows; ++r)
-        {
-            BoardBuilder::SpawnWall(*group, r, totalCol - 1, isPipe(r, totalCol - 1), StartPoint::RIGHT,
-                                    pos(r, totalCol - 1));
-        }
+                return false;
+            });
         for (int i = 0; i < innerRows; ++i)
         {
             for (int j = 0; j < innerCols; ++j)
             {
-                SpawnToken(tokens[static_cast<size_t>(i)][static_cast<size_t>(j)], i + 1, j + 1,
-                           pos(i + 1, j + 1));
+                SpawnToken(tokens[static_cast<size_t>(i)][static_cast<size_t>(j)], i + 1, j + 1);
             }
         }
-        if (options.solutionWalk)
-        {
-            SolutionWalk();
-        }
-        group->isPlaying = true;
-        group->isAllowTouch = true;
+        OpenForPlay(options.solutionWalk);
         for (BaseComponent* cell : group->listGrids)
         {
             cell->SetRandomRot();
         }
-        for (BaseComponent* cell : group->listGrids)
-        {
-            cell->AfterInit();
-        }
-        if (options.oneWay)
-        {
-            for (BaseComponent* cell : group->listGrids)
-            {
-                cell->OnSetActiveArrow();
-            }
-        }
+        FinishSpawn(options.oneWay);
     }
 
     // MakeBoard, then the first check through the event, then frames until every growth ends.
@@ -280,34 +216,83 @@ protected:
         Run(3.0);
     }
 
-    // The breadth-first walk the hint code makes on the solved board (isInit = true).
-    void SolutionWalk()
+    // ---- The spawner's steps, for boards made another way ----
+    // A cleared board of totalRow x totalCol cells (border ring included) with the level flags.
+    void BeginBoard(int totalRow, int totalCol, bool oneWay, bool multiColor)
+    {
+        group->OnResetAll();
+        group->isOneWayBlock = oneWay;
+        group->isMultiColor = multiColor;
+        group->SetBoardSize(totalRow, totalCol);
+    }
+    // Where the level code places the cell at [row, col] (border ring included).
+    Engine::Vector2 Pos(int row, int col) const
+    {
+        return Engine::Vector2(static_cast<float>(col - 1) - (group->TotalCol - 3) * 0.5f,
+                               (group->TotalRow - 3) * 0.5f - static_cast<float>(row - 1));
+    }
+    // The top, bottom, left and right wall rows, in that order, from the configuration's wall
+    // template; isPipe(row, col) tells which get a pipe.
+    void SpawnWallRing(const std::function<bool(int row, int col)>& isPipe)
+    {
+        const int last = group->TotalRow - 1;
+        const int right = group->TotalCol - 1;
+        auto wall = [&](int r, int c, StartPoint side, bool isReverse)
+        {
+            BoardBuilder::SpawnWall(*group, gameConfig.wallObj, r, c, isPipe(r, c), side, isReverse,
+                                    Pos(r, c));
+        };
+        for (int c = 1; c < right; ++c)
+        {
+            wall(0, c, StartPoint::TOP, false);
+        }
+        for (int c = 1; c < right; ++c)
+        {
+            wall(last, c, StartPoint::BOT, true);
+        }
+        for (int r = 1; r < last; ++r)
+        {
+            wall(r, 0, StartPoint::LEFT, false);
+        }
+        for (int r = 1; r < last; ++r)
+        {
+            wall(r, right, StartPoint::RIGHT, true);
+        }
+    }
+    // A playable cell of a kind from the configuration's template of that kind.
+    BaseComponent* SpawnCell(GridType type, int row, int col, int trueRot, int color = 0, int style = 0)
+    {
+        return BoardBuilder::SpawnCell(*group, Template(type), row, col, trueRot, color, style,
+                                       Pos(row, col));
+    }
+    // The configuration's template of a kind (what the level code spawns that kind from).
+    const Engine::NodeTemplate& Template(GridType type) const
+    {
+        return type == GridType::WALL ? gameConfig.wallObj : LevelHelper::GetGridObj(gameConfig, type);
+    }
+    // After the last cell: the game's solution walk when asked (one-way entry sides come from
+    // it), then the board opens for play.
+    void OpenForPlay(bool solutionWalk)
+    {
+        if (solutionWalk)
+        {
+            hints->CheckSoulution();
+        }
+        group->isPlaying = true;
+        group->isAllowTouch = true;
+    }
+    // After the scramble: AfterInit on every cell, and the arrows of a one-way board.
+    void FinishSpawn(bool oneWay)
     {
         for (BaseComponent* cell : group->listGrids)
         {
-            cell->PrepareCheckConnect();
+            cell->AfterInit();
         }
-        for (GridSourceComponent* source : group->listSource)
+        if (oneWay)
         {
-            std::vector<BaseComponent*> set{source};
-            size_t next = 0;
-            bool appended = true;
-            while (appended)
+            for (BaseComponent* cell : group->listGrids)
             {
-                appended = false;
-                size_t end = set.size();
-                for (; next < end; ++next)
-                {
-                    for (BaseComponent* n : set[next]->GetGridsCanConnect(source->CurrentColor, true))
-                    {
-                        if (std::find(set.begin(), set.end(), n) == set.end())
-                        {
-                            set.push_back(n);
-                            n->SetConnect(source->CurrentColor, 0);
-                            appended = true;
-                        }
-                    }
-                }
+                cell->OnSetActiveArrow();
             }
         }
     }
@@ -324,13 +309,15 @@ protected:
         Engine::Input::PointerUp(screen);
     }
 
+    GameConfig gameConfig; // its cell templates, built as the scene assembly builds them
     GamePlayGroup* group = nullptr;
     BoardTestController* controller = nullptr;
+    HintController* hints = nullptr;
     Engine::Camera* camera = nullptr;
-    std::vector<std::string> problems;
+    LogCapture logCapture{Engine::LogType::Warning};
 
 private:
-    void SpawnToken(const std::string& token, int row, int col, Engine::Vector2 position)
+    void SpawnToken(const std::string& token, int row, int col)
     {
         auto digit = [&](size_t i)
         {
@@ -339,24 +326,22 @@ private:
         switch (token[0])
         {
         case '.':
-            BoardBuilder::SpawnCell(*group, GridType::NONE, row, col, 0, 0, 0, position);
+            SpawnCell(GridType::NONE, row, col, 0);
             break;
         case 'I':
-            BoardBuilder::SpawnCell(*group, GridType::GRID_STRAIGHT, row, col, digit(1), 0, 0, position);
+            SpawnCell(GridType::GRID_STRAIGHT, row, col, digit(1));
             break;
         case 'L':
-            BoardBuilder::SpawnCell(*group, GridType::GRID_CURVE, row, col, digit(1), 0, 0, position);
+            SpawnCell(GridType::GRID_CURVE, row, col, digit(1));
             break;
         case 'T':
-            BoardBuilder::SpawnCell(*group, GridType::GRID_CROSS, row, col, digit(1), 0, 0, position);
+            SpawnCell(GridType::GRID_CROSS, row, col, digit(1));
             break;
         case 'S':
-            BoardBuilder::SpawnCell(*group, GridType::GRID_SOURCE, row, col, digit(2), digit(3), digit(1),
-                                    position);
+            SpawnCell(GridType::GRID_SOURCE, row, col, digit(2), digit(3), digit(1));
             break;
         case 'B':
-            BoardBuilder::SpawnCell(*group, GridType::GRID_TARGET, row, col, digit(2), digit(3), digit(1),
-                                    position);
+            SpawnCell(GridType::GRID_TARGET, row, col, digit(2), digit(3), digit(1));
             break;
         default:
             ADD_FAILURE() << "unknown board token " << token;
@@ -365,7 +350,6 @@ private:
 
     Engine::ManualClock m_Clock;
     std::unique_ptr<Engine::App> m_App;
-    int m_LogId = 0;
 };
 
 } // namespace Korvel::Testing

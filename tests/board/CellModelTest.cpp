@@ -195,7 +195,7 @@ TEST_F(CellModel, RemovedCellsGoBackToThePoolAndAreReused)
     EXPECT_EQ(group->BoardTile(1, 1), nullptr);
     EXPECT_FALSE(node->ActiveSelf());
     EXPECT_FLOAT_EQ(straight->TransMainRot()->LocalRotation(), 0.0f);
-    EXPECT_EQ(group->CellPool().FreeCount(BoardBuilder::StraightTemplate()), 1u);
+    EXPECT_EQ(group->CellPool().FreeCount(Template(GridType::GRID_STRAIGHT)), 1u);
     MakeBoard({"I3 S10"});
     EXPECT_EQ(Cell(1, 1), straight);
     EXPECT_TRUE(node->ActiveSelf());
@@ -208,13 +208,22 @@ TEST_F(CellModel, SpawnRefusesBadKindsAndPositions)
 {
     MakeBoard({"I0"});
     size_t before = group->listGrids.size();
-    EXPECT_EQ(BoardBuilder::SpawnCell(*group, GridType::GRID_CURVE, 7, 1, 0, 0, 0, {}), nullptr);
-    EXPECT_EQ(BoardBuilder::SpawnCell(*group, static_cast<GridType>(42), 1, 1, 0, 0, 0, {}), nullptr);
-    EXPECT_EQ(BoardBuilder::SpawnCell(*group, GridType::WALL, 1, 1, 0, 0, 0, {}), nullptr);
+    const Engine::NodeTemplate noCell{"Bare", [](Engine::Node&) {
+                                      }};
+    EXPECT_EQ(SpawnCell(GridType::GRID_CURVE, 7, 1, 0), nullptr);
+    EXPECT_EQ(BoardBuilder::SpawnCell(*group, noCell, 1, 1, 0, 0, 0, {}), nullptr);
+    EXPECT_EQ(BoardBuilder::SpawnCell(*group, Template(GridType::WALL), 1, 1, 0, 0, 0, {}), nullptr);
     EXPECT_EQ(group->listGrids.size(), before);
+    EXPECT_EQ(group->BoardTile(1, 1)->GridType, GridType::GRID_STRAIGHT);
+    // What was taken from the pool for a refused template went back to it.
+    EXPECT_EQ(group->CellPool().SpawnedCount(noCell), 0u);
+    EXPECT_EQ(group->CellPool().FreeCount(noCell), 1u);
+    EXPECT_EQ(group->CellPool().FreeCount(Template(GridType::WALL)), 1u);
+    std::vector<std::string> problems = logCapture.Problems();
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("(7, 1) is outside the 3 x 3 board"), std::string::npos);
-    EXPECT_NE(problems[1].find("cell kind 42"), std::string::npos);
+    EXPECT_NE(problems[1].find("template 'Bare' at (1, 1) builds no cell"), std::string::npos);
+    EXPECT_NE(problems[2].find("is a wall"), std::string::npos);
 }
 
 } // namespace

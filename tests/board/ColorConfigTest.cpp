@@ -17,8 +17,8 @@ namespace
 
 TEST(ColorConfigFile, ShippedFileLoads)
 {
-    ColorConfig config =
-        ColorConfigLoader::LoadFile(std::string(LUMEN_SOURCE_DIR) + "/" + ColorConfigLoader::DEFAULT_PATH);
+    ColorConfig config = ColorConfigLoader::LoadFile(std::string(LUMEN_SOURCE_DIR) + "/content/config/" +
+                                                     ColorConfigLoader::FILE_NAME);
     EXPECT_EQ(config.waterBaseColor.size(), 9u);
     EXPECT_EQ(config.waterClassicColor.size(), 12u);
     EXPECT_EQ(config.GetWaterColor(1), Engine::Color::FromBytes(0xFF, 0x3B, 0x4E));

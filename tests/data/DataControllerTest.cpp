@@ -245,8 +245,14 @@ TEST_F(DataControllerTest, AnAlteredEntryGivesAFreshRecordWithAWarning)
 
 TEST_F(DataControllerTest, DebugResetDropsSaveRequests)
 {
+    // Held here as well, so that the record stays alive once the A/B test below replaces it.
+    auto loaded = std::make_shared<Game>();
+    m_BeforeLoad = [&](Engine::Node&, DataController&)
+    {
+        Pool::Set<Game>(loaded);
+    };
     DataController* data = LoadScene();
-    Pool::Get<Game>()->isDebugReset = true;
+    loaded->isDebugReset = true;
     EventController::RaiseEvent(EventList::SAVE_DATA);
     Step();
     EXPECT_FALSE(data->IsNeedSaveData()); // consumed
@@ -255,7 +261,8 @@ TEST_F(DataControllerTest, DebugResetDropsSaveRequests)
     EXPECT_EQ(m_Store.SaveCount(), 0);
     EXPECT_FALSE(Stored());
 
-    // A Game record applied by an A/B test is the one consulted from then on.
+    // A Game record applied by an A/B test is the one consulted from then on: the loaded one
+    // still has its debug reset set, the applied one does not.
     auto applied = std::make_shared<Game>();
     Pool::Set<Game>(applied);
     EventController::RaiseEvent(EventList::GamePlay::APPLY_AB_TEST);

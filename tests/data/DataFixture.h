@@ -3,6 +3,8 @@
 // and a scene builder with a hub and a data controller.
 #pragma once
 
+#include "common/LogCapture.h"
+#include "common/SourceTree.h"
 #include "data/DataController.h"
 #include "data/IServicesStorage.h"
 #include "data/PlayerSecret.h"
@@ -27,11 +29,6 @@
 
 namespace Korvel::Testing
 {
-
-inline std::string DevSecretsPath()
-{
-    return std::string(LUMEN_SOURCE_DIR) + "/config/secrets.dev.json";
-}
 
 inline const Secrets& DevSecrets()
 {
@@ -93,10 +90,6 @@ protected:
         IServicesStorage::SetLocator(nullptr);
         Engine::Settings::SetStore(&m_Store);
         SecuritySettingsStore::SetUp(DevSecrets());
-        m_LogId = Engine::Debug::AddListener(
-            [this](Engine::LogType type, std::string_view text) {
-                m_Log.push_back({type, std::string(text)});
-            });
         m_App = std::make_unique<Engine::App>(&m_Clock);
     }
 
@@ -108,7 +101,6 @@ protected:
         Engine::Settings::SetStore(nullptr);
         SecuritySettingsStore::ResetStatics();
         DateTime::SetNowOverride({});
-        Engine::Debug::RemoveListener(m_LogId);
         Engine::Debug::SetConsoleEnabled(true);
     }
 
@@ -138,28 +130,8 @@ protected:
 
     void Step() { m_App->Step(1.0 / 60); }
 
-    bool Logged(Engine::LogType type, const std::string& text) const
-    {
-        for (const auto& [t, message] : m_Log)
-        {
-            if (t == type && message.find(text) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-    bool LogMentions(const std::string& text) const
-    {
-        for (const auto& entry : m_Log)
-        {
-            if (entry.second.find(text) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Logged(Engine::LogType type, const std::string& text) const { return m_Capture.Logged(type, text); }
+    bool LogMentions(const std::string& text) const { return m_Capture.Mentions(text); }
     // No log line shows a secret of the development file.
     void ExpectNoSecretLogged() const
     {
@@ -176,8 +148,8 @@ protected:
     Engine::MemorySettingsStore m_Store;
     std::unique_ptr<Engine::App> m_App;
     std::function<void(Engine::Node& hub, DataController& data)> m_BeforeLoad;
-    std::vector<std::pair<Engine::LogType, std::string>> m_Log;
-    int m_LogId = 0;
+    LogCapture m_Capture;
+    std::vector<LogCapture::Line>& m_Log = m_Capture.lines; // the tests clear and read it
 };
 
 } // namespace Korvel::Testing

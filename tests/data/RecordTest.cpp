@@ -7,6 +7,7 @@
 #include "services/ServiceData.h"
 
 #include <limits>
+#include <map>
 
 namespace Korvel::Testing
 {
@@ -230,6 +231,39 @@ TEST_F(RecordTest, ServicesRecordStoredFormAndRoundTrip)
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->revBannerAd, 1.5f);
     EXPECT_FALSE(partial->isNoAds);
+}
+
+// A revenue that is not finite must not cost the rest of the record: it is not written, a null
+// left by an older save is skipped, and a number too large for a float is reported and skipped.
+TEST_F(RecordTest, ServicesRecordSurvivesRevenuesThatAreNotFinite)
+{
+    ServiceData d;
+    d.isNoAds = true;
+    d.revTotalAd = std::numeric_limits<float>::infinity();
+    d.dictMilestoneInter = {{1, std::numeric_limits<float>::quiet_NaN()}, {2, 0.5f}};
+    JsonSerializerModule json;
+    std::string text = json.ToJson(d);
+    EXPECT_NE(text.find(R"("dictMilestoneInter":{"2":0.5})"), std::string::npos) << text;
+    auto back = json.FromJson<ServiceData>(text);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isNoAds);
+    EXPECT_EQ(back->revTotalAd, 0.0f);
+    EXPECT_EQ(back->dictMilestoneInter, (std::map<int32_t, float>{{2, 0.5f}}));
+
+    std::string error;
+    auto old = json.FromJson<ServiceData>(
+        R"({"isNoAds":true,"revInterAd":0.3,"dictMilestoneInter":{"1":null,"2":0.5},)"
+        R"("dictMilestoneCentRev":{"0.01":1e300},"revBannerAd":-1e39,"revRewardAd":0.25})",
+        &error);
+    ASSERT_TRUE(old) << error;
+    EXPECT_TRUE(old->isNoAds);
+    EXPECT_EQ(old->revInterAd, 0.3f);
+    EXPECT_EQ(old->revRewardAd, 0.25f);
+    EXPECT_EQ(old->revBannerAd, 0.0f);
+    EXPECT_EQ(old->dictMilestoneInter, (std::map<int32_t, float>{{2, 0.5f}}));
+    EXPECT_TRUE(old->dictMilestoneCentRev.empty());
+    EXPECT_TRUE(Logged(Engine::LogType::Warning, "dictMilestoneCentRev is too large for a float"));
+    EXPECT_TRUE(Logged(Engine::LogType::Warning, "revBannerAd is too large for a float"));
 }
 
 } // namespace

@@ -1,14 +1,19 @@
+#include "common/LogCapture.h"
 #include "engine/App.h"
+#include "engine/Camera.h"
 #include "engine/Dispatcher.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ObjectPool.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/TapArea.h"
 #include "engine/Time.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -81,6 +86,23 @@ public:
     }
 };
 
+// While it wakes, changes the roots of the scene being loaded: adds one, moves one to the
+// persistent scene and destroys another.
+class RootChanger : public Component
+{
+public:
+    Node* toMove = nullptr;
+    Node* toDestroy = nullptr;
+    void Awake() override
+    {
+        auto added = std::make_unique<Node>("Added");
+        added->AddComponent<Lifecycle>()->label = "added";
+        GetNode().GetScene()->AddRoot(std::move(added));
+        toMove->MarkDontDestroyOnLoad();
+        Node::Destroy(toDestroy);
+    }
+};
+
 class EngineTest : public ::testing::Test
 {
 protected:
@@ -88,16 +110,11 @@ protected:
     {
         Debug::SetConsoleEnabled(false);
         Calls().clear();
-        m_LogId = Debug::AddListener(
-            [this](LogType type, std::string_view text) {
-                m_Log.push_back({type, std::string(text)});
-            });
         m_App = std::make_unique<App>(&m_Clock);
     }
     void TearDown() override
     {
         m_App.reset();
-        Debug::RemoveListener(m_LogId);
         Debug::SetConsoleEnabled(true);
         Time::SetTimeScale(1.0f);
     }
@@ -107,20 +124,11 @@ protected:
         m_App->LoadScene(std::move(scene));
         return node;
     }
-    int Count(LogType type) const
-    {
-        int n = 0;
-        for (const auto& entry : m_Log)
-        {
-            n += entry.first == type ? 1 : 0;
-        }
-        return n;
-    }
+    int Count(LogType type) const { return m_Log.Count(type); }
 
     ManualClock m_Clock;
     std::unique_ptr<App> m_App;
-    std::vector<std::pair<LogType, std::string>> m_Log;
-    int m_LogId = 0;
+    Testing::LogCapture m_Log;
 };
 
 TEST_F(EngineTest, LifecycleOrderAndPairedEnableCalls)
@@ -256,6 +264,78 @@ TEST_F(EngineTest, FindObjectsRespectActivityAndScenes)
     m_App->LoadScene(std::make_unique<Scene>("Next"));
     EXPECT_TRUE(a->IsAlive());
     EXPECT_EQ(m_App->FindFirstObjectOfType<Lifecycle>(), a->GetComponent<Lifecycle>());
+}
+
+TEST_F(EngineTest, RootsChangedWhileLoadingWakeOnceOrNotAtAll)
+{
+    auto scene = std::make_unique<Scene>("Main");
+    auto* changer = scene->CreateRoot("Changer")->AddComponent<RootChanger>();
+    Node* moved = scene->CreateRoot("Moved");
+    moved->AddComponent<Lifecycle>()->label = "moved";
+    Node* doomed = scene->CreateRoot("Doomed");
+    doomed->AddComponent<Lifecycle>()->label = "doomed";
+    changer->toMove = moved;
+    changer->toDestroy = doomed;
+    m_App->LoadScene(std::move(scene));
+    m_App->Step(0.1);
+
+    EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().begin() + 6),
+              (std::vector<std::string>{"added:Awake", "added:OnEnable", "moved:Awake", "moved:OnEnable",
+                                        "added:Start", "moved:Start"}));
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "added:Awake"), 1);
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "moved:OnEnable"), 1);
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "doomed:Awake"), 0);
+    EXPECT_TRUE(moved->IsDontDestroyOnLoad());
+    EXPECT_TRUE(moved->ActiveInHierarchy());
+}
+
+TEST_F(EngineTest, APressGoesToTheHighestThenLastTapAreaInSceneOrder)
+{
+    auto scene = std::make_unique<Scene>("Main");
+    Node* cameraNode = scene->CreateRoot("Camera");
+    cameraNode->SetTag(Camera::MAIN_TAG);
+    cameraNode->AddComponent<Camera>();
+    std::string pressed;
+    auto area = [&](Node* node, std::string name)
+    {
+        auto* a = node->AddComponent<TapArea>();
+        a->onPress = [&pressed, name]
+        {
+            pressed = name;
+        };
+        return a;
+    };
+    // Enabled in another order than the scene's: the parent wakes last.
+    Node* parent = scene->CreateRoot("Parent");
+    parent->SetActive(false);
+    TapArea* onParent = area(parent, "parent");
+    TapArea* onChild = area(parent->CreateChild("Child"), "child");
+    TapArea* later = area(scene->CreateRoot("Later"), "later");
+    m_App->LoadScene(std::move(scene));
+    parent->SetActive(true);
+    auto press = [&]
+    {
+        pressed.clear();
+        Input::PointerDown({Screen::Width() * 0.5f, Screen::Height() * 0.5f});
+        m_App->Step(0.1);
+        Input::PointerUp({Screen::Width() * 0.5f, Screen::Height() * 0.5f});
+        m_App->Step(0.1);
+        return pressed;
+    };
+    EXPECT_EQ(press(), "later");
+    later->SetEnabled(false);
+    EXPECT_EQ(press(), "child"); // a node's children come after its own components
+    onParent->order = 1;
+    EXPECT_EQ(press(), "parent");
+    onChild->GetNode().SetActive(false);
+    onParent->order = 0;
+    EXPECT_EQ(press(), "parent");
+    later->SetEnabled(true);
+    later->GetNode().MarkDontDestroyOnLoad(); // the persistent scene comes after the loaded ones
+    EXPECT_EQ(press(), "later");
+    later->offset = {5.0f, 0.0f}; // no longer under the pointer
+    EXPECT_EQ(press(), "parent");
+    Input::Reset();
 }
 
 TEST_F(EngineTest, TransformComposesThroughParents)

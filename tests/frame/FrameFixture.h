@@ -2,6 +2,7 @@
 // records every call it receives.
 #pragma once
 
+#include "common/LogCapture.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -85,23 +86,18 @@ protected:
         EventController::ResetStatics();
         KorvelModules_::ModuleController::ResetStatics();
         Journal().clear();
-        m_LogId = Engine::Debug::AddListener(
-            [this](Engine::LogType type, std::string_view text) {
-                m_Log.push_back({type, std::string(text)});
-            });
         m_App = std::make_unique<Engine::App>(&m_Clock);
     }
 
     void TearDown() override
     {
         m_App.reset();
-        Engine::Debug::RemoveListener(m_LogId);
         EventController::ResetStatics();
         KorvelModules_::ModuleController::ResetStatics();
         Engine::Debug::SetConsoleEnabled(true);
     }
 
-    // A hub root with recorders under it (child names given; "a/b" nests b under a).
+    // A hub root: a node with the event controller; put recorders under it with AddRecorder.
     Engine::Node* AddHub(Engine::Scene& scene, const std::string& name = "Hub")
     {
         Engine::Node* hub = scene.CreateRoot(name);
@@ -118,22 +114,11 @@ protected:
         return rec;
     }
 
-    bool Logged(Engine::LogType type, const std::string& text) const
-    {
-        for (const auto& [t, message] : m_Log)
-        {
-            if (t == type && message.find(text) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Logged(Engine::LogType type, const std::string& text) const { return m_Log.Logged(type, text); }
 
     Engine::ManualClock m_Clock;
     std::unique_ptr<Engine::App> m_App;
-    std::vector<std::pair<Engine::LogType, std::string>> m_Log;
-    int m_LogId = 0;
+    LogCapture m_Log;
 };
 
 } // namespace Korvel::Testing

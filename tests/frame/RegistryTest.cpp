@@ -68,7 +68,10 @@ TEST_F(RegistryTest, PoolMakesDefaultsKeepsThemAndRejectsNull)
     EXPECT_EQ(Pool::Get<Record>()->value, 11);
 
     // The game settings record exists on first use with its defaults.
-    EXPECT_EQ(Pool::Get<Game>(), Pool::Get<Game>());
+    Game* game = Pool::Get<Game>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isHaveMixColorLevel);
+    EXPECT_EQ(Pool::Get<Game>(), game);
 }
 
 TEST_F(RegistryTest, PoolGetCreateNeverStores)

@@ -3,15 +3,9 @@
 #include "board/GridSourceComponent.h"
 #include "board/GridTargetComponent.h"
 #include "board/HintController.h"
-#include "common/GameTestSetUp.h"
+#include "common/GameHarness.h"
+#include "common/SourceTree.h"
 #include "data/PlayerSecret.h"
-#include "data/Secrets.h"
-#include "data/SecuritySettingsStore.h"
-#include "engine/App.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/SettingsStore.h"
-#include "engine/TweenManager.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Pool.h"
@@ -28,7 +22,6 @@ namespace Korvel
 namespace
 {
 
-constexpr double FRAME = 1.0 / 60.0;
 // Two sources, three targets, curves, straights and three-ways on a 6 x 6 board.
 constexpr const char* RECORD =
     "Size06x06:classic:01:000_203_520_300_200_000_000_202_300_211_302_200_202_523_102_"
@@ -44,24 +37,17 @@ TEST(HintQuota, FollowsTheLargerInnerSide)
     }
 }
 
-class HintTest : public ::testing::Test
+class HintTest : public ::testing::Test, protected Testing::GameHarness
 {
 protected:
-    void SetUp() override { Testing::BeginGameTest(m_Store); }
-    void TearDown() override
-    {
-        m_App.reset();
-        Testing::EndGameTest();
-    }
+    HintTest() : GameHarness(Testing::SourceContent(), Testing::DevSecretsPath()) {}
 
     // Level `level` with every classic entry replaced by RECORD, so whichever one the level picks
     // is the known board.
     void Start(int level, bool oneWay = false)
     {
-        m_App = std::make_unique<Engine::App>(&m_Clock);
-        scene =
-            BuildGameScene(*m_App, ContentPaths::FromDirectory(std::string(LUMEN_SOURCE_DIR) + "/content"),
-                           [&](Engine::Scene&, GameScene& built)
+        GameHarness::Start(level,
+                           [](GameScene& built)
                            {
                                for (std::string& entry : built.gameConfig->levelDataNormal.listText)
                                {
@@ -71,27 +57,13 @@ protected:
         Game& flags = *Pool::Get<Game>();
         flags.isHaveMixColorLevel = false;
         flags.isHaveOneWayBlock = oneWay;
-        Pool::Get<PlayerSecret>()->level = level;
         Step(90); // spawned, first check grown
     }
-    void Step(int frames)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            m_App->Step(FRAME);
-        }
-    }
-    GamePlayGroup& Board() { return *scene.gamePlay; }
     int WrongCandidates()
     {
         return static_cast<int>(std::count_if(Board().listHints.begin(), Board().listHints.end(),
                                               [](BaseComponent* c) { return !c->IsTrueRot(); }));
     }
-
-    Engine::ManualClock m_Clock;
-    Engine::MemorySettingsStore m_Store;
-    std::unique_ptr<Engine::App> m_App;
-    GameScene scene;
 };
 
 TEST_F(HintTest, CandidatesComeFromTheSolvedBoardSourceBySource)

@@ -4,16 +4,14 @@
 #include "board/BaseComponent.h"
 #include "board/BaseGrid.h"
 #include "board/GamePlayGroup.h"
-#include "common/GameTestSetUp.h"
+#include "common/EventRecorder.h"
+#include "common/GameHarness.h"
+#include "common/LogCapture.h"
+#include "common/RecordingAnalyticSink.h"
+#include "common/SourceTree.h"
 #include "data/PlayerSecret.h"
-#include "data/Secrets.h"
-#include "data/SecuritySettingsStore.h"
 #include "engine/App.h"
 #include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/SettingsStore.h"
-#include "engine/TweenManager.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "game/GameConfig.h"
@@ -22,7 +20,6 @@
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
-#include "services/RecordingAnalyticSink.h"
 #include "services/ServicesController.h"
 
 #include <gtest/gtest.h>
@@ -36,58 +33,22 @@ namespace Korvel
 namespace
 {
 
-constexpr double FRAME = 1.0 / 60.0;
+using Testing::RecordingAnalyticSink;
 
-// Every named event, in order.
-class EventRecorder : public BaseBehaviour_, public IEventListener
-{
-public:
-    std::vector<std::string> events;
-    bool IsActive() override { return true; }
-    void OnEventRaise(std::string_view gameEvent, EventParam /*param*/) override
-    {
-        events.emplace_back(gameEvent);
-    }
-    int Count(std::string_view name) const
-    {
-        return static_cast<int>(std::count(events.begin(), events.end(), std::string(name)));
-    }
-};
-
-class PlayLoop : public ::testing::Test
+class PlayLoop : public ::testing::Test, protected Testing::GameHarness
 {
 protected:
-    void SetUp() override
-    {
-        Testing::BeginGameTest(m_Store);
-        m_ErrorListener = Engine::Debug::AddListener(
-            [this](Engine::LogType type, std::string_view message)
-            {
-                if (type == Engine::LogType::Error || type == Engine::LogType::Exception)
-                {
-                    errors.emplace_back(message);
-                }
-            });
-    }
-    void TearDown() override
-    {
-        m_App.reset();
-        Engine::Debug::RemoveListener(m_ErrorListener);
-        Testing::EndGameTest();
-    }
+    PlayLoop() : GameHarness(Testing::SourceContent(), Testing::DevSecretsPath()) {}
 
     // A fresh app over the same settings store; `before` may change the built scene.
     void Start(const std::function<void(GameScene&)>& before = nullptr)
     {
-        m_App.reset();
-        EventController::ResetStatics();
-        Engine::TweenManager::ResetStatics();
-        m_App = std::make_unique<Engine::App>(&m_Clock);
-        scene = BuildGameScene(
-            *m_App, ContentPaths::FromDirectory(std::string(LUMEN_SOURCE_DIR) + "/content"),
-            [&](Engine::Scene&, GameScene& built)
+        GameHarness::Start(
+            0,
+            [&](GameScene& built)
             {
-                recorder = built.hub->GetNode().CreateChild("Recorder")->AddComponent<EventRecorder>();
+                recorder =
+                    built.hub->GetNode().CreateChild("Recorder")->AddComponent<Testing::EventRecorder>();
                 if (before)
                 {
                     before(built);
@@ -96,14 +57,6 @@ protected:
         sink = std::make_shared<RecordingAnalyticSink>();
         scene.services->AddSink(sink);
     }
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            m_App->Step(FRAME);
-        }
-    }
-    GamePlayGroup& Board() { return *scene.gamePlay; }
     PlayerSecret& Player() { return *Pool::Get<PlayerSecret>(); }
 
     // Current rotation of every playable cell, row-major (nullopt for empty cells).
@@ -128,60 +81,21 @@ protected:
         }
         return out;
     }
-    // A press and release on the cell's centre, through the input path.
-    void Tap(BaseComponent& cell)
-    {
-        Engine::Vector2 screen = scene.camera->WorldToScreenPoint(Engine::Vector3(cell.CenterPos()));
-        Engine::Input::PointerDown(screen);
-        Step();
-        Engine::Input::PointerUp(screen);
-        Step();
-    }
-    void TapEveryCellOffItsSolution()
-    {
-        for (BaseComponent* cell : std::vector<BaseComponent*>(Board().listGrids))
-        {
-            // Once every bulb is lit the board locks; the cells left over do not matter.
-            for (int taps = 0;
-                 taps < 4 && Board().isAllowTouch && dynamic_cast<BaseGrid*>(cell) && !cell->IsTrueRot();
-                 ++taps)
-            {
-                Tap(*cell);
-                Step(12); // the 0.15 s turn ends and its check runs
-            }
-            EXPECT_TRUE(cell->IsTrueRot() || !Board().isAllowTouch) << cell->GetNode().GetName();
-        }
-    }
     bool StepUntilEvent(std::string_view name, int maxFrames)
     {
-        for (int i = 0; i < maxFrames; ++i)
-        {
-            if (recorder->Count(name) > 0)
-            {
-                return true;
-            }
-            Step();
-        }
-        return recorder->Count(name) > 0;
+        return StepUntil([&] { return recorder->Count(name) > 0; }, maxFrames);
     }
 
-    GameScene scene;
-    EventRecorder* recorder = nullptr;
+    Testing::EventRecorder* recorder = nullptr;
     std::shared_ptr<RecordingAnalyticSink> sink;
-    std::vector<std::string> errors;
-
-private:
-    Engine::MemorySettingsStore m_Store;
-    Engine::ManualClock m_Clock;
-    std::unique_ptr<Engine::App> m_App;
-    int m_ErrorListener = 0;
+    Testing::LogCapture errors{Engine::LogType::Error}; // errors and exceptions
 };
 
 TEST_F(PlayLoop, WinningLevelOneAdvancesSavesAndSpawnsLevelTwoAsAFreshSpawnWould)
 {
     Start();
     Step(2); // start step: "GamePlay.NEW_GAME"; next frame: the spawn's wait ends
-    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_TRUE(errors.lines.empty()) << errors.lines.front().text;
     ASSERT_EQ(Board().level, 1);
     ASSERT_TRUE(Board().isPlaying);
     ASSERT_TRUE(Board().isAllowTouch);
@@ -202,8 +116,9 @@ TEST_F(PlayLoop, WinningLevelOneAdvancesSavesAndSpawnsLevelTwoAsAFreshSpawnWould
     EXPECT_EQ(sink->properties[0].property, "1");
     EXPECT_EQ(std::get<int32_t>(sink->pushes[0].param.at("level")), 1);
     EXPECT_EQ(Pool::Get<Game>()->goldReward, RandomHelper::RangeWithSeed(1, 50, 100));
+    EXPECT_FALSE(Board().IsWin());
 
-    TapEveryCellOffItsSolution();
+    EXPECT_EQ(SolveByTaps(), std::vector<std::string>{});
     ASSERT_TRUE(StepUntilEvent(EventList::GamePlay::LEVEL_WIN, 600));
     Step(120); // later growth ends and checks change nothing
     EXPECT_EQ(recorder->Count(EventList::GamePlay::LEVEL_WIN), 1);
@@ -242,7 +157,7 @@ TEST_F(PlayLoop, WinningLevelOneAdvancesSavesAndSpawnsLevelTwoAsAFreshSpawnWould
     EXPECT_EQ(Player().level, 2);
     ASSERT_EQ(Board().level, 2);
     EXPECT_EQ(Rotations(), inLoop);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors.lines.empty());
 }
 
 TEST_F(PlayLoop, SeveralLevelsInARow)
@@ -253,15 +168,15 @@ TEST_F(PlayLoop, SeveralLevelsInARow)
     {
         ASSERT_EQ(Board().level, level);
         int wins = recorder->Count(EventList::GamePlay::LEVEL_WIN);
-        TapEveryCellOffItsSolution();
+        EXPECT_EQ(SolveByTaps(), std::vector<std::string>{});
         ASSERT_TRUE(StepUntilEvent(EventList::GamePlay::LEVEL_WIN, 600)) << "level " << level;
         ASSERT_EQ(recorder->Count(EventList::GamePlay::LEVEL_WIN), wins + 1);
-        recorder->events.clear();
+        recorder->heard.clear();
         EventController::RaiseEvent(EventList::GamePlay::END_LEVEL_ADS);
         Step(3);
     }
     EXPECT_EQ(Player().level, 5);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors.lines.empty());
 }
 
 TEST_F(PlayLoop, RestartRepeatsTheScrambleAndOnlyPlayLevelIsSent)
@@ -284,7 +199,7 @@ TEST_F(PlayLoop, RestartRepeatsTheScrambleAndOnlyPlayLevelIsSent)
     {
         if (dynamic_cast<BaseGrid*>(cell))
         {
-            Tap(*cell);
+            TapCell(*cell);
             break;
         }
     }
@@ -375,14 +290,14 @@ TEST_F(PlayLoop, MalformedRecordReportsAndShowsNoBoardButTheGameGoesOn)
     EXPECT_NE(error.find("levelDataNormal"), std::string::npos) << error;
     EXPECT_NE(error.find("entry 0"), std::string::npos) << error;
     EXPECT_NE(error.find("are needed"), std::string::npos) << error;
-    ASSERT_FALSE(errors.empty());
+    ASSERT_FALSE(errors.lines.empty());
     // The restart asks again; the loop does not stall or crash.
     EventController::RaiseEvent(EventList::GamePlay::END_LEVEL_ADS);
     Step(3);
     EXPECT_EQ(recorder->Count(EventList::GamePlay::NEW_GAME), 2);
     EXPECT_TRUE(Board().listGrids.empty());
 
-    errors.clear();
+    errors.lines.clear();
     Start([](GameScene& built)
           { built.gameConfig->levelDataNormal.listText[0] = "Size01x02:classic:01:513_10x"; });
     Step(3);

@@ -1,6 +1,8 @@
 // Drawing a frame: the offscreen software target writes a PNG of the expected size, the scene
 // renderer puts sprites, pipe fills and interface images where the camera and canvas say, and
 // the small pieces of the window backend.
+#include "common/ColorNear.h"
+#include "common/TempFolder.h"
 #include "engine/App.h"
 #include "engine/Camera.h"
 #include "engine/Drawable.h"
@@ -20,8 +22,6 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 
 namespace Korvel::Platform
@@ -32,15 +32,13 @@ namespace
 using Engine::Color;
 using Engine::Node;
 using Engine::Vector2;
+using Testing::ColorNear;
 
 constexpr int W = 450;
 constexpr int H = 800;
 
-bool Near(Color a, Color b, float tolerance = 0.06f)
-{
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
-           std::fabs(a.b - b.b) <= tolerance;
-}
+// How far a drawn pixel may be from the colour it was drawn with.
+constexpr float PIXEL_TOLERANCE = 0.06f;
 
 class RenderTest : public ::testing::Test
 {
@@ -90,8 +88,8 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheExpectedSize)
 {
     Sprite("tile_border", {0.0f, 0.0f}, Color::White());
     Load();
-    std::string path = (std::filesystem::temp_directory_path() / "lumen-render-test.png").string();
-    std::remove(path.c_str());
+    Testing::TempFolder folder;
+    std::string path = folder.File("screenshot.png");
     ScreenshotOptions options;
     ASSERT_TRUE(RenderScreenshot(*m_App, path, options));
     SDL_Surface* png = IMG_Load(path.c_str());
@@ -99,7 +97,6 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheExpectedSize)
     EXPECT_EQ(png->w, W);
     EXPECT_EQ(png->h, H);
     SDL_FreeSurface(png);
-    std::remove(path.c_str());
     // An unwritable place fails and says so.
     EXPECT_FALSE(RenderScreenshot(*m_App, "/nonexistent-dir/x.png", options));
 }
@@ -146,13 +143,15 @@ TEST_F(RenderTest, SpritesAndFillsLandWhereTheCameraPutsThem)
         Vector2 p = at(world);
         return target.Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
     };
-    EXPECT_TRUE(Near(pixel({-1.5f, 2.0f}), Color(1.0f, 0.0f, 0.0f, 1.0f)));
-    EXPECT_TRUE(Near(pixel({0.0f, 3.5f}), camera->backgroundColor)) << "no sprite: the background";
-    EXPECT_TRUE(Near(pixel({1.5f, 2.0f}), fill));
-    EXPECT_TRUE(Near(pixel({1.5f, 0.0f}), dry));
-    EXPECT_TRUE(Near(pixel({1.5f, -2.0f}), camera->backgroundColor)) << "blank hides the dry pipe";
-    EXPECT_TRUE(Near(pixel({-1.85f, -2.0f}), fill));
-    EXPECT_TRUE(Near(pixel({-1.1f, -2.0f}), dry));
+    EXPECT_TRUE(ColorNear(pixel({-1.5f, 2.0f}), Color(1.0f, 0.0f, 0.0f, 1.0f), PIXEL_TOLERANCE));
+    EXPECT_TRUE(ColorNear(pixel({0.0f, 3.5f}), camera->backgroundColor, PIXEL_TOLERANCE))
+        << "no sprite: the background";
+    EXPECT_TRUE(ColorNear(pixel({1.5f, 2.0f}), fill, PIXEL_TOLERANCE));
+    EXPECT_TRUE(ColorNear(pixel({1.5f, 0.0f}), dry, PIXEL_TOLERANCE));
+    EXPECT_TRUE(ColorNear(pixel({1.5f, -2.0f}), camera->backgroundColor, PIXEL_TOLERANCE))
+        << "blank hides the dry pipe";
+    EXPECT_TRUE(ColorNear(pixel({-1.85f, -2.0f}), fill, PIXEL_TOLERANCE));
+    EXPECT_TRUE(ColorNear(pixel({-1.1f, -2.0f}), dry, PIXEL_TOLERANCE));
     EXPECT_EQ(scene.FillsDrawn(), 4);
 }
 
@@ -179,8 +178,8 @@ TEST_F(RenderTest, InterfaceImagesAndTextFollowTheCanvas)
     SceneRenderer scene(target.Renderer(), options);
     scene.RenderFrame(*m_App);
     // The bar spans x 125..325 at y 700 (from the top); only its left half is filled.
-    EXPECT_TRUE(Near(target.Pixel(150, 700), Color(0.0f, 1.0f, 0.0f, 1.0f)));
-    EXPECT_TRUE(Near(target.Pixel(300, 700), camera->backgroundColor));
+    EXPECT_TRUE(ColorNear(target.Pixel(150, 700), Color(0.0f, 1.0f, 0.0f, 1.0f), PIXEL_TOLERANCE));
+    EXPECT_TRUE(ColorNear(target.Pixel(300, 700), camera->backgroundColor, PIXEL_TOLERANCE));
     EXPECT_EQ(scene.TextsDrawn(), 1);
 
     NullRenderer null(W, H);

@@ -1,4 +1,5 @@
 #include "engine/Tween.h"
+#include "common/LogCapture.h"
 #include "engine/App.h"
 #include "engine/Drawable.h"
 #include "engine/Log.h"
@@ -30,14 +31,6 @@ protected:
     void SetUp() override
     {
         Debug::SetConsoleEnabled(false);
-        m_LogId = Debug::AddListener(
-            [this](LogType type, std::string_view message)
-            {
-                if (type <= LogType::Warning)
-                {
-                    problems.emplace_back(message);
-                }
-            });
         Time::SetTimeScale(1.0f);
         app = std::make_unique<App>(&clock);
         Scene* scene = app->LoadScene(std::make_unique<Scene>("Tweens"));
@@ -50,7 +43,6 @@ protected:
         app.reset();
         TweenManager::ResetStatics();
         Time::SetTimeScale(1.0f);
-        Debug::RemoveListener(m_LogId);
         Debug::SetConsoleEnabled(true);
     }
 
@@ -68,10 +60,8 @@ protected:
     std::unique_ptr<App> app;
     Node* node = nullptr;
     SpriteRenderer* sprite = nullptr;
-    std::vector<std::string> problems;
-
-private:
-    int m_LogId = 0;
+    Testing::LogCapture m_Problems{LogType::Warning};
+    std::vector<Testing::LogCapture::Line>& problems = m_Problems.lines; // warnings and worse
 };
 
 // ---- Easing -----------------------------------------------------------------------------------
@@ -779,6 +769,7 @@ TEST_F(TweenTest, PathRunsAtConstantSpeedThroughEveryWaypoint)
         }
         EXPECT_LT(nearest, mean) << w.x << "," << w.y;
     }
+    EXPECT_TRUE(problems.empty()) << "waypoints given as Vector2 are waypoints";
 }
 
 TEST_F(TweenTest, LocalPathLooksAheadAndClosedPathReturns)

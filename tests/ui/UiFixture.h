@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/GamePlayGroup.h"
+#include "common/EventRecorder.h"
 #include "data/PlayerSecret.h"
 #include "engine/App.h"
 #include "engine/Input.h"
@@ -34,34 +35,6 @@ namespace Korvel::Testing
 {
 
 constexpr double FRAME = 1.0 / 64.0;
-
-// Records the named events it hears, with their first payload slot.
-class EventLog : public BaseBehaviour_, public IController, public IEventListener
-{
-public:
-    struct Entry
-    {
-        std::string name;
-        EventParam param;
-    };
-    std::vector<Entry> heard;
-
-    bool IsActive() override { return GetNode().ActiveSelf(); }
-    void LocateController() override { Controllers::Add<EventLog>(this); }
-    void OnEventRaise(std::string_view gameEvent, EventParam param) override
-    {
-        heard.push_back({std::string(gameEvent), param});
-    }
-    int Count(std::string_view name) const
-    {
-        int n = 0;
-        for (const auto& e : heard)
-        {
-            n += e.name == name ? 1 : 0;
-        }
-        return n;
-    }
-};
 
 class UiTest : public ::testing::Test
 {
@@ -95,8 +68,8 @@ protected:
         auto scene = std::make_unique<Engine::Scene>("UiTest");
         Engine::Node* hub = scene->CreateRoot("Hub");
         hub->AddComponent<EventController>();
-        controller = InterfaceBuilder::AddController(*hub);
-        log = hub->CreateChild("Log")->AddComponent<EventLog>();
+        InterfaceBuilder::AddController(*hub);
+        log = hub->CreateChild("Log")->AddComponent<EventRecorder>();
         ui = InterfaceBuilder::Build(*scene->CreateRoot("UI"));
         if (extra)
         {
@@ -134,8 +107,7 @@ protected:
 
     Engine::ManualClock m_Clock;
     std::unique_ptr<Engine::App> m_App;
-    UIController* controller = nullptr;
-    EventLog* log = nullptr;
+    EventRecorder* log = nullptr;
     InterfaceParts ui;
 };
 

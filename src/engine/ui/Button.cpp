@@ -1,35 +1,11 @@
 #include "engine/ui/Button.h"
 
-#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
-#include <exception>
-
 namespace Korvel::Engine
 {
-
-void ButtonClickedEvent::Invoke()
-{
-    // A copy, so handlers that change the list do not disturb this run.
-    std::vector<Handler> handlers = m_Handlers;
-    for (auto& handler : handlers)
-    {
-        if (!handler)
-        {
-            continue;
-        }
-        try
-        {
-            handler();
-        }
-        catch (const std::exception& e)
-        {
-            Debug::LogException(e);
-        }
-    }
-}
 
 bool Button::IsInteractable() const
 {

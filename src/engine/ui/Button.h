@@ -4,9 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-
-#include <functional>
-#include <vector>
+#include "engine/Notify.h"
 
 namespace Korvel::Engine
 {
@@ -14,21 +12,7 @@ namespace Korvel::Engine
 class Graphic;
 
 // The click handlers of a button, run in the order they were added.
-class ButtonClickedEvent
-{
-public:
-    using Handler = std::function<void()>;
-
-    void AddListener(Handler handler) { m_Handlers.push_back(std::move(handler)); }
-    void RemoveAllListeners() { m_Handlers.clear(); }
-    size_t ListenerCount() const { return m_Handlers.size(); }
-    // Runs every handler; handlers may add or remove handlers while it runs (the change
-    // applies to the next click).
-    void Invoke();
-
-private:
-    std::vector<Handler> m_Handlers;
-};
+using ButtonClickedEvent = Notify<>;
 
 class Button : public Component
 {

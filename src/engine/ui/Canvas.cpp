@@ -26,17 +26,27 @@ Vector2 Canvas::Size() const
     return {static_cast<float>(Screen::Width()) / s, static_cast<float>(Screen::Height()) / s};
 }
 
-std::vector<Canvas*> Canvas::ActiveCanvases()
+bool Canvas::DrawnBefore(const Canvas* a, const Canvas* b)
 {
-    std::vector<Canvas*> out = s_Enabled;
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                              : a->m_EnableIndex < b->m_EnableIndex;
+}
+
+const std::vector<Canvas*>& Canvas::ActiveCanvases()
+{
+    // sortingOrder may be changed at any time, so the order is checked before it is handed out.
+    if (!std::is_sorted(s_Enabled.begin(), s_Enabled.end(), DrawnBefore))
+    {
+        std::sort(s_Enabled.begin(), s_Enabled.end(), DrawnBefore);
+    }
+    return s_Enabled;
 }
 
 void Canvas::OnEnable()
 {
-    s_Enabled.push_back(this);
+    m_EnableIndex = s_EnableCount++;
+    const auto& sorted = ActiveCanvases();
+    s_Enabled.insert(std::upper_bound(sorted.begin(), sorted.end(), this, DrawnBefore), this);
 }
 
 void Canvas::OnDisable()

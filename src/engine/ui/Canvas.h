@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Korvel::Engine
@@ -31,15 +32,20 @@ public:
     Vector2 CanvasToScreen(Vector2 canvas) const { return canvas * ScaleFactor(); }
 
     // Active canvases, lowest sortingOrder first (the order they were enabled in among equals).
-    static std::vector<Canvas*> ActiveCanvases();
+    // The list changes when a canvas is enabled or disabled.
+    static const std::vector<Canvas*>& ActiveCanvases();
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    // Enabled canvases, kept by their enable and disable steps so that drawing and hit tests
-    // never search the scene.
+    static bool DrawnBefore(const Canvas* a, const Canvas* b);
+
+    // Enabled canvases in drawing order, kept by their enable and disable steps so that drawing
+    // and hit tests never search the scene.
     static inline std::vector<Canvas*> s_Enabled;
+    static inline uint64_t s_EnableCount = 0;
+    uint64_t m_EnableIndex = 0;
 };
 
 // Opacity and interaction for a whole subtree; groups multiply down the tree.
@@ -58,14 +64,12 @@ public:
     static bool EffectiveBlocksRaycasts(const Node& node);
 };
 
-// Minimum and preferred sizes; a rectangle is never drawn smaller than its minimum.
+// Minimum sizes; a rectangle is never drawn smaller than its minimum.
 class LayoutElement : public Component
 {
 public:
     float minWidth = -1.0f;
     float minHeight = -1.0f;
-    float preferredWidth = -1.0f;
-    float preferredHeight = -1.0f;
 };
 
 // Keeps a rectangle at an aspect ratio (width / height).

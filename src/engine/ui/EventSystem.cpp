@@ -73,7 +73,7 @@ void EventSystem::OnDisable()
 
 Graphic* EventSystem::Raycast(Vector2 screen)
 {
-    auto canvases = Canvas::ActiveCanvases();
+    const auto& canvases = Canvas::ActiveCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     {
         Canvas* canvas = *it;

@@ -28,8 +28,6 @@ public:
     // The button a press on the graphic would press.
     static Button* ButtonOf(Graphic* graphic);
 
-    static EventSystem* Current() { return s_Current.Get(); }
-
 private:
     static inline Ref<EventSystem> s_Current;
     Ref<Button> m_Pressed;

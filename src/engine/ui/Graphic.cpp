@@ -17,8 +17,7 @@ Color Graphic::DrawColor() const
     if (auto* button = GetNode().GetComponent<Button>();
         button && button->IsEnabled() && button->Target() == this)
     {
-        Color t = button->CurrentTint();
-        return {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};
+        return color * button->CurrentTint();
     }
     return color;
 }

@@ -101,8 +101,7 @@ void RectTransform::ParentFrame(UiRect& rect, Affine2& toCanvas) const
 {
     if (RectTransform* parent = ParentRect())
     {
-        rect = parent->Rect();
-        toCanvas = parent->LocalToCanvas();
+        parent->OwnFrame(rect, toCanvas);
         return;
     }
     Canvas* canvas = RootCanvas();
@@ -138,21 +137,27 @@ void RectTransform::ComputeIn(const UiRect& parentRect, const Affine2& parentToC
                                               Vector2(scale.x, scale.y));
 }
 
+void RectTransform::OwnFrame(UiRect& rect, Affine2& toCanvas) const
+{
+    UiRect parentRect;
+    Affine2 parentMap;
+    ParentFrame(parentRect, parentMap);
+    ComputeIn(parentRect, parentMap, rect, toCanvas);
+}
+
 UiRect RectTransform::Rect() const
 {
-    UiRect parentRect, rect;
-    Affine2 parentMap, map;
-    ParentFrame(parentRect, parentMap);
-    ComputeIn(parentRect, parentMap, rect, map);
+    UiRect rect;
+    Affine2 map;
+    OwnFrame(rect, map);
     return rect;
 }
 
 Affine2 RectTransform::LocalToCanvas() const
 {
-    UiRect parentRect, rect;
-    Affine2 parentMap, map;
-    ParentFrame(parentRect, parentMap);
-    ComputeIn(parentRect, parentMap, rect, map);
+    UiRect rect;
+    Affine2 map;
+    OwnFrame(rect, map);
     return map;
 }
 
@@ -163,7 +168,10 @@ Vector2 RectTransform::CanvasPosition() const
 
 bool RectTransform::ContainsCanvasPoint(Vector2 canvasPoint) const
 {
-    return Rect().Contains(LocalToCanvas().Inverse().Apply(canvasPoint));
+    UiRect rect;
+    Affine2 map;
+    OwnFrame(rect, map);
+    return rect.Contains(map.Inverse().Apply(canvasPoint));
 }
 
 void RectTransform::SetCanvasPosition(Vector2 canvasPoint)

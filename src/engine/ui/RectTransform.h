@@ -55,7 +55,11 @@ public:
     // The rectangle in its own local space (origin at the pivot); minimum sizes of a layout
     // element on the node apply.
     UiRect Rect() const;
-    Vector2 Size() const { return {Rect().width, Rect().height}; }
+    Vector2 Size() const
+    {
+        UiRect rect = Rect();
+        return {rect.width, rect.height};
+    }
     // Own local space to canvas space (parents' rotations and scales included).
     Affine2 LocalToCanvas() const;
     // The pivot in canvas space.
@@ -73,6 +77,10 @@ public:
     // This rectangle's own rect and map, given its parent's (for walks from the top down).
     void ComputeIn(const UiRect& parentRect, const Affine2& parentToCanvas, UiRect& rect,
                    Affine2& toCanvas) const;
+
+private:
+    // This rectangle's own rect and map, with one walk up the parents.
+    void OwnFrame(UiRect& rect, Affine2& toCanvas) const;
 };
 
 } // namespace Korvel::Engine

@@ -1,14 +1,13 @@
-// A sink that keeps every push and user property, in order, so tests (and tools) can see
-// exactly what the game reported with its parameters. It sends nothing anywhere.
+// An analytics sink that keeps every push and user property, in order, so a test sees exactly
+// what the game reported with its parameters. It sends nothing anywhere.
 #pragma once
 
 #include "services/IAnalyticEvent.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace Korvel
+namespace Korvel::Testing
 {
 
 class RecordingAnalyticSink final : public IAnalyticEvent
@@ -77,4 +76,4 @@ public:
     }
 };
 
-} // namespace Korvel
+} // namespace Korvel::Testing

@@ -1,14 +1,14 @@
-// A list of notification handlers (a screen's onShow, onHaveFocus …). Handlers added or removed
-// while it runs take effect from the next raise.
+// A list of notification handlers (a button's clicks, a screen's onShow, onHaveFocus …), run in
+// the order they were added. Handlers added or removed while it runs take effect from the next
+// raise; a handler that throws is logged and the others still run.
 #pragma once
 
 #include "engine/Log.h"
 
-#include <exception>
 #include <functional>
 #include <vector>
 
-namespace Korvel
+namespace Korvel::Engine
 {
 
 template <typename... Args> class Notify
@@ -36,9 +36,9 @@ public:
             {
                 h(args...);
             }
-            catch (const std::exception& e)
+            catch (...)
             {
-                Engine::Debug::LogException(e);
+                Debug::LogCaught("Notification handler");
             }
         }
     }
@@ -47,4 +47,4 @@ private:
     std::vector<Handler> m_Handlers;
 };
 
-} // namespace Korvel
+} // namespace Korvel::Engine
