@@ -15,7 +15,7 @@
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
 #include "game/GameScene.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "levels/LevelHelper.h"
 #include "platform/Platform.h"
 #include "tools/ConfigError.h"

@@ -16,9 +16,9 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/EventList.h"
 #include "frame/Pool.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "game/GameScene.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "levels/LevelController.h"
 #include "ui/ScreenLevelWin.h"
 

@@ -1,6 +1,6 @@
 #include "authoring/ShowLevel.h"
 
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "levels/RandomHelper.h"
 #include "tools/ConfigError.h"
 

@@ -3,7 +3,7 @@
 // same rules as a spawn, computed without a scene.
 #pragma once
 
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "levels/LevelController.h"
 
 #include <optional>

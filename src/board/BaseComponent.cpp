@@ -9,7 +9,7 @@
 #include "engine/Node.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 
 #include <cmath>
 

@@ -9,14 +9,17 @@
 #include "engine/Camera.h"
 #include "engine/Drawable.h"
 #include "engine/Scene.h"
+#include "frame/Controllers.h"
 #include "frame/EventController.h"
+#include "frame/Pool.h"
 #include "frame/StaticObjectsContainer.h"
-#include "game/GameConfig.h"
 #include "game/GameConfigLoader.h"
+#include "levels/GameConfig.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
 #include "services/AdsController.h"
 #include "services/ServicesController.h"
+#include "services/tracking/TrackingEvents.h"
 #include "ui/ConfettiGroup.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
@@ -97,6 +100,27 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     {
         group->OnResetAll();
     };
+    // The shared interface group and services controller may be those of an earlier scene, so
+    // the hint's listeners look them up when it starts.
+    built.hints->onHintStarted.AddListener(
+        [](int)
+        {
+            if (Pool::Has<UIGroup>())
+            {
+                if (UIGroup* ui = Pool::Get<UIGroup>())
+                {
+                    ui->ResetHintSuggestion();
+                }
+            }
+        });
+    built.hints->onHintStarted.AddListener(
+        [](int hintCount)
+        {
+            if (ServicesController* services = Controllers::Get<ServicesController>())
+            {
+                services->PushEvent(TrackingEvent::ClickBtnHint(hintCount));
+            }
+        });
 
     // The configuration assets are in the registry from the start, as editor assets would be.
     Pool::Set<GameConfig>(built.gameConfig);

@@ -11,8 +11,8 @@
 #include "engine/Random.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "game/GameConfig.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
+#include "levels/GameConfig.h"
 #include "levels/RandomHelper.h"
 #include "tools/ConfigError.h"
 

@@ -2,7 +2,7 @@
 
 #include "data/PlayerSecret.h"
 #include "frame/EventList.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "ui/BasePopup.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"

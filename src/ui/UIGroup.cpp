@@ -7,7 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/Pool.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "ui/BasePopup.h"
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectUI.h"

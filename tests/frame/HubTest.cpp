@@ -2,8 +2,8 @@
 
 #include "frame/CustomFixedUpdate.h"
 #include "frame/EventList.h"
+#include "frame/IStartGate.h"
 #include "frame/StaticObjectsContainer.h"
-#include "services/ConsentController.h"
 
 namespace Korvel::Testing
 {
@@ -159,24 +159,21 @@ TEST_F(HubTest, WithoutAHubEventsAreDropped)
 
 namespace
 {
-// Holds the answer until the test releases it.
-class HeldConsent : public ConsentController
+// A start gate that holds the answer until the test releases it.
+class HeldGate : public BaseBehaviour, public IStartGate
 {
 public:
     std::function<void()> done;
-    void StartGetConsent(ServicesConfig*, std::function<void()> onGetDone) override
-    {
-        done = std::move(onGetDone);
-    }
+    void OpenStartGate(std::function<void()> onPassed) override { done = std::move(onPassed); }
 };
 } // namespace
 
-TEST_F(HubTest, ConsentHoldsInitialisationAndDropsDelayedEvents)
+TEST_F(HubTest, StartGateHoldsInitialisationAndDropsDelayedEvents)
 {
     auto scene = std::make_unique<Scene>("Main");
     Node* hub = AddHub(*scene);
     Recorder* rec = AddRecorder(*hub, "rec");
-    auto* consent = scene->CreateRoot("Consent")->AddComponent<HeldConsent>();
+    auto* consent = scene->CreateRoot("Consent")->AddComponent<HeldGate>();
     m_App->LoadScene(std::move(scene));
     m_App->Step(1.0 / 60);
 

@@ -3,8 +3,8 @@
 #include "board/GamePlayGroup.h"
 #include "data/PlayerSecret.h"
 #include "frame/Pool.h"
-#include "game/GameConfig.h"
-#include "levels/Game.h"
+#include "levels/GameConfig.h"
+#include "frame/Game.h"
 
 namespace Korvel::TrackingEvent
 {

@@ -27,6 +27,24 @@ public:
     virtual AnalyticParams GetParams() const { return {}; }
 };
 
+// "click_btn_hint", with the hints used in this level and the blocks left to place.
+class ClickBtnHint : public AnalyticEvent
+{
+public:
+    explicit ClickBtnHint(int hintCount) : m_HintCount(hintCount) {}
+    std::string Name() const override { return "click_btn_hint"; }
+    AnalyticParams GetParams() const override
+    {
+        AnalyticParams p;
+        p["hint_count"] = m_HintCount;
+        p["block_left"] = 0; // blocks to place exist only in choose-block levels
+        return p;
+    }
+
+private:
+    int m_HintCount;
+};
+
 // Events about the game: four data sources, each the field when set, else the shared record.
 class Game : public AnalyticEvent
 {
