@@ -1,6 +1,6 @@
 // The play loop headless: the assembled scene starts, levels spawn, taps through the input path
 // solve them, the win advances the level and saves, and the end-of-level step starts the next.
-#include "authoring/ShowLevel.h"
+#include "game/ShowLevel.h"
 #include "board/BaseComponent.h"
 #include "board/BaseGrid.h"
 #include "board/GamePlayGroup.h"

@@ -12,7 +12,6 @@ namespace Korvel
 class Game;
 class PlayerSecret;
 class GamePlayGroup;
-class GameConfig;
 } // namespace Korvel
 
 namespace Korvel::TrackingEvent
@@ -45,21 +44,19 @@ private:
     int m_HintCount;
 };
 
-// Events about the game: four data sources, each the field when set, else the shared record.
+// Events about the game: three data sources, each the field when set, else the shared record.
 class Game : public AnalyticEvent
 {
 public:
     Korvel::Game* dataGame = nullptr;
     PlayerSecret* dataPlayer = nullptr;
     GamePlayGroup* dataGamePlay = nullptr;
-    GameConfig* dataConfig = nullptr;
 
     std::string Name() const override { return "GAME"; }
 
     Korvel::Game& DataGame() const;
     PlayerSecret& DataPlayer() const;
     GamePlayGroup& DataGamePlay() const;
-    GameConfig& DataConfig() const;
 };
 
 // "level" = the level being played.
