@@ -392,9 +392,9 @@ void BaseComponent::PrepareCheckConnect()
     if (!IsAddValue && IsRotated && GameFlags().isHaveProgressReward && IsTrueRot())
     {
         GamePlayGroup* group = Group();
-        if (!group->isCanGetReward && group->onGiveProgressPoint)
+        if (!group->isCanGetReward)
         {
-            group->onGiveProgressPoint(*this);
+            group->onGiveProgressPoint.Invoke(*this);
         }
         IsAddValue = true;
     }

@@ -75,10 +75,7 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.levels->sprBorder = border;
     built.ads = hubNode->CreateChild("AdsController")->AddComponent<AdsController>();
     built.hints = hubNode->CreateChild("HintController")->AddComponent<HintController>();
-    built.levels->onCheckSolution = [hints = built.hints]
-    {
-        hints->CheckSoulution();
-    };
+    built.levels->onCheckSolution.AddListener([hints = built.hints] { hints->CheckSoulution(); });
 
     // The interface: canvas and screens under the UI group, the UI controller under the hub.
     built.ui = InterfaceBuilder::Build(*scene->CreateRoot("UI"));
@@ -88,18 +85,10 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.game->screenLose = built.ui.lose;
     built.gamePlay->SetWinScreen(built.ui.win);
     ConfettiGroup* confetti = InterfaceBuilder::BuildConfetti(*scene->CreateRoot("Confetti"));
-    built.game->onShowConfetti = [confetti]
-    {
-        confetti->ShowConfetti();
-    };
-    built.gamePlay->onEnableHint = [inGame = built.ui.inGame](bool isEnable)
-    {
-        inGame->OnEnableHint(isEnable);
-    };
-    built.gamePlay->onResetUI = [group = built.ui.group]
-    {
-        group->OnResetAll();
-    };
+    built.game->onShowConfetti.AddListener([confetti] { confetti->ShowConfetti(); });
+    built.gamePlay->onEnableHint.AddListener([inGame = built.ui.inGame](bool isEnable)
+                                             { inGame->OnEnableHint(isEnable); });
+    built.gamePlay->onResetUI.AddListener([group = built.ui.group] { group->OnResetAll(); });
     // The shared interface group and services controller may be those of an earlier scene, so
     // the hint's listeners look them up when it starts.
     built.hints->onHintStarted.AddListener(

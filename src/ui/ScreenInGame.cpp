@@ -173,10 +173,7 @@ void ScreenInGame::OnClickProgressReward()
         return;
     }
     UiServices::Push(TrackingEvent::ClickBtnGiftboxProgress{});
-    if (onOpenGiftBox)
-    {
-        onOpenGiftBox();
-    }
+    onOpenGiftBox.Invoke();
 }
 
 } // namespace Korvel

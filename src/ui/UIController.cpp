@@ -14,10 +14,7 @@ namespace Korvel
 
 void UIController::BehaviourStart()
 {
-    if (onInitShop)
-    {
-        onInitShop();
-    }
+    onInitShop.Invoke();
     UIGroup* ui = UI();
     if (ScreenLevelWin* win = ui->ScreenLevelWinOf())
     {
@@ -38,10 +35,7 @@ void UIController::BehaviourUpdate(float deltaTime)
     {
         game->timeLeftAddGold -= deltaTime;
     }
-    if (onShopCountDown)
-    {
-        onShopCountDown();
-    }
+    onShopCountDown.Invoke();
 }
 
 void UIController::OnEventRaise(std::string_view gameEvent, EventParam /*param*/)
