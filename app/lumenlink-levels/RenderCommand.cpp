@@ -15,7 +15,7 @@
 #include "frame/Game.h"
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
-#include "game/GameFlags.h"
+#include "game/FeatureFlags.h"
 #include "game/GameScene.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
@@ -103,7 +103,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             else
             {
                 std::string error;
-                if (!GameFlags::Set(flags, *v, error))
+                if (!FeatureFlags::Set(flags, *v, error))
                 {
                     err << "render: " << error << "\n";
                     return 2;

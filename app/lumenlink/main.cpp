@@ -14,7 +14,7 @@
 #include "frame/Game.h"
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
-#include "game/GameFlags.h"
+#include "game/FeatureFlags.h"
 #include "game/GameScene.h"
 #include "levels/LevelHelper.h"
 #include "platform/Platform.h"
@@ -279,7 +279,7 @@ int Run(const Options& options, Clock::time_point started)
     for (const std::string& assignment : options.flags)
     {
         std::string error;
-        if (!GameFlags::Set(flags, assignment, error))
+        if (!FeatureFlags::Set(flags, assignment, error))
         {
             std::fprintf(stderr, "lumenlink: %s\n", error.c_str());
             return 2;

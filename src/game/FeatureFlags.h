@@ -9,7 +9,7 @@
 namespace Korvel
 {
 
-class GameFlags
+class FeatureFlags
 {
 public:
     // Sets a bool switch by its field name ("isHaveBlankMode", value "true", "false", "1" or

@@ -1,4 +1,4 @@
-#include "game/GameFlags.h"
+#include "game/FeatureFlags.h"
 
 #include <utility>
 #include <vector>
@@ -33,7 +33,7 @@ const std::vector<std::pair<std::string, FlagField>>& Flags()
 
 } // namespace
 
-bool GameFlags::Set(Game& flags, const std::string& assignment, std::string& error)
+bool FeatureFlags::Set(Game& flags, const std::string& assignment, std::string& error)
 {
     size_t eq = assignment.find('=');
     if (eq == std::string::npos)
@@ -44,7 +44,7 @@ bool GameFlags::Set(Game& flags, const std::string& assignment, std::string& err
     return Set(flags, assignment.substr(0, eq), assignment.substr(eq + 1), error);
 }
 
-bool GameFlags::Set(Game& flags, const std::string& name, const std::string& value, std::string& error)
+bool FeatureFlags::Set(Game& flags, const std::string& name, const std::string& value, std::string& error)
 {
     bool parsed = false;
     if (value == "true" || value == "1")
