@@ -6,7 +6,7 @@
 #include "common/GameHarness.h"
 #include "data/Secrets.h"
 #include "game/ContentPaths.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "game/GameScene.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "authoring/Solver.h"
 #include "authoring/Validator.h"
 #include "game/ContentPaths.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "game/GameConfigLoader.h"
 
 #include <benchmark/benchmark.h>

@@ -19,9 +19,9 @@
 #include "engine/TweenManager.h"
 #include "frame/EventController.h"
 #include "frame/Pool.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "game/GameScene.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 
 #include "AllocCounter.h"
 

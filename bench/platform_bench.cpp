@@ -12,7 +12,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/TweenManager.h"
 #include "frame/EventController.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "game/GameScene.h"
 #include "levels/GameController.h"
 #include "platform/SceneRenderer.h"

@@ -2,9 +2,8 @@
 // scramble or solved, for designers.
 #include "RenderCommand.h"
 
-#include "authoring/Autoplay.h"
 #include "authoring/LevelsCli.h"
-#include "authoring/ShowLevel.h"
+#include "autoplay/Autoplay.h"
 #include "data/PlayerSecret.h"
 #include "data/Secrets.h"
 #include "data/SecuritySettingsStore.h"
@@ -13,11 +12,12 @@
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "frame/EventController.h"
+#include "frame/Game.h"
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
-#include "game/GameConfig.h"
+#include "game/FeatureFlags.h"
 #include "game/GameScene.h"
-#include "levels/Game.h"
+#include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
 #include "platform/Platform.h"
 
@@ -103,7 +103,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             else
             {
                 std::string error;
-                if (!ShowLevel::SetFlag(flags, *v, error))
+                if (!FeatureFlags::Set(flags, *v, error))
                 {
                     err << "render: " << error << "\n";
                     return 2;

@@ -1,7 +1,6 @@
 // Lumen Link, the game program: a window playing from the player's saved level, or headless
 // with a stepped clock for screenshots, bots and tests.
-#include "authoring/Autoplay.h"
-#include "authoring/ShowLevel.h"
+#include "autoplay/Autoplay.h"
 #include "data/PlayerSecret.h"
 #include "data/Secrets.h"
 #include "data/SecuritySettingsStore.h"
@@ -12,10 +11,11 @@
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "frame/EventController.h"
+#include "frame/Game.h"
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
+#include "game/FeatureFlags.h"
 #include "game/GameScene.h"
-#include "levels/Game.h"
 #include "levels/LevelHelper.h"
 #include "platform/Platform.h"
 #include "tools/ConfigError.h"
@@ -279,7 +279,7 @@ int Run(const Options& options, Clock::time_point started)
     for (const std::string& assignment : options.flags)
     {
         std::string error;
-        if (!ShowLevel::SetFlag(flags, assignment, error))
+        if (!FeatureFlags::Set(flags, assignment, error))
         {
             std::fprintf(stderr, "lumenlink: %s\n", error.c_str());
             return 2;

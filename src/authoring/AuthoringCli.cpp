@@ -8,7 +8,7 @@
 #include "authoring/Stats.h"
 #include "authoring/Validator.h"
 #include "game/ContentPaths.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "game/GameConfigLoader.h"
 #include "levels/LevelHelper.h"
 

@@ -3,7 +3,7 @@
 #include "authoring/RuleBoard.h"
 #include "authoring/Solver.h"
 #include "authoring/Validator.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "authoring/LevelPlays.h"
 
-#include "game/GameConfig.h"
-#include "levels/Game.h"
+#include "levels/GameConfig.h"
+#include "frame/Game.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
 

@@ -1,8 +1,9 @@
 #include "authoring/LevelsCli.h"
 
-#include "authoring/ShowLevel.h"
 #include "game/ContentPaths.h"
+#include "game/FeatureFlags.h"
 #include "game/GameConfigLoader.h"
+#include "game/ShowLevel.h"
 #include "levels/LevelHelper.h"
 #include "tools/ConfigError.h"
 
@@ -108,7 +109,7 @@ int LevelsCli::Show(const std::vector<std::string>& args, std::ostream& out, std
                 continue;
             }
             std::string error;
-            if (!ShowLevel::SetFlag(flags, value, error))
+            if (!FeatureFlags::Set(flags, value, error))
             {
                 err << "show: " << error << "\n";
                 return 2;

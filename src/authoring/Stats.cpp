@@ -2,7 +2,7 @@
 
 #include "authoring/RuleBoard.h"
 #include "authoring/Solver.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 
 #include <algorithm>
 #include <iomanip>

@@ -2,7 +2,7 @@
 
 #include "authoring/Catalogue.h"
 #include "authoring/RuleBoard.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
 #include "tools/ConfigError.h"
 

@@ -9,7 +9,7 @@
 #include "engine/Node.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 
 #include <cmath>
 
@@ -392,9 +392,9 @@ void BaseComponent::PrepareCheckConnect()
     if (!IsAddValue && IsRotated && GameFlags().isHaveProgressReward && IsTrueRot())
     {
         GamePlayGroup* group = Group();
-        if (!group->isCanGetReward && group->onGiveProgressPoint)
+        if (!group->isCanGetReward)
         {
-            group->onGiveProgressPoint(*this);
+            group->onGiveProgressPoint.Invoke(*this);
         }
         IsAddValue = true;
     }

@@ -55,9 +55,9 @@ void BaseGrid::OnDestroyMe()
 void BaseGrid::SetRandomRot()
 {
     GamePlayGroup* group = Group();
-    if (group->scrambleRotation)
+    if (const GamePlayGroup::ScrambleProvider& scramble = group->GetScrambleRotation())
     {
-        SetDataRot(group->scrambleRotation(*this));
+        SetDataRot(scramble(*this));
     }
 }
 

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 
 namespace Korvel
 {
@@ -148,10 +148,7 @@ void GamePlayGroup::CheckConnect()
     {
         cell->PrepareCheckConnect();
     }
-    if (onUpdateProgressReward)
-    {
-        onUpdateProgressReward();
-    }
+    onUpdateProgressReward.Invoke();
     for (GridSourceComponent* source : listSource)
     {
         SpreadFrom(*source, m_ListGridHaveWater, false);
@@ -165,10 +162,7 @@ void GamePlayGroup::CheckConnect()
         isAllowTouch = false;
         EventController::RaiseEvent(EventList::GamePlay::CHECK_GAME_OVER);
     }
-    if (onEnableHint)
-    {
-        onEnableHint(IsAllowHint());
-    }
+    onEnableHint.Invoke(IsAllowHint());
 }
 
 bool GamePlayGroup::SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit)
@@ -265,9 +259,9 @@ void GamePlayGroup::OnUpdate(float deltaTime)
     if (isCanGetReward)
     {
         timeCountdownReward -= deltaTime;
-        if (timeCountdownReward <= 0.0f && onShakeRewardButton)
+        if (timeCountdownReward <= 0.0f)
         {
-            onShakeRewardButton();
+            onShakeRewardButton.Invoke();
         }
     }
 }
@@ -300,14 +294,8 @@ void GamePlayGroup::OnResetAll(const std::function<void()>& callback)
     isAllowHint = true;
     stepCount = 0;
     hintCount = 0;
-    if (onResetChooseBlock)
-    {
-        onResetChooseBlock();
-    }
-    if (onResetUI)
-    {
-        onResetUI();
-    }
+    onResetChooseBlock.Invoke();
+    onResetUI.Invoke();
     if (callback)
     {
         callback();

@@ -18,6 +18,7 @@
 #include "board/BoardTypes.h"
 #include "engine/Drawable.h"
 #include "engine/Math.h"
+#include "engine/Notify.h"
 #include "engine/ObjectPool.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
@@ -100,19 +101,22 @@ public:
 
     // ---- Hooks for features built elsewhere (unset: that step does nothing) --------------
     // Gift box: a cell earned its point this check (add it to the player, show the effect).
-    std::function<void(BaseComponent& cell)> onGiveProgressPoint;
+    Engine::Notify<BaseComponent&> onGiveProgressPoint;
     // Gift box: refresh the progress display, once per check before the flow spreads.
-    std::function<void()> onUpdateProgressReward;
+    Engine::Notify<> onUpdateProgressReward;
     // Gift box: the shake countdown ran out while the gift can be collected.
-    std::function<void()> onShakeRewardButton;
+    Engine::Notify<> onShakeRewardButton;
     // The hint button's enabling, at the end of every check.
-    std::function<void(bool isEnable)> onEnableHint;
+    Engine::Notify<bool> onEnableHint;
     // The scramble: the starting rotation of a rotatable cell (level code: tutorial rules and
-    // seeded draws). Unset: the cell stays at its solution rotation.
-    std::function<int(BaseComponent& cell)> scrambleRotation;
+    // seeded draws). It answers rather than notifies, so there is one: the level spawner sets it
+    // for each level, replacing the last. Unset: the cell stays at its solution rotation.
+    using ScrambleProvider = std::function<int(BaseComponent& cell)>;
+    void SetScrambleRotation(ScrambleProvider provider) { m_ScrambleRotation = std::move(provider); }
+    const ScrambleProvider& GetScrambleRotation() const { return m_ScrambleRotation; }
     // Board reset steps of other features (choose-block palette, UI group).
-    std::function<void()> onResetChooseBlock;
-    std::function<void()> onResetUI;
+    Engine::Notify<> onResetChooseBlock;
+    Engine::Notify<> onResetUI;
     // The selected skins (not owned).
     ICellSkin* cellSkin = nullptr;
 
@@ -169,6 +173,7 @@ public:
     const ColorConfig& Colors() const { return m_ColorCache ? *m_ColorCache : ColorsLookUp(); }
 
 private:
+    ScrambleProvider m_ScrambleRotation;
     friend class BaseComponent;
 
     bool InBounds(int row, int col) const { return row >= 0 && col >= 0 && row < TotalRow && col < TotalCol; }

@@ -4,7 +4,7 @@
 #include "board/GamePlayGroup.h"
 #include "board/GridSourceComponent.h"
 #include "board/LineComponent.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 
 namespace Korvel
 {

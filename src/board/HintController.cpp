@@ -7,37 +7,13 @@
 #include "frame/Controllers.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
+#include "frame/Game.h"
 #include "frame/Pool.h"
-#include "levels/Game.h"
-#include "services/ServicesController.h"
-#include "services/tracking/TrackingEvents.h"
-#include "ui/UIGroup.h"
 
 #include <cmath>
 
 namespace Korvel
 {
-
-namespace
-{
-// "click_btn_hint", with the hints used in this level and the blocks left to place.
-class ClickBtnHint : public TrackingEvent::AnalyticEvent
-{
-public:
-    explicit ClickBtnHint(int hintCount) : m_HintCount(hintCount) {}
-    std::string Name() const override { return "click_btn_hint"; }
-    AnalyticParams GetParams() const override
-    {
-        AnalyticParams p;
-        p["hint_count"] = m_HintCount;
-        p["block_left"] = 0; // blocks to place exist only in choose-block levels
-        return p;
-    }
-
-private:
-    int m_HintCount;
-};
-} // namespace
 
 void HintController::LocateController()
 {
@@ -95,20 +71,10 @@ void HintController::StartHint()
     {
         return;
     }
-    if (Pool::Has<UIGroup>())
-    {
-        if (UIGroup* ui = UI())
-        {
-            ui->ResetHintSuggestion();
-        }
-    }
     // Closing an open choose-block palette belongs to choose-block levels, which this board
     // does not build yet.
     ++group.hintCount;
-    if (ServicesController* services = Services())
-    {
-        services->PushEvent(ClickBtnHint(group.hintCount));
-    }
+    onHintStarted.Invoke(group.hintCount);
     m_ListTempHint.clear();
     group.isAllowHint = false;
     const int quota = HintQuota(group.MaxSize());

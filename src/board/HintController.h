@@ -4,6 +4,7 @@
 // them glow. Each hint is paid for by a rewarded advert (the in-game screen asks for it).
 #pragma once
 
+#include "engine/Notify.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
 
@@ -21,6 +22,10 @@ public:
     static constexpr float AFTER_HINT_DELAY = 0.3f;
     // Cells per hint: this share of the board's larger inner dimension.
     static constexpr float QUOTA_RATIO = 0.7f;
+
+    // A hint starts, before its cells turn; with the hints used in this level so far, this one
+    // included. The interface and the analytics listen.
+    Engine::Notify<int> onHintStarted;
 
     bool IsActive() override { return GetNode().ActiveSelf(); }
     void LocateController() override;

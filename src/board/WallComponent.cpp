@@ -1,7 +1,7 @@
 #include "board/WallComponent.h"
 
 #include "engine/Node.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 
 namespace Korvel
 {

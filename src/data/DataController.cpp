@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 
 #include <algorithm>
 #include <exception>

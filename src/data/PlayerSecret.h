@@ -3,9 +3,9 @@
 // as compact JSON with one member per field, named as the field.
 #pragma once
 
-#include "data/IDataExt.h"
 #include "data/IJsonService.h"
 #include "data/ItemShopType.h"
+#include "frame/IDataExt.h"
 #include "tools/DateTime.h"
 
 #include <cstdint>

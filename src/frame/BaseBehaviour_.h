@@ -8,9 +8,9 @@
 // class.
 #pragma once
 
-#include "data/IDataExt.h"
 #include "frame/BaseBehaviour.h"
 #include "frame/Controllers.h"
+#include "frame/IDataExt.h"
 #include "frame/Pool.h"
 
 namespace Korvel

@@ -5,9 +5,9 @@
 #include "engine/TweenManager.h"
 #include "frame/CameraHelper.h"
 #include "frame/Controllers.h"
+#include "frame/IStartGate.h"
 #include "frame/Pool.h"
 #include "frame/StaticObjectsContainer.h"
-#include "services/ConsentController.h"
 
 #include <stdexcept>
 
@@ -17,7 +17,10 @@ namespace Korvel
 using Engine::Debug;
 using Engine::Node;
 
-StaticObjectsContainer* EventController::StaticObjects() { return s_StaticObjects.Get(); }
+StaticObjectsContainer* EventController::StaticObjects()
+{
+    return s_StaticObjects.Get();
+}
 
 // ---- Creation step --------------------------------------------------------------------------
 
@@ -87,33 +90,37 @@ void EventController::Awake()
     ControllerPass();
     GroupPass();
 
-    auto* consent = app->FindFirstObjectOfType<ConsentController>();
-    if (!consent)
+    auto* gate = app->FindFirstObjectOfType<IStartGate>();
+    if (!gate)
     {
         InitFromAwake();
         return;
     }
     GetNode().SetActive(false);
     Engine::Ref<EventController> self(this);
-    consent->StartGetConsent(ConsentController::ServicesConfigFromRegistry(),
-                             [self]()
-                             {
-                                 EventController* hub = self.Get();
-                                 if (!hub)
-                                 {
-                                     return;
-                                 }
-                                 hub->GetNode().SetActive(true);
-                                 hub->InitFromAwake();
-                             });
+    gate->OpenStartGate(
+        [self]()
+        {
+            EventController* hub = self.Get();
+            if (!hub)
+            {
+                return;
+            }
+            hub->GetNode().SetActive(true);
+            hub->InitFromAwake();
+        });
 }
 
-void EventController::LocateController() { Controllers::Add<EventController>(this); }
+void EventController::LocateController()
+{
+    Controllers::Add<EventController>(this);
+}
 
 void EventController::ControllerPass()
 {
     LocateController();
-    if (StaticObjectsContainer* container = s_StaticObjects.Get(); container && container->staticControllersParent)
+    if (StaticObjectsContainer* container = s_StaticObjects.Get();
+        container && container->staticControllersParent)
     {
         VisitControllers(*container->staticControllersParent, 1);
     }
@@ -178,7 +185,8 @@ template <typename T> void EventController::GetListFromObject(Node& parent, Arra
 template <typename T> EventController::Array<T> EventController::GetEventArray()
 {
     Array<T> list;
-    if (StaticObjectsContainer* container = s_StaticObjects.Get(); container && container->staticControllersParent)
+    if (StaticObjectsContainer* container = s_StaticObjects.Get();
+        container && container->staticControllersParent)
     {
         GetListFromObject<T>(*container->staticControllersParent, list);
     }

@@ -1,6 +1,6 @@
 #include "board/BoardBuilder.h"
-#include "game/GameConfig.h"
 #include "game/GameScene.h"
+#include "levels/GameConfig.h"
 
 namespace Korvel
 {

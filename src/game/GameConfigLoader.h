@@ -11,7 +11,7 @@
 #pragma once
 
 #include "game/ContentPaths.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 
 #include <memory>
 #include <string>

@@ -9,14 +9,17 @@
 #include "engine/Camera.h"
 #include "engine/Drawable.h"
 #include "engine/Scene.h"
+#include "frame/Controllers.h"
 #include "frame/EventController.h"
+#include "frame/Pool.h"
 #include "frame/StaticObjectsContainer.h"
-#include "game/GameConfig.h"
 #include "game/GameConfigLoader.h"
+#include "levels/GameConfig.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
 #include "services/AdsController.h"
 #include "services/ServicesController.h"
+#include "services/tracking/TrackingEvents.h"
 #include "ui/ConfettiGroup.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
@@ -72,10 +75,7 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.levels->sprBorder = border;
     built.ads = hubNode->CreateChild("AdsController")->AddComponent<AdsController>();
     built.hints = hubNode->CreateChild("HintController")->AddComponent<HintController>();
-    built.levels->onCheckSolution = [hints = built.hints]
-    {
-        hints->CheckSoulution();
-    };
+    built.levels->onCheckSolution.AddListener([hints = built.hints] { hints->CheckSoulution(); });
 
     // The interface: canvas and screens under the UI group, the UI controller under the hub.
     built.ui = InterfaceBuilder::Build(*scene->CreateRoot("UI"));
@@ -85,18 +85,31 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.game->screenLose = built.ui.lose;
     built.gamePlay->SetWinScreen(built.ui.win);
     ConfettiGroup* confetti = InterfaceBuilder::BuildConfetti(*scene->CreateRoot("Confetti"));
-    built.game->onShowConfetti = [confetti]
-    {
-        confetti->ShowConfetti();
-    };
-    built.gamePlay->onEnableHint = [inGame = built.ui.inGame](bool isEnable)
-    {
-        inGame->OnEnableHint(isEnable);
-    };
-    built.gamePlay->onResetUI = [group = built.ui.group]
-    {
-        group->OnResetAll();
-    };
+    built.game->onShowConfetti.AddListener([confetti] { confetti->ShowConfetti(); });
+    built.gamePlay->onEnableHint.AddListener([inGame = built.ui.inGame](bool isEnable)
+                                             { inGame->OnEnableHint(isEnable); });
+    built.gamePlay->onResetUI.AddListener([group = built.ui.group] { group->OnResetAll(); });
+    // The shared interface group and services controller may be those of an earlier scene, so
+    // the hint's listeners look them up when it starts.
+    built.hints->onHintStarted.AddListener(
+        [](int)
+        {
+            if (Pool::Has<UIGroup>())
+            {
+                if (UIGroup* ui = Pool::Get<UIGroup>())
+                {
+                    ui->ResetHintSuggestion();
+                }
+            }
+        });
+    built.hints->onHintStarted.AddListener(
+        [](int hintCount)
+        {
+            if (ServicesController* services = Controllers::Get<ServicesController>())
+            {
+                services->PushEvent(TrackingEvent::ClickBtnHint(hintCount));
+            }
+        });
 
     // The configuration assets are in the registry from the start, as editor assets would be.
     Pool::Set<GameConfig>(built.gameConfig);

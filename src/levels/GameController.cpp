@@ -5,8 +5,8 @@
 #include "engine/Log.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "game/GameConfig.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
+#include "levels/GameConfig.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
 #include "services/ServicesController.h"
@@ -51,10 +51,7 @@ void GameController::OnEventRaise(std::string_view gameEvent, EventParam param)
     {
         group->SetGameState(screenWin);
         OnGameOver();
-        if (onShowConfetti)
-        {
-            onShowConfetti();
-        }
+        onShowConfetti.Invoke();
     }
     else if (gameEvent == GamePlayEvents::LEVEL_LOSE)
     {
@@ -63,17 +60,11 @@ void GameController::OnEventRaise(std::string_view gameEvent, EventParam param)
     }
     else if (gameEvent == GamePlayEvents::GAME_CHOOSE_BLOCK_SELECT)
     {
-        if (onChooseBlockSelect)
-        {
-            onChooseBlockSelect(param.sender.As<Engine::Object*>());
-        }
+        onChooseBlockSelect.Invoke(param.sender.As<Engine::Object*>());
     }
     else if (gameEvent == GamePlayEvents::GAME_CHOOSE_BLOCK_POPUP)
     {
-        if (onChooseBlockPopup)
-        {
-            onChooseBlockPopup(param.sender.As<Engine::Object*>());
-        }
+        onChooseBlockPopup.Invoke(param.sender.As<Engine::Object*>());
     }
 }
 
@@ -94,9 +85,9 @@ void GameController::BehaviourAwake()
 
 void GameController::BehaviourStart()
 {
-    if (const PlayerSecret* player = PlayerData(); player && onApplyTheme)
+    if (const PlayerSecret* player = PlayerData())
     {
-        onApplyTheme(player->themeSelected);
+        onApplyTheme.Invoke(player->themeSelected);
     }
     EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
 }

@@ -4,10 +4,10 @@
 // advances the player's level on a win, asks for a save, and sends the per-level analytics.
 #pragma once
 
+#include "engine/Notify.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -34,10 +34,10 @@ public:
     Engine::Component* screenLose = nullptr;
 
     // Steps of features built elsewhere; unset, the step does nothing.
-    std::function<void(int themeSelected)> onApplyTheme;
-    std::function<void()> onShowConfetti;
-    std::function<void(Engine::Object* sender)> onChooseBlockSelect;
-    std::function<void(Engine::Object* sender)> onChooseBlockPopup;
+    Engine::Notify<int> onApplyTheme;
+    Engine::Notify<> onShowConfetti;
+    Engine::Notify<Engine::Object*> onChooseBlockSelect;
+    Engine::Notify<Engine::Object*> onChooseBlockPopup;
 
     void LocateController() override { Controllers::Add<GameController>(this); }
     bool IsActive() override { return GetNode().ActiveSelf(); }

@@ -11,8 +11,8 @@
 #include "engine/Random.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "game/GameConfig.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
+#include "levels/GameConfig.h"
 #include "levels/RandomHelper.h"
 #include "tools/ConfigError.h"
 
@@ -298,15 +298,12 @@ bool LevelController::BuildBoard(int level)
     SpawnGridAll(config, cells,
                  [this]()
                  {
-                     if (onCheckSolution)
-                     {
-                         onCheckSolution();
-                     }
+                     onCheckSolution.Invoke();
                      Group().UpdateTypeGrids();
                  });
-    if (IsChooseBlockLevel(level, game) && onSetupChooseBlock)
+    if (IsChooseBlockLevel(level, game))
     {
-        onSetupChooseBlock();
+        onSetupChooseBlock.Invoke();
     }
     return true;
 }
@@ -323,16 +320,17 @@ Engine::Routine LevelController::SpawnRoutine(int level)
     group.isPlaying = true;
     group.isAllowTouch = true;
     const PlayerSecret* player = PlayerData();
-    group.scrambleRotation = [playerLevel = player ? player->level : level](BaseComponent& cell) -> int
-    {
-        GamePlayGroup* board = cell.Group();
-        if (!board)
+    group.SetScrambleRotation(
+        [playerLevel = player ? player->level : level](BaseComponent& cell) -> int
         {
-            return cell.TrueRot;
-        }
-        return ScrambleRotation(playerLevel, board->isBlankMode, cell.Row, cell.Col, cell.IsTarget(),
-                                cell.TrueRot, board->levelSeed);
-    };
+            GamePlayGroup* board = cell.Group();
+            if (!board)
+            {
+                return cell.TrueRot;
+            }
+            return ScrambleRotation(playerLevel, board->isBlankMode, cell.Row, cell.Col, cell.IsTarget(),
+                                    cell.TrueRot, board->levelSeed);
+        });
     // The lists are walked by index: a step of a cell may not add or remove cells.
     for (size_t i = 0; i < group.listGrids.size(); ++i)
     {

@@ -9,6 +9,7 @@
 
 #include "board/BoardTypes.h"
 #include "engine/Math.h"
+#include "engine/Notify.h"
 #include "engine/Routine.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
@@ -117,8 +118,8 @@ public:
 
     // Steps of features built elsewhere; unset, the step does nothing: the hint solution walk
     // (taken while every cell stands solved) and the choose-block set-up.
-    std::function<void()> onCheckSolution;
-    std::function<void()> onSetupChooseBlock;
+    Engine::Notify<> onCheckSolution;
+    Engine::Notify<> onSetupChooseBlock;
 
     // The error of the last spawn that could not build its board (empty after a good spawn).
     const std::string& LastError() const { return m_LastError; }

@@ -1,7 +1,7 @@
 #include "levels/LevelHelper.h"
 
-#include "game/GameConfig.h"
 #include "levels/DataTextConfig.h"
+#include "levels/GameConfig.h"
 #include "levels/RandomHelper.h"
 #include "tools/ConfigError.h"
 

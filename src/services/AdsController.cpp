@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "services/ServicesController.h"
 
 namespace Korvel

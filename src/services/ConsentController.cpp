@@ -1,5 +1,7 @@
 #include "services/ConsentController.h"
 
+#include <utility>
+
 namespace Korvel
 {
 
@@ -9,6 +11,11 @@ void ConsentController::StartGetConsent(ServicesConfig* /*config*/, std::functio
     {
         onGetDone();
     }
+}
+
+void ConsentController::OpenStartGate(std::function<void()> onPassed)
+{
+    StartGetConsent(ServicesConfigFromRegistry(), std::move(onPassed));
 }
 
 ServicesConfig* ConsentController::ServicesConfigFromRegistry()

@@ -1,8 +1,9 @@
-// The consent screen's controller. When one is active in the scene, the hub holds back its own
-// initialisation until StartGetConsent reports back through onGetDone.
+// The consent screen's controller, the hub's start gate: when one is active in the scene, the hub
+// holds back its own initialisation until StartGetConsent reports back through onGetDone.
 #pragma once
 
 #include "frame/BaseBehaviour_.h"
+#include "frame/IStartGate.h"
 
 #include <functional>
 
@@ -11,9 +12,12 @@ namespace Korvel
 
 class ServicesConfig;
 
-class ConsentController : public BaseBehaviour_
+class ConsentController : public BaseBehaviour_, public IStartGate
 {
 public:
+    // Asks for consent with the services controller's configuration.
+    void OpenStartGate(std::function<void()> onPassed) override;
+
     // Settles consent and then calls onGetDone exactly once. This default settles at once;
     // the consent flow overrides it.
     virtual void StartGetConsent(ServicesConfig* config, std::function<void()> onGetDone);

@@ -4,8 +4,8 @@
 // with its float keys as member names.
 #pragma once
 
-#include "data/IDataExt.h"
 #include "data/IJsonService.h"
+#include "frame/IDataExt.h"
 
 #include <cstdint>
 #include <map>

@@ -73,9 +73,9 @@ void EffectCoinGroup::ShowEffect(int addNumber, int coinNumber)
                        [self, addNumber]
                        {
                            EffectCoinGroup* g = self.Get();
-                           if (g && g->actionAddGold)
+                           if (g)
                            {
-                               g->actionAddGold(addNumber);
+                               g->actionAddGold.Invoke(addNumber);
                            }
                        });
     seq.OnComplete([] { EventController::RaiseEvent(EventList::SAVE_DATA); });

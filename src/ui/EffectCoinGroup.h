@@ -2,11 +2,11 @@
 // end point, and the gold is added just after the last leaves.
 #pragma once
 
+#include "engine/Notify.h"
 #include "engine/ObjectPool.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
 
-#include <functional>
 #include <vector>
 
 namespace Korvel
@@ -22,7 +22,7 @@ public:
     float timeFly = 0.5f;
     Engine::Node* coinMoveFromT = nullptr;
     Engine::Node* coinMoveToT = nullptr;
-    std::function<void(int)> actionAddGold;
+    Engine::Notify<int> actionAddGold;
 
     void LocateGroup() override;
     void ShowEffect(int addNumber, int coinNumber);

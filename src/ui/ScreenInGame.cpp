@@ -10,7 +10,7 @@
 #include "engine/ui/UiTween.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "ui/StringHelper.h"
 #include "ui/UIGroup.h"
 #include "ui/UiServices.h"
@@ -173,10 +173,7 @@ void ScreenInGame::OnClickProgressReward()
         return;
     }
     UiServices::Push(TrackingEvent::ClickBtnGiftboxProgress{});
-    if (onOpenGiftBox)
-    {
-        onOpenGiftBox();
-    }
+    onOpenGiftBox.Invoke();
 }
 
 } // namespace Korvel

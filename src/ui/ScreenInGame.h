@@ -2,6 +2,7 @@
 // and gift-box buttons that follow their feature switches.
 #pragma once
 
+#include "engine/Notify.h"
 #include "engine/Tween.h"
 #include "ui/ScreenUI.h"
 
@@ -36,7 +37,7 @@ public:
     // The gift-box button's idle animation (a node switched on and off).
     Engine::Node* progressRewardAnim = nullptr;
     // Opening the gift box (the gift-box feature sets it: reward value, gold panel, popup).
-    std::function<void()> onOpenGiftBox;
+    Engine::Notify<> onOpenGiftBox;
 
     bool IS_PAUSE_GAME() const override { return false; }
 

@@ -5,7 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "ui/StringHelper.h"
 #include "ui/UIGroup.h"
 #include "ui/UiServices.h"

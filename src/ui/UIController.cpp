@@ -2,7 +2,7 @@
 
 #include "data/PlayerSecret.h"
 #include "frame/EventList.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "ui/BasePopup.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
@@ -14,10 +14,7 @@ namespace Korvel
 
 void UIController::BehaviourStart()
 {
-    if (onInitShop)
-    {
-        onInitShop();
-    }
+    onInitShop.Invoke();
     UIGroup* ui = UI();
     if (ScreenLevelWin* win = ui->ScreenLevelWinOf())
     {
@@ -38,10 +35,7 @@ void UIController::BehaviourUpdate(float deltaTime)
     {
         game->timeLeftAddGold -= deltaTime;
     }
-    if (onShopCountDown)
-    {
-        onShopCountDown();
-    }
+    onShopCountDown.Invoke();
 }
 
 void UIController::OnEventRaise(std::string_view gameEvent, EventParam /*param*/)

@@ -2,10 +2,9 @@
 // and the gold-advert cooldown every frame, and switches screens on the session events.
 #pragma once
 
+#include "engine/Notify.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
-
-#include <functional>
 
 namespace Korvel
 {
@@ -18,8 +17,8 @@ class UIController : public BaseBehaviour_,
 {
 public:
     // The shop's start-up and countdown steps (the shop feature sets them; unset: nothing).
-    std::function<void()> onInitShop;
-    std::function<void()> onShopCountDown;
+    Engine::Notify<> onInitShop;
+    Engine::Notify<> onShopCountDown;
 
     void LocateController() override { Controllers::Add<UIController>(this); }
     bool IsActive() override { return GetNode().ActiveSelf(); }

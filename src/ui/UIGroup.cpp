@@ -6,8 +6,8 @@
 #include "engine/Random.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/Game.h"
 #include "frame/Pool.h"
-#include "levels/Game.h"
 #include "ui/BasePopup.h"
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectUI.h"
@@ -226,10 +226,7 @@ void UIGroup::UpdateGold()
 void UIGroup::OnUpdateShopData()
 {
     UpdateGold();
-    if (onRefreshShop)
-    {
-        onRefreshShop();
-    }
+    onRefreshShop.Invoke();
 }
 
 void UIGroup::SetActiveGroupGold(bool isActive)
@@ -257,10 +254,7 @@ void UIGroup::OpenShop()
 void UIGroup::OnResetAll()
 {
     OnUpdateShopData();
-    if (onResetShop)
-    {
-        onResetShop();
-    }
+    onResetShop.Invoke();
     SetActiveGroupGold(false);
 }
 

@@ -3,6 +3,7 @@
 // idle hint-suggestion timer.
 #pragma once
 
+#include "engine/Notify.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
 
@@ -49,8 +50,8 @@ public:
     // The shop (its screens and refresh steps belong to the shop feature; unset: nothing).
     ScreenUI* screenShop = nullptr;
     ScreenUI* screenShopTest = nullptr;
-    std::function<void()> onRefreshShop;
-    std::function<void()> onResetShop;
+    Engine::Notify<> onRefreshShop;
+    Engine::Notify<> onResetShop;
 
     void LocateGroup() override;
     void Start() override { AttachScreenHandlers(); }

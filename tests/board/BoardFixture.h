@@ -29,9 +29,9 @@
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Pool.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "game/GameScene.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "levels/LevelHelper.h"
 
 #include "common/ColorNear.h"

@@ -5,7 +5,7 @@
 #include "data/JsonSerializerModule.h"
 #include "data/SecureSettingsStoreModule.h"
 #include "frame/EventList.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 
 #include <stdexcept>
 

@@ -52,5 +52,30 @@ TEST(NotifyTest, AThrowingHandlerIsLoggedAndTheOthersStillRun)
     Debug::SetConsoleEnabled(true);
 }
 
+TEST(NotifyTest, ClearingFromAHandlerLetsTheRaiseFinishAndKeepsLaterAdds)
+{
+    Notify<> notify;
+    std::vector<std::string> heard;
+    notify.AddListener(
+        [&]
+        {
+            heard.push_back("first");
+            // A raise inside a raise runs the same list and adds nothing of its own yet.
+            if (heard.size() == 1)
+            {
+                notify.Invoke();
+            }
+            notify.RemoveAllListeners();
+            notify.AddListener([&] { heard.push_back("added"); });
+        });
+    notify.AddListener([&] { heard.push_back("second"); });
+    notify.Invoke();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "second", "second"}));
+    EXPECT_EQ(notify.ListenerCount(), 1u);
+    heard.clear();
+    notify.Invoke();
+    EXPECT_EQ(heard, (std::vector<std::string>{"added"}));
+}
+
 } // namespace
 } // namespace Korvel::Engine

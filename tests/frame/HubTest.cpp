@@ -2,6 +2,7 @@
 
 #include "frame/CustomFixedUpdate.h"
 #include "frame/EventList.h"
+#include "frame/IStartGate.h"
 #include "frame/StaticObjectsContainer.h"
 #include "services/ConsentController.h"
 
@@ -159,7 +160,14 @@ TEST_F(HubTest, WithoutAHubEventsAreDropped)
 
 namespace
 {
-// Holds the answer until the test releases it.
+// A start gate that holds the answer until the test releases it.
+class HeldGate : public BaseBehaviour, public IStartGate
+{
+public:
+    std::function<void()> done;
+    void OpenStartGate(std::function<void()> onPassed) override { done = std::move(onPassed); }
+};
+// The consent screen, holding its answer the same way.
 class HeldConsent : public ConsentController
 {
 public:
@@ -171,12 +179,12 @@ public:
 };
 } // namespace
 
-TEST_F(HubTest, ConsentHoldsInitialisationAndDropsDelayedEvents)
+TEST_F(HubTest, StartGateHoldsInitialisationAndDropsDelayedEvents)
 {
     auto scene = std::make_unique<Scene>("Main");
     Node* hub = AddHub(*scene);
     Recorder* rec = AddRecorder(*hub, "rec");
-    auto* consent = scene->CreateRoot("Consent")->AddComponent<HeldConsent>();
+    auto* consent = scene->CreateRoot("Consent")->AddComponent<HeldGate>();
     m_App->LoadScene(std::move(scene));
     m_App->Step(1.0 / 60);
 
@@ -196,6 +204,20 @@ TEST_F(HubTest, ConsentHoldsInitialisationAndDropsDelayedEvents)
     hub->SetActive(true);
     m_App->StepFrames(3, 1.0 / 60);
     EXPECT_TRUE(rec->events.empty());
+}
+
+TEST_F(HubTest, TheConsentScreenHoldsTheHubAsAStartGate)
+{
+    auto scene = std::make_unique<Scene>("Main");
+    Node* hub = AddHub(*scene);
+    Recorder* rec = AddRecorder(*hub, "rec");
+    auto* consent = scene->CreateRoot("Consent")->AddComponent<HeldConsent>();
+    m_App->LoadScene(std::move(scene));
+    m_App->Step(1.0 / 60);
+    EXPECT_EQ(rec->Count("Awake"), 0);
+    ASSERT_TRUE(consent->done);
+    consent->done();
+    EXPECT_EQ(rec->Count("Awake"), 1);
 }
 
 TEST_F(HubTest, PersistentHubIsReplacedByTheNextScenesHub)

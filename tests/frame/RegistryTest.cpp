@@ -4,7 +4,7 @@
 #include "frame/ComponentMap.h"
 #include "frame/Pool.h"
 #include "frame/StateObjectControl.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "modules/CheatCode.h"
 
 namespace Korvel::Testing

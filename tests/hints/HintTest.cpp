@@ -4,14 +4,16 @@
 #include "board/GridTargetComponent.h"
 #include "board/HintController.h"
 #include "common/GameHarness.h"
+#include "common/RecordingAnalyticSink.h"
 #include "common/SourceTree.h"
 #include "data/PlayerSecret.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
+#include "frame/Game.h"
 #include "frame/Pool.h"
-#include "game/GameConfig.h"
 #include "game/GameScene.h"
-#include "levels/Game.h"
+#include "levels/GameConfig.h"
+#include "services/ServicesController.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,8 @@ TEST_F(HintTest, AHintTurnsUpToItsQuotaAndReopensAfterItsDelay)
     int wrong = WrongCandidates();
     ASSERT_GT(wrong, 0) << "the scramble left every candidate solved";
     EXPECT_TRUE(Board().IsAllowHint());
+    auto sink = std::make_shared<Testing::RecordingAnalyticSink>();
+    scene.services->AddSink(sink);
 
     EventController::RaiseEvent(EventList::GamePlay::HINT_CLICK);
     auto* hints = scene.hints;
@@ -103,6 +107,9 @@ TEST_F(HintTest, AHintTurnsUpToItsQuotaAndReopensAfterItsDelay)
 
     EventController::RaiseEvent(EventList::GamePlay::HINT_CLICK); // a hint is running: dropped
     EXPECT_EQ(Board().hintCount, 1);
+    // The scene's listener reported the one hint that ran.
+    EXPECT_EQ(sink->Names(), (std::vector<std::string>{"click_btn_hint"}));
+    EXPECT_EQ(std::get<int32_t>(sink->Last("click_btn_hint")->param.at("hint_count")), 1);
 
     Step(20); // 0.33 s: the turns are over and the hint has closed
     EXPECT_TRUE(Board().isAllowHint);

@@ -1,6 +1,6 @@
 // The play loop headless: the assembled scene starts, levels spawn, taps through the input path
 // solve them, the win advances the level and saves, and the end-of-level step starts the next.
-#include "authoring/ShowLevel.h"
+#include "game/ShowLevel.h"
 #include "board/BaseComponent.h"
 #include "board/BaseGrid.h"
 #include "board/GamePlayGroup.h"
@@ -14,9 +14,9 @@
 #include "engine/Camera.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "game/GameScene.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"

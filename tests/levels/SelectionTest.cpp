@@ -1,7 +1,7 @@
 // Level selection: the mode calendar, the catalogue index rules, the scramble rules and the
 // camera sizes, computed from explicit inputs.
-#include "game/GameConfig.h"
-#include "levels/Game.h"
+#include "levels/GameConfig.h"
+#include "frame/Game.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
 #include "tools/ConfigError.h"

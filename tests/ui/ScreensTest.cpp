@@ -158,10 +158,7 @@ TEST_F(ScreensTest, HintAndGiftButtonsActOnlyWhenAllowed)
     EXPECT_EQ(asked, 0);
 
     int opened = 0;
-    ui.inGame->onOpenGiftBox = [&]
-    {
-        ++opened;
-    };
+    ui.inGame->onOpenGiftBox.AddListener([&] { ++opened; });
     ui.inGame->SetFillAmountReward(0.4f);
     ui.inGame->OnClickProgressReward();
     EXPECT_EQ(opened, 0);
@@ -293,10 +290,7 @@ TEST_F(ScreensTest, CoinBurstAddsTheGoldAfterTheFlightAndSaves)
                                n.AddComponent<Engine::SpriteRenderer>()->sprite = "coin";
                            }};
     int added = -1;
-    group->actionAddGold = [&](int amount)
-    {
-        added = amount;
-    };
+    group->actionAddGold.AddListener([&](int amount) { added = amount; });
     Step();
     group->ShowEffect(7, 5);
     EXPECT_EQ(group->Coins().size(), 5u);

@@ -18,7 +18,7 @@
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Pool.h"
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"

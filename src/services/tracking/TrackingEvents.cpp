@@ -2,9 +2,8 @@
 
 #include "board/GamePlayGroup.h"
 #include "data/PlayerSecret.h"
+#include "frame/Game.h"
 #include "frame/Pool.h"
-#include "game/GameConfig.h"
-#include "levels/Game.h"
 
 namespace Korvel::TrackingEvent
 {
@@ -20,10 +19,6 @@ PlayerSecret& Game::DataPlayer() const
 GamePlayGroup& Game::DataGamePlay() const
 {
     return dataGamePlay ? *dataGamePlay : *Pool::Get<GamePlayGroup>();
-}
-GameConfig& Game::DataConfig() const
-{
-    return dataConfig ? *dataConfig : *Pool::Get<GameConfig>();
 }
 
 AnalyticParams Level::GetParams() const

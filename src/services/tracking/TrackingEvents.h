@@ -12,7 +12,6 @@ namespace Korvel
 class Game;
 class PlayerSecret;
 class GamePlayGroup;
-class GameConfig;
 } // namespace Korvel
 
 namespace Korvel::TrackingEvent
@@ -27,21 +26,37 @@ public:
     virtual AnalyticParams GetParams() const { return {}; }
 };
 
-// Events about the game: four data sources, each the field when set, else the shared record.
+// "click_btn_hint", with the hints used in this level and the blocks left to place.
+class ClickBtnHint : public AnalyticEvent
+{
+public:
+    explicit ClickBtnHint(int hintCount) : m_HintCount(hintCount) {}
+    std::string Name() const override { return "click_btn_hint"; }
+    AnalyticParams GetParams() const override
+    {
+        AnalyticParams p;
+        p["hint_count"] = m_HintCount;
+        p["block_left"] = 0; // blocks to place exist only in choose-block levels
+        return p;
+    }
+
+private:
+    int m_HintCount;
+};
+
+// Events about the game: three data sources, each the field when set, else the shared record.
 class Game : public AnalyticEvent
 {
 public:
     Korvel::Game* dataGame = nullptr;
     PlayerSecret* dataPlayer = nullptr;
     GamePlayGroup* dataGamePlay = nullptr;
-    GameConfig* dataConfig = nullptr;
 
     std::string Name() const override { return "GAME"; }
 
     Korvel::Game& DataGame() const;
     PlayerSecret& DataPlayer() const;
     GamePlayGroup& DataGamePlay() const;
-    GameConfig& DataConfig() const;
 };
 
 // "level" = the level being played.

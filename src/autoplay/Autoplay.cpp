@@ -1,7 +1,6 @@
-#include "authoring/Autoplay.h"
+#include "autoplay/Autoplay.h"
 
 #include "authoring/RuleBoard.h"
-#include "authoring/ShowLevel.h"
 #include "authoring/Solver.h"
 #include "board/BaseComponent.h"
 #include "board/GamePlayGroup.h"
@@ -15,10 +14,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/EventList.h"
+#include "frame/Game.h"
 #include "frame/Pool.h"
-#include "game/GameConfig.h"
 #include "game/GameScene.h"
-#include "levels/Game.h"
+#include "game/ShowLevel.h"
+#include "levels/GameConfig.h"
 #include "levels/LevelController.h"
 #include "ui/ScreenLevelWin.h"
 

@@ -1,6 +1,6 @@
-#include "authoring/ShowLevel.h"
+#include "game/ShowLevel.h"
 
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 #include "levels/RandomHelper.h"
 #include "tools/ConfigError.h"
 
@@ -15,28 +15,6 @@ namespace Korvel
 
 namespace
 {
-
-using FlagField = bool Game::*;
-
-const std::vector<std::pair<std::string, FlagField>>& Flags()
-{
-    static const std::vector<std::pair<std::string, FlagField>> s_Flags = {
-        {"isHaveMixColorLevel", &Game::isHaveMixColorLevel},
-        {"isRandomColorClassicMode", &Game::isRandomColorClassicMode},
-        {"isHaveBlankMode", &Game::isHaveBlankMode},
-        {"isChooseBlockMode", &Game::isChooseBlockMode},
-        {"isHaveOneWayBlock", &Game::isHaveOneWayBlock},
-        {"isHaveHintSuggestion", &Game::isHaveHintSuggestion},
-        {"isHaveLaserEffect", &Game::isHaveLaserEffect},
-        {"isHaveShop", &Game::isHaveShop},
-        {"isHaveEndgameReward", &Game::isHaveEndgameReward},
-        {"isHaveLaserLineEffect", &Game::isHaveLaserLineEffect},
-        {"isHaveProgressReward", &Game::isHaveProgressReward},
-        {"isDelayShowHint", &Game::isDelayShowHint},
-        {"isDebugReset", &Game::isDebugReset},
-    };
-    return s_Flags;
-}
 
 const char* TypeName(GridType type)
 {
@@ -66,51 +44,6 @@ const char* YesNo(bool value)
 }
 
 } // namespace
-
-std::vector<std::string> ShowLevel::FlagNames()
-{
-    std::vector<std::string> names;
-    for (const auto& flag : Flags())
-    {
-        names.push_back(flag.first);
-    }
-    return names;
-}
-
-bool ShowLevel::SetFlag(Game& flags, const std::string& assignment, std::string& error)
-{
-    size_t eq = assignment.find('=');
-    if (eq == std::string::npos)
-    {
-        error = "--flag wants name=value, got '" + assignment + "'";
-        return false;
-    }
-    return SetFlag(flags, assignment.substr(0, eq), assignment.substr(eq + 1), error);
-}
-
-bool ShowLevel::SetFlag(Game& flags, const std::string& name, const std::string& value, std::string& error)
-{
-    bool parsed = false;
-    if (value == "true" || value == "1")
-    {
-        parsed = true;
-    }
-    else if (value != "false" && value != "0")
-    {
-        error = "flag " + name + ": value '" + value + "' is not true, false, 1 or 0";
-        return false;
-    }
-    for (const auto& flag : Flags())
-    {
-        if (flag.first == name)
-        {
-            flags.*flag.second = parsed;
-            return true;
-        }
-    }
-    error = "unknown flag '" + name + "'";
-    return false;
-}
 
 LevelReport ShowLevel::Build(int level, const Game& flags, const GameConfig& config)
 {

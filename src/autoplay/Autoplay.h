@@ -7,11 +7,11 @@
 // replay performs the same actions at the same times and ends in the same board state.
 #pragma once
 
-#include "authoring/ShowLevel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "game/ShowLevel.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -1,4 +1,4 @@
-#include "game/GameConfig.h"
+#include "levels/GameConfig.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // same rules as a spawn, computed without a scene.
 #pragma once
 
-#include "levels/Game.h"
+#include "frame/Game.h"
 #include "levels/LevelController.h"
 
 #include <optional>
@@ -45,12 +45,6 @@ public:
     static LevelReport Build(int level, const Game& flags, const GameConfig& config);
     static void PrintText(const LevelReport& report, std::ostream& out);
     static void PrintJson(const LevelReport& report, std::ostream& out);
-    // Sets a bool switch of the Game record by its field name ("isHaveBlankMode", value "true",
-    // "false", "1" or "0"); false with a message when the name or value is unknown.
-    static bool SetFlag(Game& flags, const std::string& name, const std::string& value, std::string& error);
-    // The same from "name=value", as the --flag options of the tools and the game take it.
-    static bool SetFlag(Game& flags, const std::string& assignment, std::string& error);
-    static std::vector<std::string> FlagNames();
 };
 
 } // namespace Korvel
