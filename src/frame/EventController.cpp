@@ -17,7 +17,10 @@ namespace Korvel
 using Engine::Debug;
 using Engine::Node;
 
-StaticObjectsContainer* EventController::StaticObjects() { return s_StaticObjects.Get(); }
+StaticObjectsContainer* EventController::StaticObjects()
+{
+    return s_StaticObjects.Get();
+}
 
 // ---- Creation step --------------------------------------------------------------------------
 
@@ -108,12 +111,16 @@ void EventController::Awake()
                              });
 }
 
-void EventController::LocateController() { Controllers::Add<EventController>(this); }
+void EventController::LocateController()
+{
+    Controllers::Add<EventController>(this);
+}
 
 void EventController::ControllerPass()
 {
     LocateController();
-    if (StaticObjectsContainer* container = s_StaticObjects.Get(); container && container->staticControllersParent)
+    if (StaticObjectsContainer* container = s_StaticObjects.Get();
+        container && container->staticControllersParent)
     {
         VisitControllers(*container->staticControllersParent, 1);
     }
@@ -178,7 +185,8 @@ template <typename T> void EventController::GetListFromObject(Node& parent, Arra
 template <typename T> EventController::Array<T> EventController::GetEventArray()
 {
     Array<T> list;
-    if (StaticObjectsContainer* container = s_StaticObjects.Get(); container && container->staticControllersParent)
+    if (StaticObjectsContainer* container = s_StaticObjects.Get();
+        container && container->staticControllersParent)
     {
         GetListFromObject<T>(*container->staticControllersParent, list);
     }
@@ -218,12 +226,14 @@ void EventController::InitFromAwake()
 
 void EventController::Start()
 {
+    // Re-arm the single-instance check for the next scene load, also when this hub lost it or
+    // the check failed: otherwise the next scene's hub would skip the check and never take over.
+    s_IsCheckInstance = false;
     if (!m_Initialised)
     {
         return;
     }
     Debug::Log("EventController Start");
-    s_IsCheckInstance = false;
     for (auto& m : m_StartEvents)
     {
         if (m.Alive() && m.behaviour->IsActive())

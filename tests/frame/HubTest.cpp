@@ -21,6 +21,18 @@ TEST_F(HubTest, TwoNewHubsInOneSceneFailWithTheirMessage)
     AddHub(*scene, "HubB");
     m_App->LoadScene(std::move(scene));
     EXPECT_TRUE(Logged(LogType::Exception, "More than 1 EventController on Scene"));
+    m_App->Step(1.0 / 60);
+
+    // The failed load must not stop the next scene's single hub from taking over.
+    auto next = std::make_unique<Scene>("Next");
+    Node* hub = AddHub(*next, "HubC");
+    Recorder* rec = AddRecorder(*hub, "rec");
+    m_App->LoadScene(std::move(next));
+    m_App->Step(1.0 / 60);
+    ASSERT_NE(EventController::Instance(), nullptr);
+    EXPECT_EQ(&EventController::Instance()->GetNode(), hub);
+    EXPECT_EQ(rec->Count("Awake"), 1);
+    EXPECT_EQ(rec->Count("Start"), 1);
 }
 
 TEST_F(HubTest, LifecycleReachesActiveControllersInCollectionOrder)
