@@ -24,18 +24,19 @@ namespace
 class ClickBtnHint : public TrackingEvent::AnalyticEvent
 {
 public:
-    explicit ClickBtnHint(int hintCount) : m_HintCount(hintCount) {}
+    ClickBtnHint(int hintCount, int blockLeft) : m_HintCount(hintCount), m_BlockLeft(blockLeft) {}
     std::string Name() const override { return "click_btn_hint"; }
     AnalyticParams GetParams() const override
     {
         AnalyticParams p;
         p["hint_count"] = m_HintCount;
-        p["block_left"] = 0; // blocks to place exist only in choose-block levels
+        p["block_left"] = m_BlockLeft;
         return p;
     }
 
 private:
     int m_HintCount;
+    int m_BlockLeft;
 };
 } // namespace
 
@@ -107,7 +108,7 @@ void HintController::StartHint()
     ++group.hintCount;
     if (ServicesController* services = Services())
     {
-        services->PushEvent(ClickBtnHint(group.hintCount));
+        services->PushEvent(ClickBtnHint(group.hintCount, group.GetBlockLeft()));
     }
     m_ListTempHint.clear();
     group.isAllowHint = false;

@@ -4,6 +4,7 @@
 #include "board/GridTargetComponent.h"
 #include "board/HintController.h"
 #include "common/GameHarness.h"
+#include "common/RecordingAnalyticSink.h"
 #include "common/SourceTree.h"
 #include "data/PlayerSecret.h"
 #include "frame/EventController.h"
@@ -12,6 +13,7 @@
 #include "game/GameConfig.h"
 #include "game/GameScene.h"
 #include "levels/Game.h"
+#include "services/ServicesController.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,22 @@ TEST_F(HintTest, AHintTurnsUpToItsQuotaAndReopensAfterItsDelay)
         EXPECT_TRUE(cell->IsTrueRot()) << cell->GetNode().GetName();
     }
     EXPECT_EQ(WrongCandidates(), wrong - static_cast<int>(hints->LastHint().size()));
+}
+
+TEST_F(HintTest, TheHintEventReportsTheCellsStillWrong)
+{
+    Start(30);
+    auto sink = std::make_shared<Testing::RecordingAnalyticSink>();
+    scene.services->AddSink(sink);
+    int wrong = static_cast<int>(std::count_if(Board().listGrids.begin(), Board().listGrids.end(),
+                                               [](BaseComponent* c) { return !c->IsTrueRot(); }));
+    ASSERT_GT(wrong, 0);
+
+    EventController::RaiseEvent(EventList::GamePlay::HINT_CLICK);
+    const Testing::RecordingAnalyticSink::Push* push = sink->Last("click_btn_hint");
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(std::get<int32_t>(push->param.at("block_left")), wrong);
+    EXPECT_EQ(std::get<int32_t>(push->param.at("hint_count")), 1);
 }
 
 TEST_F(HintTest, NoHintWhileTheBoardTakesNoTaps)
