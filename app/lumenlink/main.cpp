@@ -374,7 +374,7 @@ int Run(const Options& options, Clock::time_point started)
         };
         window.onEscape = [&]() -> bool
         {
-            return game.ui.group && game.ui.group->CloseTopPopup();
+            return game.ui.group && game.ui.group->PressBack();
         };
         std::string shot = options.screenshot;
         status = Platform::RunWindowed(app, window);

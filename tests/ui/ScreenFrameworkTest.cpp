@@ -275,10 +275,10 @@ TEST_F(ScreenFrameworkTest, PopupsReplayTheirShowAndHideAfterTheirAnimation)
     // The back key closes a popup on top, and nothing else.
     ui.group->ShowScreen(ui.inGame);
     ui.group->ShowScreen(popup);
-    EXPECT_TRUE(ui.group->CloseTopPopup());
+    EXPECT_TRUE(ui.group->PressBack());
     EXPECT_FALSE(popup->IsShow());
     StepSeconds(0.35);
-    EXPECT_FALSE(ui.group->CloseTopPopup());
+    EXPECT_FALSE(ui.group->PressBack());
     EXPECT_TRUE(ui.inGame->IsShow());
     popup->isHaveAnim = false;
     popup->isShowBlackPanel = false;
