@@ -1,7 +1,9 @@
-// Spawning a level: clear the board and build a 9 x 9 level (parse, pooled cells, scramble,
-// first connection check). Allocations are counted with a replaced global operator new; the
-// record's parse is counted on its own, so what the spawn adds beyond it shows separately.
+// Loading the content at start-up, and spawning a level: clear the board and build a 9 x 9
+// level (parse, pooled cells, scramble, first connection check). Allocations are counted with a replaced
+// global operator new; the record's parse is counted on its own, so what the spawn adds beyond it shows
+// separately.
 #include "board/GamePlayGroup.h"
+#include "game/GameConfigLoader.h"
 #include "levels/GameController.h"
 #include "levels/LevelHelper.h"
 
@@ -58,6 +60,18 @@ void BM_SpawnLevel3x3(benchmark::State& state)
     RunSpawn(state, 3);
 }
 
+// Loading the shipped content as start-up does: the configuration, the level assets, and the
+// parse of every catalogue record (1792 records today).
+void BM_LoadContent(benchmark::State& state)
+{
+    const ContentPaths paths = ContentPaths::Find();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(GameConfigLoader::Load(paths));
+    }
+}
+
+BENCHMARK(BM_LoadContent)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SpawnLevel9x9)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SpawnLevel3x3)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

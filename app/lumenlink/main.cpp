@@ -59,8 +59,8 @@ Options:
   --verbose               print every log line, not only warnings and errors
   --help                  show this text
 
-Autoplay and replay keep their data in memory unless --data-dir is given, so a bot never
-touches the player's save.
+Headless runs (autoplay and replay included) keep their data in memory unless --data-dir is
+given, so they never touch the player's save.
 )";
 
 struct Options
@@ -262,7 +262,7 @@ int Run(const Options& options, Clock::time_point started)
 
     const bool bot = options.autoplay || !options.replay.empty();
     std::unique_ptr<Engine::ISettingsStore> store;
-    if (bot && options.dataDir.empty())
+    if (options.headless && options.dataDir.empty())
     {
         store = std::make_unique<Engine::MemorySettingsStore>();
     }
@@ -374,7 +374,7 @@ int Run(const Options& options, Clock::time_point started)
         };
         window.onEscape = [&]() -> bool
         {
-            return game.ui.group && game.ui.group->CloseTopPopup();
+            return game.ui.group && game.ui.group->PressBack();
         };
         std::string shot = options.screenshot;
         status = Platform::RunWindowed(app, window);

@@ -242,6 +242,16 @@ bool GamePlayGroup::IsAllowHint() const
     return false;
 }
 
+int GamePlayGroup::GetBlockLeft() const
+{
+    int left = 0;
+    for (const BaseComponent* cell : listGrids)
+    {
+        left += cell->IsTrueRot() ? 0 : 1;
+    }
+    return left;
+}
+
 // ---- Per frame ----------------------------------------------------------------------------
 
 void GamePlayGroup::OnUpdate(float deltaTime)

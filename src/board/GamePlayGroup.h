@@ -134,6 +134,8 @@ public:
     bool IsGameOver() const;
     // At least one hint candidate stands unsolved.
     bool IsAllowHint() const;
+    // How many cells of the board are not yet at their solution rotation.
+    int GetBlockLeft() const;
     // The cell at a position that accepts `color`, or null.
     BaseComponent* GetGrid(int row, int col, int color) const;
     BaseComponent* GetGrid(int row, int col) const { return BoardTile(row, col); }

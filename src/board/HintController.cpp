@@ -74,7 +74,7 @@ void HintController::StartHint()
     // Closing an open choose-block palette belongs to choose-block levels, which this board
     // does not build yet.
     ++group.hintCount;
-    onHintStarted.Invoke(group.hintCount);
+    onHintStarted.Invoke(group.hintCount, group.GetBlockLeft());
     m_ListTempHint.clear();
     group.isAllowHint = false;
     const int quota = HintQuota(group.MaxSize());

@@ -25,7 +25,7 @@ public:
 
     // A hint starts, before its cells turn; with the hints used in this level so far, this one
     // included. The interface and the analytics listen.
-    Engine::Notify<int> onHintStarted;
+    Engine::Notify<int, int> onHintStarted;
 
     bool IsActive() override { return GetNode().ActiveSelf(); }
     void LocateController() override;

@@ -40,19 +40,27 @@ public:
         SetString(key, Json().ToJson(value));
     }
 
+    // Where an entry that cannot be read is kept, so that the next write of the entry does not
+    // lose it.
+    static std::string BackupKey(const std::string& key) { return key + ".unreadable"; }
+
     // The object stored under key, or defaultValue when nothing is stored or the stored text
-    // does not convert (that case is logged as a warning naming the key, never the text).
+    // does not convert. The second case is logged as a warning naming the key, never the text,
+    // and the text is kept under BackupKey(key).
     template <typename T>
     std::shared_ptr<T> GetObject(const std::string& key, std::shared_ptr<T> defaultValue)
     {
         std::string error;
-        std::shared_ptr<T> value = Json().FromJson<T>(GetString(key, ""), &error);
+        const std::string text = GetString(key, "");
+        std::shared_ptr<T> value = Json().FromJson<T>(text, &error);
         if (!value)
         {
             if (!error.empty())
             {
+                SetString(BackupKey(key), text);
                 Engine::Debug::LogWarning("data: the entry for \"" + key + "\" is not a readable record (" +
-                                          error + "); the default is used");
+                                          error + "); the default is used and the entry is kept under \"" +
+                                          BackupKey(key) + "\"");
             }
             return defaultValue;
         }

@@ -32,8 +32,8 @@ public:
 
     template <typename T> std::string ToJson(const T& obj) { return Write(JsonValue(obj)); }
 
-    // A new T read from the text; null when the text is empty or JSON null (nothing stored),
-    // and null with *error set when it is not JSON or does not convert to a T.
+    // A new T read from the text; null when the text is empty (nothing stored), and null with
+    // *error set when it is not JSON, is JSON null or does not convert to a T.
     template <typename T> std::shared_ptr<T> FromJson(const std::string& text, std::string* error = nullptr)
     {
         if (text.empty())
@@ -41,8 +41,16 @@ public:
             return nullptr;
         }
         std::optional<JsonValue> value = ToJObject(text, error);
-        if (!value || value->is_null())
+        if (!value)
         {
+            return nullptr;
+        }
+        if (value->is_null())
+        {
+            if (error)
+            {
+                *error = "null";
+            }
             return nullptr;
         }
         auto obj = std::make_shared<T>();

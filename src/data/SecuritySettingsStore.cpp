@@ -1,5 +1,6 @@
 #include "data/SecuritySettingsStore.h"
 
+#include "data/IDataService.h"
 #include "data/Secrets.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -247,28 +248,33 @@ std::string SecuritySettingsStore::GetSecurityValue(const std::string& key)
     {
         return "";
     }
+    // An entry that does not read is kept as it is stored under its backup key before the
+    // caller's next write replaces it.
+    auto unreadable = [&](const char* problem)
+    {
+        const std::string backup = IDataService::BackupKey(key);
+        Engine::Settings::Store().SetString(StoredKey(backup), stored);
+        Debug::LogWarning("secure store: the entry for \"" + key + "\" " + problem +
+                          "; it reads as empty and is kept under \"" + backup + "\"");
+        return std::string();
+    };
     std::optional<std::string> d = Decrypt(stored);
     if (!d)
     {
-        Debug::LogWarning("secure store: the entry for \"" + key +
-                          "\" is not Base64 or does not decipher; it reads as empty");
-        return "";
+        return unreadable("is not Base64 or does not decipher");
     }
     if (d->size() < static_cast<size_t>(HASH_LEN))
     {
-        Debug::LogWarning("secure store: the entry for \"" + key +
-                          "\" is too short to hold its digest; it reads as empty");
         OPENSSL_cleanse(d->data(), d->size());
-        return "";
+        return unreadable("is too short to hold its digest");
     }
     std::string value = d->substr(0, d->size() - HASH_LEN);
     bool matches = MakeHash(value) == std::string_view(*d).substr(d->size() - HASH_LEN);
     OPENSSL_cleanse(d->data(), d->size());
     if (!matches)
     {
-        Debug::LogWarning("secure store: the entry for \"" + key +
-                          "\" fails its digest check; it reads as empty");
-        return "";
+        OPENSSL_cleanse(value.data(), value.size());
+        return unreadable("fails its digest check");
     }
     return value;
 }

@@ -70,6 +70,24 @@ struct Statement
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 };
+
+// A table made by something else under our name would let every read fall back to its default:
+// the columns must be exactly ours.
+void CheckSettingsColumns(sqlite3* db)
+{
+    Statement s(db, "PRAGMA table_info(settings)");
+    std::string columns;
+    while (sqlite3_step(s.stmt) == SQLITE_ROW)
+    {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 1));
+        columns += (columns.empty() ? "" : ", ") + std::string(name ? name : "");
+    }
+    if (columns != "key, kind, value")
+    {
+        throw std::runtime_error("table settings has the columns (" + columns +
+                                 "), expected (key, kind, value)");
+    }
+}
 } // namespace
 
 SqliteSettingsStore::SqliteSettingsStore(const std::string& path) : m_Path(path)
@@ -80,7 +98,8 @@ SqliteSettingsStore::SqliteSettingsStore(const std::string& path) : m_Path(path)
     {
         std::filesystem::create_directories(parent, ec);
     }
-    if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &m_Db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK)
     {
         std::string message = m_Db ? sqlite3_errmsg(m_Db) : "out of memory";
@@ -95,6 +114,7 @@ SqliteSettingsStore::SqliteSettingsStore(const std::string& path) : m_Path(path)
         Exec("PRAGMA synchronous=FULL");
         Exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
              "value)");
+        CheckSettingsColumns(m_Db);
     }
     catch (const std::exception& e)
     {
@@ -191,9 +211,18 @@ std::optional<SettingsValue> SqliteSettingsStore::Read(const std::string& key) c
     }
 }
 
-void SqliteSettingsStore::SetInt(const std::string& key, int value) { Put(key, value); }
-void SqliteSettingsStore::SetFloat(const std::string& key, float value) { Put(key, value); }
-void SqliteSettingsStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+void SqliteSettingsStore::SetInt(const std::string& key, int value)
+{
+    Put(key, value);
+}
+void SqliteSettingsStore::SetFloat(const std::string& key, float value)
+{
+    Put(key, value);
+}
+void SqliteSettingsStore::SetString(const std::string& key, const std::string& value)
+{
+    Put(key, value);
+}
 
 int SqliteSettingsStore::GetInt(const std::string& key, int defaultValue) const
 {
@@ -216,7 +245,10 @@ std::string SqliteSettingsStore::GetString(const std::string& key, const std::st
     return s ? *s : defaultValue;
 }
 
-bool SqliteSettingsStore::HasKey(const std::string& key) const { return Read(key).has_value(); }
+bool SqliteSettingsStore::HasKey(const std::string& key) const
+{
+    return Read(key).has_value();
+}
 
 void SqliteSettingsStore::DeleteKey(const std::string& key)
 {
@@ -225,7 +257,10 @@ void SqliteSettingsStore::DeleteKey(const std::string& key)
     sqlite3_step(s.stmt);
 }
 
-void SqliteSettingsStore::DeleteAll() { Exec("DELETE FROM settings"); }
+void SqliteSettingsStore::DeleteAll()
+{
+    Exec("DELETE FROM settings");
+}
 
 void SqliteSettingsStore::Save()
 {
@@ -276,6 +311,9 @@ ISettingsStore& Settings::Store()
     return *s_Store;
 }
 
-void Settings::SetStore(ISettingsStore* store) { s_Store = store; }
+void Settings::SetStore(ISettingsStore* store)
+{
+    s_Store = store;
+}
 
 } // namespace Korvel::Engine

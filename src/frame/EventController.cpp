@@ -226,12 +226,14 @@ void EventController::InitFromAwake()
 
 void EventController::Start()
 {
+    // Re-arm the single-instance check for the next scene load, also when this hub lost it or
+    // the check failed: otherwise the next scene's hub would skip the check and never take over.
+    s_IsCheckInstance = false;
     if (!m_Initialised)
     {
         return;
     }
     Debug::Log("EventController Start");
-    s_IsCheckInstance = false;
     for (auto& m : m_StartEvents)
     {
         if (m.Alive() && m.behaviour->IsActive())

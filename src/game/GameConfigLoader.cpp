@@ -37,6 +37,23 @@ std::string StringMember(const Json& object, const char* name, const std::string
     return value.get<std::string>();
 }
 
+// Parses every record of a level catalogue, so that a malformed one stops start-up here instead
+// of leaving the player on an empty board when its level comes up.
+void CheckRecords(const DataTextConfig& catalogue, const std::string& path, const std::string& field)
+{
+    for (size_t i = 0; i < catalogue.listText.size(); ++i)
+    {
+        try
+        {
+            LevelHelper::ParseLevel(catalogue.listText[i]);
+        }
+        catch (const LevelFormatError& error)
+        {
+            throw ConfigError(path, field + " line " + std::to_string(i + 1), error.what());
+        }
+    }
+}
+
 } // namespace
 
 void GameConfigLoader::ReadEntries(const std::string& text, DataTextConfig& asset)
@@ -100,17 +117,22 @@ std::shared_ptr<GameConfig> GameConfigLoader::LoadFromText(const std::string& te
     {
         const char* field;
         DataTextConfig* target;
+        bool isLevelRecords; // the other assets hold size and difficulty tables
     };
     const Asset assets[] = {
-        {"levelDataNormal", &config->levelDataNormal},
-        {"levelDataMixColor", &config->levelDataMixColor},
-        {"levelMatrixSize1", &config->levelMatrixSize1},
-        {"levelDifficulty1", &config->levelDifficulty1},
+        {"levelDataNormal", &config->levelDataNormal, true},
+        {"levelDataMixColor", &config->levelDataMixColor, true},
+        {"levelMatrixSize1", &config->levelMatrixSize1, false},
+        {"levelDifficulty1", &config->levelDifficulty1, false},
     };
     for (const Asset& asset : assets)
     {
-        std::string relative = StringMember(root, asset.field, file, "");
-        *asset.target = LoadTextAsset(paths.Resolve(relative), asset.field);
+        std::string path = paths.Resolve(StringMember(root, asset.field, file, ""));
+        *asset.target = LoadTextAsset(path, asset.field);
+        if (asset.isLevelRecords)
+        {
+            CheckRecords(*asset.target, path, asset.field);
+        }
     }
 
     const Json& templates = Member(root, "templates", file, "");

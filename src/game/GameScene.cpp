@@ -92,7 +92,7 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     // The shared interface group and services controller may be those of an earlier scene, so
     // the hint's listeners look them up when it starts.
     built.hints->onHintStarted.AddListener(
-        [](int)
+        [](int, int)
         {
             if (Pool::Has<UIGroup>())
             {
@@ -103,11 +103,11 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
             }
         });
     built.hints->onHintStarted.AddListener(
-        [](int hintCount)
+        [](int hintCount, int blockLeft)
         {
             if (ServicesController* services = Controllers::Get<ServicesController>())
             {
-                services->PushEvent(TrackingEvent::ClickBtnHint(hintCount));
+                services->PushEvent(TrackingEvent::ClickBtnHint(hintCount, blockLeft));
             }
         });
 

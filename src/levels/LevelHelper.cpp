@@ -5,6 +5,7 @@
 #include "levels/RandomHelper.h"
 #include "tools/ConfigError.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Korvel
@@ -60,6 +61,7 @@ std::string_view LevelHelper::Trim(std::string_view text)
 std::vector<std::string> LevelHelper::Split(std::string_view text, char separator)
 {
     std::vector<std::string> parts;
+    parts.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), separator)) + 1);
     size_t start = 0;
     while (true)
     {

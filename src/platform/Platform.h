@@ -30,8 +30,8 @@ struct WindowOptions
     // Stops after this many frames (0: until the window closes or the App quits).
     int maxFrames = 0;
     FontSettings fonts;
-    // Escape (or a phone's back key): return true when the game handled it (closed its top
-    // popup); false or no callback asks the program to quit.
+    // Escape (or a phone's back key): return true when the game handled it (its top screen took
+    // its own way out); false or no callback asks the program to quit.
     std::function<bool()> onEscape;
     // After each frame's update, before it is drawn.
     std::function<void(Engine::App&)> onFrame;

@@ -30,6 +30,12 @@ void BasePopup::OnHideClick()
     Hide();
 }
 
+bool BasePopup::OnBackKey()
+{
+    OnHideClick();
+    return true;
+}
+
 void BasePopup::Show()
 {
     Engine::Tween::KillById(TweenId());

@@ -27,6 +27,8 @@ public:
     // The creation step: the close button hides the popup.
     virtual void OnCreate();
     virtual void OnHideClick();
+    // Closes the popup as its close button would.
+    bool OnBackKey() override;
 
     void Awake() override { OnCreate(); }
     void OnDestroy() override;

@@ -68,7 +68,9 @@ void EffectUI::StopAll(Engine::Node* node)
 void EffectUI::Run(bool isShow)
 {
     Engine::Node& node = GetNode();
-    if (effect == EffectType::INSTANTLY)
+    // A hidden object has nothing to fade or slide away: animating its hide would show it for
+    // the length of the transition.
+    if (effect == EffectType::INSTANTLY || (!isShow && !node.ActiveSelf()))
     {
         node.SetActive(isShow);
         if (onDone)

@@ -25,4 +25,13 @@ void ScreenLevelLose::OnClickRetry()
     EventController::RaiseEvent(EventList::GamePlay::END_LEVEL_ADS);
 }
 
+bool ScreenLevelLose::OnBackKey()
+{
+    if (btnRetry)
+    {
+        btnRetry->Click();
+    }
+    return true;
+}
+
 } // namespace Korvel

@@ -14,6 +14,8 @@ public:
     void Start() override { OnInit(); }
     void OnInit();
     void OnClickRetry();
+    // Presses retry (nothing once it has been pressed).
+    bool OnBackKey() override;
 
 private:
     bool m_Initialised = false;

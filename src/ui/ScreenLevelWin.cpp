@@ -85,6 +85,20 @@ void ScreenLevelWin::OnClickGetx()
         nullptr, true);
 }
 
+bool ScreenLevelWin::OnBackKey()
+{
+    // A button already pressed has hidden itself; pressing nothing then keeps the game running.
+    for (Engine::Button* button : {btnNext, btnNoThanks})
+    {
+        if (button && button->GetNode().ActiveInHierarchy())
+        {
+            button->Click();
+            break;
+        }
+    }
+    return true;
+}
+
 void ScreenLevelWin::OnClickNoThanks()
 {
     UI()->HideScreen(this, true);

@@ -28,6 +28,8 @@ public:
     void OnClickNext();
     void OnClickGetx();
     void OnClickNoThanks();
+    // Presses the shown way on: next, or the plain reward (never the advert).
+    bool OnBackKey() override;
     bool IsSuggestPulsing() const { return m_TweenSuggest.IsActive(); }
 
 private:

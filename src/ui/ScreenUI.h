@@ -58,6 +58,10 @@ public:
     virtual void Hide();
     virtual void LostFocus();
     virtual void HaveFocus();
+    // The back key with this screen on top: does what the screen's own way out does (close,
+    // next, retry) and returns true, or returns false when the screen has none (the game's base
+    // screen: the program may then quit).
+    virtual bool OnBackKey() { return false; }
 
 protected:
     // Adds the button to listButtonHideOnClick (nothing for a missing button or one already there).

@@ -119,15 +119,10 @@ ScreenUI* UIGroup::TopScreen()
     return top;
 }
 
-bool UIGroup::CloseTopPopup()
+bool UIGroup::PressBack()
 {
-    auto* popup = dynamic_cast<BasePopup*>(TopScreen());
-    if (!popup)
-    {
-        return false;
-    }
-    popup->OnHideClick();
-    return true;
+    ScreenUI* top = TopScreen();
+    return top && top->OnBackKey();
 }
 
 void UIGroup::OnScreenHideDone()

@@ -70,9 +70,10 @@ public:
     bool IsPauseGame();
     // The shown screen with the highest ShowOrder (the first on a tie), or null.
     ScreenUI* TopScreen();
-    // The back key: closes the top-most screen when it is a popup (as its close button would).
-    // False when no popup is on top (the program may then ask to quit).
-    bool CloseTopPopup();
+    // The back key: the top-most screen takes its own way out (a popup closes, the win screen
+    // goes on, the lose screen retries). False when nothing is open over the game (the program
+    // may then quit).
+    bool PressBack();
 
     void UpdateGold();
     void OnUpdateShopData();

@@ -143,6 +143,45 @@ TEST_F(Flow, RegainedWaterRestartsGrowthFromTheDelay)
     EXPECT_NEAR(fourth->Amount(), -3 * BaseComponent::MAX_AMOUNT / 1.5f, 1e-6);
 }
 
+// The fourth straight stands across the path: the flow stops in front of it, nothing is won.
+const std::vector<std::string> BROKEN = {"S02 I0 I0 I1 I0 B00"};
+
+TEST_F(Flow, ACellThatStaysWetAcrossACheckKeepsItsFill)
+{
+    MakeSettledBoard(BROKEN);
+    ASSERT_EQ(controller->wins, 0);
+    BaseComponent* wet = Cell(1, 3);
+    ASSERT_TRUE(wet->IsHavingWater());
+    const float full = wet->Amount();
+    ASSERT_GE(full, BaseComponent::MAX_AMOUNT);
+
+    Cell(1, 6)->SetDataRot(1); // a turn elsewhere on the board: a new check
+    Check();
+    EXPECT_TRUE(wet->IsHaveWater());
+    EXPECT_FALSE(wet->IsScale()) << "a cell full before the check does not grow again";
+    EXPECT_EQ(wet->Amount(), full);
+    Run(0.5);
+    EXPECT_EQ(wet->Amount(), full);
+    EXPECT_TRUE(wet->IsHavingWater());
+}
+
+TEST_F(Flow, ACellBeyondOneThatHasFinishedGrowingStartsAtOnce)
+{
+    MakeSettledBoard(BROKEN);
+    ASSERT_TRUE(Cell(1, 3)->IsHavingWater());
+    Cell(1, 4)->SetDataRot(0); // the path closes
+    Check();
+    // The first new cell follows a full one: delay 0, and every cell after it one more.
+    for (int col = 4; col <= 6; ++col)
+    {
+        EXPECT_EQ(Cell(1, col)->DelayStartSteps(), col - 4) << "column " << col;
+        EXPECT_TRUE(Cell(1, col)->IsGrowUp()) << "column " << col;
+    }
+    EXPECT_NEAR(Cell(1, 4)->Amount(), 0.0f, 1e-6);
+    Step(FRAME);
+    EXPECT_GT(Cell(1, 4)->Amount(), 0.0f);
+}
+
 TEST_F(Flow, LevelWithoutTargetsIsWonByTheFirstCheck)
 {
     MakeBoard({"S02 I0"});

@@ -204,6 +204,19 @@ TEST_F(OneWay, ArrowTravelsThePathAndFades)
     EXPECT_NEAR(arrow->LocalPosition().y, end.y, 0.05f);
 }
 
+TEST_F(OneWay, TheCellResetClearsTheOneWayMark)
+{
+    // A pooled cell is reset before its next level: a stale mark would block that level's flow.
+    MakeBoard({"S021 I0 S012"}, BoardOptions().WithOneWay().WithMultiColor());
+    BaseComponent* straight = Cell(1, 2);
+    ASSERT_TRUE(straight->IsOneWayBlock);
+    ASSERT_TRUE(straight->HasInline());
+    straight->OnResetAll();
+    EXPECT_FALSE(straight->IsOneWayBlock);
+    EXPECT_FALSE(straight->HasInline());
+    EXPECT_FALSE(straight->GetOneWayBlock()->IsTweenArrow());
+}
+
 TEST_F(OneWay, CellTheSolutionNeverReachesStaysOrdinary)
 {
     // The source points at the target; the straight below it lies off every solution path.

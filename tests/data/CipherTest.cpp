@@ -181,6 +181,8 @@ TEST_F(CipherTest, DamagedEntriesReadAsEmptyWithAWarning)
         EXPECT_EQ(Store::GetInt("Entry", -3), -3) << c.what;
         EXPECT_TRUE(Logged(LogType::Warning, c.warning)) << c.what;
         EXPECT_TRUE(Logged(LogType::Warning, "\"Entry\"")) << c.what;
+        EXPECT_TRUE(Logged(LogType::Warning, "kept under \"Entry.unreadable\"")) << c.what;
+        EXPECT_EQ(m_Store.GetString(Store::StoredKey("Entry.unreadable"), ""), c.stored) << c.what;
         EXPECT_FALSE(LogMentions("secret-value")) << c.what;
     }
     ExpectNoSecretLogged();

@@ -203,34 +203,54 @@ TEST_F(DataControllerTest, AnAlteredEntryGivesAFreshRecordWithAWarning)
     std::string stored = m_Store.GetString(key, "");
     ASSERT_FALSE(stored.empty());
 
+    // `record`: the deciphered text of a record that does not read; empty when the entry itself
+    // does not decipher.
     struct Case
     {
         const char* what;
         std::string text;
+        std::string record;
     };
     std::string altered = stored;
     altered[10] = altered[10] == 'Q' ? 'R' : 'Q';
-    JsonSerializerModule json;
-    const std::vector<Case> cases = {
-        {"altered", altered},
-        {"not Base64", "%%%"},
-        {"JSON that does not parse",
-         SecuritySettingsStore::Encrypt(R"({"gold":5000,)" +
-                                        SecuritySettingsStore::MakeHash(R"({"gold":5000,)"))},
-        {"JSON of the wrong shape",
-         SecuritySettingsStore::Encrypt("[5000]" + SecuritySettingsStore::MakeHash("[5000]"))},
+    auto sealed = [](const std::string& record)
+    {
+        return SecuritySettingsStore::Encrypt(record + SecuritySettingsStore::MakeHash(record));
     };
+    const std::vector<Case> cases = {
+        {"altered", altered, ""},
+        {"not Base64", "%%%", ""},
+        {"JSON that does not parse", sealed(R"({"gold":5000,)"), R"({"gold":5000,)"},
+        {"JSON of the wrong shape", sealed("[5000]"), "[5000]"},
+        {"JSON null", sealed("null"), "null"},
+    };
+    const std::string backupKey = SecuritySettingsStore::StoredKey("PlayerData.unreadable");
     for (const Case& c : cases)
     {
         m_Store.SetString(key, c.text);
+        m_Store.DeleteKey(backupKey);
         m_Log.clear();
         PlayerSecret* fresh = LoadScene()->LoadedRecord();
         EXPECT_EQ(fresh->session, 1) << c.what;
         EXPECT_EQ(fresh->gold, 0) << c.what;
         EXPECT_EQ(fresh->level, 1) << c.what;
         EXPECT_TRUE(Logged(LogType::Warning, "\"PlayerData\"")) << c.what;
+        EXPECT_TRUE(Logged(LogType::Warning, "kept under \"PlayerData.unreadable\"")) << c.what;
         EXPECT_FALSE(LogMentions("5000")) << c.what; // no deciphered value in the log
         ExpectNoSecretLogged();
+
+        // The save writes the fresh record over the entry; what was there survives beside it.
+        m_App->Quit();
+        ASSERT_TRUE(Stored()) << c.what;
+        EXPECT_EQ(Stored()->session, 1) << c.what;
+        if (c.record.empty())
+        {
+            EXPECT_EQ(m_Store.GetString(backupKey, ""), c.text) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ(SecuritySettingsStore::GetString("PlayerData.unreadable"), c.record) << c.what;
+        }
         m_App.reset();
         EventController::ResetStatics();
         m_App = std::make_unique<Engine::App>(&m_Clock);

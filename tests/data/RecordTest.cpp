@@ -74,14 +74,12 @@ TEST_F(RecordTest, ReadingKeepsDefaultsForAbsentMembersAndIgnoresUnknownOnes)
     EXPECT_FALSE(p->lastVersion);
     EXPECT_TRUE(p->listTileUnlocked.empty());
 
-    // Nothing stored: no record and no error. Not convertible: no record and an error.
-    for (const char* nothing : {"", "null"})
-    {
-        std::string error;
-        EXPECT_FALSE(json.FromJson<PlayerSecret>(nothing, &error));
-        EXPECT_TRUE(error.empty()) << nothing;
-    }
-    for (const char* bad : {"{", "[1,2]", "\"text\"", R"({"gold":"many"})", R"({"level":1.5})",
+    // Nothing stored: no record and no error. Not convertible (a stored null included): no
+    // record and an error.
+    std::string none;
+    EXPECT_FALSE(json.FromJson<PlayerSecret>("", &none));
+    EXPECT_TRUE(none.empty());
+    for (const char* bad : {"null", "{", "[1,2]", "\"text\"", R"({"gold":"many"})", R"({"level":1.5})",
                             R"({"gold":3000000000})", R"({"listTileUnlocked":[1,"x"]})", R"({"isNoAds":1})",
                             R"({"lastTickPlayTime":1e300})", R"({"gold":1} trailing)"})
     {

@@ -174,9 +174,13 @@ TEST_F(SecretsTest, ResolvePathPrefersOptionThenEnvironmentThenUserFileThenDevel
     EXPECT_EQ(Secrets::UserPath(), user);
     EXPECT_EQ(Secrets::ResolvePath(), user);
 
-    // Without a user file, the development file of the repository (tests run inside it).
+    // Without a user file, the development file of the repository, looked for upwards from the
+    // working folder: run from a folder of the source tree, since the build may be elsewhere.
     fs::remove(user);
+    const fs::path before = fs::current_path();
+    fs::current_path(fs::path(LUMEN_SOURCE_DIR) / "tests" / "data");
     std::string found = Secrets::ResolvePath();
+    fs::current_path(before);
     EXPECT_TRUE(fs::equivalent(found, DevSecretsPath())) << found;
 }
 

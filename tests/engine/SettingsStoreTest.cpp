@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,32 @@ TEST_F(SettingsStoreTest, UnopenableFileIsAClearError)
     catch (const std::runtime_error& error)
     {
         EXPECT_NE(std::string(error.what()).find("dir.db"), std::string::npos);
+    }
+}
+
+TEST_F(SettingsStoreTest, TableWithOtherColumnsIsRefusedNamingTheFile)
+{
+    {
+        SqliteSettingsStore store(m_Path);
+        store.SetInt("level", 5);
+        store.Save();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_Path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE settings; CREATE TABLE settings (name TEXT, data BLOB)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    try
+    {
+        SqliteSettingsStore store(m_Path);
+        FAIL() << "a table with other columns should be refused";
+    }
+    catch (const std::runtime_error& error)
+    {
+        std::string message = error.what();
+        EXPECT_NE(message.find(m_Path), std::string::npos) << message;
+        EXPECT_NE(message.find("(name, data)"), std::string::npos) << message;
     }
 }
 

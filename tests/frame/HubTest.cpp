@@ -6,6 +6,8 @@
 #include "frame/StaticObjectsContainer.h"
 #include "services/ConsentController.h"
 
+#include <algorithm>
+
 namespace Korvel::Testing
 {
 
@@ -22,6 +24,18 @@ TEST_F(HubTest, TwoNewHubsInOneSceneFailWithTheirMessage)
     AddHub(*scene, "HubB");
     m_App->LoadScene(std::move(scene));
     EXPECT_TRUE(Logged(LogType::Exception, "More than 1 EventController on Scene"));
+    m_App->Step(1.0 / 60);
+
+    // The failed load must not stop the next scene's single hub from taking over.
+    auto next = std::make_unique<Scene>("Next");
+    Node* hub = AddHub(*next, "HubC");
+    Recorder* rec = AddRecorder(*hub, "rec");
+    m_App->LoadScene(std::move(next));
+    m_App->Step(1.0 / 60);
+    ASSERT_NE(EventController::Instance(), nullptr);
+    EXPECT_EQ(&EventController::Instance()->GetNode(), hub);
+    EXPECT_EQ(rec->Count("Awake"), 1);
+    EXPECT_EQ(rec->Count("Start"), 1);
 }
 
 TEST_F(HubTest, LifecycleReachesActiveControllersInCollectionOrder)
@@ -75,6 +89,69 @@ TEST_F(HubTest, CollectionRules)
     EXPECT_EQ(sleeper->Count("Awake") + sleeper->Count("Update"), 0);
     EXPECT_EQ(deep->Count("Awake") + deep->Count("Update"), 0);
     EXPECT_EQ(EventController::Instance()->ListenerCount(), 2u);
+}
+
+// Notes each registry call it receives in the journal as "name:Locate" / "name:Group".
+class LocateProbe : public BaseBehaviour_, public IController, public IGroup
+{
+public:
+    void LocateController() override { Journal().push_back(GetNode().GetName() + ":Locate"); }
+    void LocateGroup() override { Journal().push_back(GetNode().GetName() + ":Group"); }
+};
+
+Node* AddProbe(Node& parent, const std::string& name, bool active = true)
+{
+    Node* node = parent.CreateChild(name);
+    node->AddComponent<LocateProbe>();
+    node->SetActive(active);
+    return node;
+}
+
+TEST_F(HubTest, RegistryPassesVisitControllersTwoLevelsDownAndEveryActiveGroup)
+{
+    auto scene = std::make_unique<Scene>("Main");
+    Node* hub = AddHub(*scene);
+    Node* statics = scene->CreateRoot("Static");
+    statics->AddComponent<StaticObjectsContainer>()->staticControllersParent = statics;
+    AddProbe(*statics, "persistent");
+    Node* top = AddProbe(*hub, "top");
+    Node* mid = AddProbe(*top, "mid");
+    AddProbe(*mid, "deep"); // third level: no controller call, still a group
+    Node* off = AddProbe(*hub, "off", false);
+    AddProbe(*off, "underOff"); // only the node's own flag counts for the controller pass
+    Node* elsewhere = scene->CreateRoot("Elsewhere");
+    AddProbe(*elsewhere, "group");
+    AddProbe(*elsewhere, "sleepingGroup", false);
+    m_App->LoadScene(std::move(scene));
+
+    auto has = [](const std::string& entry)
+    {
+        return std::find(Journal().begin(), Journal().end(), entry) != Journal().end();
+    };
+    // Controller pass: the hub itself, the persistent parent's children, then the hub's own.
+    EXPECT_EQ(Controllers::Get<EventController>(), EventController::Instance());
+    std::vector<std::string> located;
+    for (const std::string& entry : Journal())
+    {
+        if (entry.ends_with(":Locate"))
+        {
+            located.push_back(entry);
+        }
+    }
+    EXPECT_EQ(located,
+              (std::vector<std::string>{"persistent:Locate", "top:Locate", "mid:Locate", "underOff:Locate"}));
+    // Group pass: every behaviour active in the loaded scenes, at any depth, after the controllers.
+    for (const char* group : {"persistent", "top", "mid", "deep", "group"})
+    {
+        EXPECT_TRUE(has(std::string(group) + ":Group")) << group;
+    }
+    for (const char* skipped : {"off", "underOff", "sleepingGroup"}) // "underOff": inactive parent
+    {
+        EXPECT_FALSE(has(std::string(skipped) + ":Group")) << skipped;
+    }
+    auto firstGroup = std::find_if(Journal().begin(), Journal().end(),
+                                   [](const std::string& e) { return e.ends_with(":Group"); });
+    EXPECT_EQ(std::find(firstGroup, Journal().end(), "underOff:Locate"), Journal().end());
 }
 
 TEST_F(HubTest, ControllerGoingInactiveIsSkippedUntilActiveAgain)

@@ -165,6 +165,13 @@ TEST(ComponentMapTest, RecyclesTheLastFreedAndCachesIdentifiers)
     EXPECT_EQ(map.AddNew(8), reused); // last in, first out
     map.Remove(99);                   // unknown: nothing happens
     EXPECT_EQ(map.GetListObjID(), (std::vector<int>{8}));
+
+    // Of several freed components, the last freed is handed out first.
+    Record* c = map.AddNew(9);
+    map.Remove(8);
+    map.Remove(9);
+    EXPECT_EQ(map.AddNew(10), c);
+    EXPECT_EQ(map.AddNew(11), reused);
 }
 
 TEST_F(RegistryTest, SecondModuleRootIsDestroyedAndTheFirstKeepsItsModules)

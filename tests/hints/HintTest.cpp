@@ -120,6 +120,22 @@ TEST_F(HintTest, AHintTurnsUpToItsQuotaAndReopensAfterItsDelay)
     EXPECT_EQ(WrongCandidates(), wrong - static_cast<int>(hints->LastHint().size()));
 }
 
+TEST_F(HintTest, TheHintEventReportsTheCellsStillWrong)
+{
+    Start(30);
+    auto sink = std::make_shared<Testing::RecordingAnalyticSink>();
+    scene.services->AddSink(sink);
+    int wrong = static_cast<int>(std::count_if(Board().listGrids.begin(), Board().listGrids.end(),
+                                               [](BaseComponent* c) { return !c->IsTrueRot(); }));
+    ASSERT_GT(wrong, 0);
+
+    EventController::RaiseEvent(EventList::GamePlay::HINT_CLICK);
+    const Testing::RecordingAnalyticSink::Push* push = sink->Last("click_btn_hint");
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(std::get<int32_t>(push->param.at("block_left")), wrong);
+    EXPECT_EQ(std::get<int32_t>(push->param.at("hint_count")), 1);
+}
+
 TEST_F(HintTest, NoHintWhileTheBoardTakesNoTaps)
 {
     Start(30);

@@ -1,6 +1,7 @@
 // Start-up configuration: the shipped files load, and every broken file or field is reported
 // with the file, the field and the problem.
 #include "game/GameConfigLoader.h"
+#include "common/TempFolder.h"
 #include "tools/ConfigError.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace Korvel
 {
@@ -92,6 +95,42 @@ TEST(GameConfigLoader, ProblemsNameFileAndField)
         EXPECT_EQ(error.Field(), "levelDifficulty1");
     }
     EXPECT_THROW(GameConfigLoader::Load(ContentPaths::FromDirectory("/nonexistent")), ConfigError);
+}
+
+TEST(GameConfigLoader, AMalformedLevelRecordStopsStartUpNamingCatalogueAndLine)
+{
+    Testing::TempFolder folder;
+    std::filesystem::copy(std::string(LUMEN_SOURCE_DIR) + "/content", folder.Path(),
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path catalogue = folder.Path() / "levels" / "levelDataMixColor.txt";
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(catalogue);
+        for (std::string line; std::getline(in, line);)
+        {
+            lines.push_back(line);
+        }
+    }
+    ASSERT_GT(lines.size(), 3u);
+    lines[2] = "Size05x05:colors:01:100_20x_300";
+    {
+        std::ofstream out(catalogue);
+        for (const std::string& line : lines)
+        {
+            out << line << '\n';
+        }
+    }
+    try
+    {
+        GameConfigLoader::Load(ContentPaths::FromDirectory(folder.Path().string()));
+        FAIL() << "the broken record was accepted";
+    }
+    catch (const ConfigError& error)
+    {
+        EXPECT_EQ(error.File(), catalogue.string());
+        EXPECT_EQ(error.Field(), "levelDataMixColor line 3");
+        EXPECT_NE(std::string(error.what()).find("25 are needed"), std::string::npos) << error.what();
+    }
 }
 
 } // namespace

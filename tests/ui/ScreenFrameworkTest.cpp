@@ -163,6 +163,31 @@ TEST_F(ScreenFrameworkTest, GoldPanelHideIsIgnoredInTheWinState)
     EXPECT_FALSE(panel->ActiveSelf());
 }
 
+TEST_F(ScreenFrameworkTest, AHiddenGoldPanelStaysHiddenThroughTheBoardReset)
+{
+    // The board reset (at start and at every restart) hides the panel; hidden already, it must
+    // not appear for the length of the hide.
+    Node* panel = ui.goldPanel;
+    ASSERT_FALSE(panel->ActiveSelf());
+    bool hidden = false;
+    EffectUI::DoShowHide(panel, false, [&](bool shown) { hidden = !shown; });
+    EXPECT_TRUE(hidden);
+    ui.group->OnResetAll();
+    for (int frame = 0; frame < 15; ++frame)
+    {
+        EXPECT_FALSE(panel->ActiveSelf()) << "frame " << frame;
+        Step();
+    }
+    // A shown panel still fades out.
+    ui.group->SetActiveGroupGold(true);
+    StepSeconds(0.3);
+    ui.group->SetActiveGroupGold(false);
+    Step();
+    EXPECT_TRUE(panel->ActiveSelf());
+    StepSeconds(0.3);
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
 TEST_F(ScreenFrameworkTest, EffectsRunOnTheSteppedClockAndOnlyTheLastRequestCompletes)
 {
     // No matching effect: at once, synchronously.
@@ -250,10 +275,10 @@ TEST_F(ScreenFrameworkTest, PopupsReplayTheirShowAndHideAfterTheirAnimation)
     // The back key closes a popup on top, and nothing else.
     ui.group->ShowScreen(ui.inGame);
     ui.group->ShowScreen(popup);
-    EXPECT_TRUE(ui.group->CloseTopPopup());
+    EXPECT_TRUE(ui.group->PressBack());
     EXPECT_FALSE(popup->IsShow());
     StepSeconds(0.35);
-    EXPECT_FALSE(ui.group->CloseTopPopup());
+    EXPECT_FALSE(ui.group->PressBack());
     EXPECT_TRUE(ui.inGame->IsShow());
     popup->isHaveAnim = false;
     popup->isShowBlackPanel = false;

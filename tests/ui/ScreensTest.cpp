@@ -122,6 +122,46 @@ TEST_F(ScreensTest, NextAndRetryEndTheLevelAndHideUntilTheNextShow)
     EXPECT_FALSE(ui.lose->btnRetry->GetNode().ActiveSelf());
 }
 
+TEST_F(ScreensTest, BackKeyTakesTheTopScreensWayOutAndLeavesOnlyFromTheGame)
+{
+    EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
+    StepSeconds(0.5);
+    EXPECT_FALSE(ui.group->PressBack()) << "nothing open over the game: the program may quit";
+
+    // The win card goes on as its next button would; a second press while it closes does nothing.
+    EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN);
+    StepSeconds(0.5);
+    popup->Show(); // a popup over the card closes first
+    EXPECT_TRUE(ui.group->PressBack());
+    EXPECT_FALSE(popup->IsShow());
+    EXPECT_TRUE(ui.win->IsShow());
+    EXPECT_EQ(log->Count(EventList::GamePlay::END_LEVEL_ADS), 0);
+    EXPECT_TRUE(ui.group->PressBack());
+    EXPECT_TRUE(ui.group->PressBack());
+    EXPECT_EQ(log->Count(EventList::GamePlay::END_LEVEL_ADS), 1);
+
+    // With the reward panel: the plain reward, never the advert.
+    GameFlags()->isHaveEndgameReward = true;
+    int adverts = 0;
+    UiServices::showRewardAds = [&](std::function<void()>, std::function<void()>, bool)
+    {
+        ++adverts;
+    };
+    EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
+    EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN);
+    StepSeconds(0.5);
+    EXPECT_TRUE(ui.group->PressBack());
+    ASSERT_EQ(log->Count(EventList::GamePlay::END_GAME_GET_REWARD), 1);
+    EXPECT_FALSE(log->heard.back().param.p0.As<bool>());
+    EXPECT_EQ(adverts, 0);
+
+    // The lose card retries.
+    EventController::RaiseEvent(EventList::GamePlay::LEVEL_LOSE);
+    StepSeconds(0.5);
+    EXPECT_TRUE(ui.group->PressBack());
+    EXPECT_EQ(log->Count(EventList::GamePlay::END_LEVEL_ADS), 2);
+}
+
 TEST_F(ScreensTest, InGameScreenLabelRestartAndFeatureButtons)
 {
     Player()->level = 12;

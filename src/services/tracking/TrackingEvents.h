@@ -30,18 +30,19 @@ public:
 class ClickBtnHint : public AnalyticEvent
 {
 public:
-    explicit ClickBtnHint(int hintCount) : m_HintCount(hintCount) {}
+    ClickBtnHint(int hintCount, int blockLeft) : m_HintCount(hintCount), m_BlockLeft(blockLeft) {}
     std::string Name() const override { return "click_btn_hint"; }
     AnalyticParams GetParams() const override
     {
         AnalyticParams p;
         p["hint_count"] = m_HintCount;
-        p["block_left"] = 0; // blocks to place exist only in choose-block levels
+        p["block_left"] = m_BlockLeft;
         return p;
     }
 
 private:
     int m_HintCount;
+    int m_BlockLeft;
 };
 
 // Events about the game: three data sources, each the field when set, else the shared record.
