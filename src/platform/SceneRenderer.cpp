@@ -5,6 +5,7 @@
 #include "engine/App.h"
 #include "engine/Camera.h"
 #include "engine/Drawable.h"
+#include "engine/GameShaderValue.h"
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -45,15 +46,6 @@ constexpr std::array<int, 54> NineSliceIndices()
     return idx;
 }
 constexpr std::array<int, 54> NINE_SLICE = NineSliceIndices();
-
-// Parameter names of the line material.
-constexpr std::string_view MAIN_TEX = "_MainTex";
-constexpr std::string_view DEFAULT_COLOR = "_DefaultColor";
-constexpr std::string_view MAIN_COLOR = "_MainColor";
-constexpr std::string_view POS = "_Pos";
-constexpr std::string_view FILL_AMOUNT = "_FillAmount";
-constexpr std::string_view REVERSE = "_Reverse";
-constexpr std::string_view BLANK = "_Blank";
 
 float Hash01(uint32_t seed, uint32_t i, uint32_t k)
 {
@@ -309,7 +301,7 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
 {
     if (sprite.material)
     {
-        const std::string& tex = sprite.material->GetTexture(MAIN_TEX);
+        const std::string& tex = sprite.material->GetTexture(Engine::GameShaderValue::SHADER_MAIN_TEX);
         const SpriteAtlas::Entry* entry = m_Atlas.Find(tex.empty() ? std::string_view(sprite.sprite) : tex);
         if (entry && !entry->blank)
         {
@@ -379,13 +371,13 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
 void SceneRenderer::DrawFill(const Engine::SpriteRenderer& sprite, const SpriteAtlas::Entry* entry)
 {
     const Engine::Material& mat = *sprite.material;
-    Color defColor = mat.GetColor(DEFAULT_COLOR, Color::White());
-    Color mainColor = mat.GetColor(MAIN_COLOR, defColor);
-    Color posValue = mat.GetColor(POS, Color(30.0f, 30.0f, 0.0f, 0.0f));
+    Color defColor = mat.GetColor(Engine::GameShaderValue::SHADER_DEFAULT_COLOR, Color::White());
+    Color mainColor = mat.GetColor(Engine::GameShaderValue::SHADER_COLOR, defColor);
+    Color posValue = mat.GetColor(Engine::GameShaderValue::SHADER_POS, Color(30.0f, 30.0f, 0.0f, 0.0f));
     Vector2 from{posValue.r, posValue.g};
-    float amount = mat.GetFloat(FILL_AMOUNT, 0.0f);
-    bool reverse = mat.GetFloat(REVERSE, 0.0f) > 0.5f;
-    bool blank = mat.GetFloat(BLANK, 0.0f) > 0.5f;
+    float amount = mat.GetFloat(Engine::GameShaderValue::SHADER_FILL_AMOUNT, 0.0f);
+    bool reverse = mat.GetFloat(Engine::GameShaderValue::SHADER_REVERSE, 0.0f) > 0.5f;
+    bool blank = mat.GetFloat(Engine::GameShaderValue::SHADER_BLANK, 0.0f) > 0.5f;
 
     const Engine::Node& node = sprite.GetNode();
     Vector3 pos = node.Position();
