@@ -109,6 +109,10 @@ int RunWindowed(Engine::App& app, const WindowOptions& options)
     {
         SdlRenderer renderer(sdlRenderer, options.fonts);
         SceneRenderer scene(renderer);
+        for (IOverlay* overlay : options.overlays)
+        {
+            scene.AddOverlay(*overlay);
+        }
         PointerMap pointer;
         auto updateViewport = [&]
         {
@@ -270,6 +274,10 @@ bool RenderScreenshot(Engine::App& app, const std::string& path, const Screensho
     }
     Engine::Screen::SetSize(options.width, options.height);
     SceneRenderer scene(target.Renderer());
+    for (IOverlay* overlay : options.overlays)
+    {
+        scene.AddOverlay(*overlay);
+    }
     scene.RenderFrame(app);
     return target.SavePng(path);
 }

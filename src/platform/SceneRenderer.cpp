@@ -174,7 +174,23 @@ void SceneRenderer::RenderFrame(Engine::App& app)
     const auto& canvases = Engine::Canvas::ActiveCanvases();
     DrawWorld(app, canvases);
     DrawInterface(canvases);
+    for (IOverlay* overlay : m_Overlays)
+    {
+        overlay->Draw(m_Renderer);
+        m_Renderer.SetClip(nullptr);
+    }
     m_Renderer.EndFrame();
+}
+
+void SceneRenderer::AddOverlay(IOverlay& overlay)
+{
+    RemoveOverlay(overlay);
+    m_Overlays.push_back(&overlay);
+}
+
+void SceneRenderer::RemoveOverlay(IOverlay& overlay)
+{
+    std::erase(m_Overlays, &overlay);
 }
 
 void SceneRenderer::Background(const Engine::Camera* camera)

@@ -190,6 +190,42 @@ TEST_F(RenderTest, InterfaceImagesAndTextFollowTheCanvas)
     EXPECT_GT(null.LiveTextures(), 20);
 }
 
+TEST_F(RenderTest, OverlaysDrawLastOverTheInterface)
+{
+    Node* canvasNode = m_Scene->CreateRoot("Canvas");
+    canvasNode->AddComponent<Engine::Canvas>()->referenceResolution = {450.0f, 800.0f};
+    Node* panel = canvasNode->CreateChild("Panel");
+    panel->AddComponent<Engine::RectTransform>()->SetStretch(0.0f, 0.0f, 0.0f, 0.0f);
+    panel->AddComponent<Engine::Image>()->sprite = "ui_solid";
+    Load();
+    // Covers the left half of the output in red, over the full-screen white panel.
+    struct Curtain final : IOverlay
+    {
+        int draws = 0;
+        void Draw(IRenderer& renderer) override
+        {
+            ++draws;
+            Quad quad;
+            quad.centre = {W * 0.25f, H * 0.5f};
+            quad.size = {W * 0.5f, static_cast<float>(H)};
+            quad.color = Color(1.0f, 0.0f, 0.0f, 1.0f);
+            renderer.DrawQuad(0, quad);
+        }
+    } curtain;
+    OffscreenTarget target(W, H);
+    SceneRenderer scene(target.Renderer());
+    scene.AddOverlay(curtain);
+    scene.AddOverlay(curtain); // once only
+    scene.RenderFrame(*m_App);
+    EXPECT_EQ(curtain.draws, 1);
+    EXPECT_TRUE(ColorNear(target.Pixel(100, 400), Color(1.0f, 0.0f, 0.0f, 1.0f), PIXEL_TOLERANCE));
+    EXPECT_TRUE(ColorNear(target.Pixel(350, 400), Color::White(), PIXEL_TOLERANCE));
+    scene.RemoveOverlay(curtain);
+    scene.RenderFrame(*m_App);
+    EXPECT_EQ(curtain.draws, 1);
+    EXPECT_TRUE(ColorNear(target.Pixel(100, 400), Color::White(), PIXEL_TOLERANCE));
+}
+
 TEST_F(RenderTest, AtlasIsRedrawnOnlyWhenTheDensityMovesFar)
 {
     NullRenderer null;
