@@ -8,6 +8,7 @@
 // minimising or losing focus pauses it and coming back resumes it.
 #pragma once
 
+#include "engine/Picture.h"
 #include "platform/Overlay.h"
 #include "platform/SdlRenderer.h"
 
@@ -39,6 +40,8 @@ struct WindowOptions
     std::function<void(Engine::App&)> onFrame;
     // Drawn over every frame, in this order (not owned).
     std::vector<IOverlay*> overlays;
+    // The pictures there are (not owned; null: none).
+    const Engine::PictureCatalogue* pictures = nullptr;
 };
 
 // Opens the window and runs frames until it closes; the quit lifecycle runs before it returns.
@@ -51,6 +54,8 @@ struct ScreenshotOptions
     int height = 800;
     FontSettings fonts;
     std::vector<IOverlay*> overlays;
+    // The pictures there are (not owned; null: none).
+    const Engine::PictureCatalogue* pictures = nullptr;
 };
 
 // Draws the App's current state with the software renderer and saves it as a PNG. Sets

@@ -127,8 +127,9 @@ void DrawNineSlice(IRenderer& renderer, const SpriteAtlas::Entry& entry, float w
 
 } // namespace
 
-SceneRenderer::SceneRenderer(IRenderer& renderer, SceneRendererOptions options)
-    : m_Renderer(renderer), m_Options(options), m_Atlas(renderer)
+SceneRenderer::SceneRenderer(IRenderer& renderer, const Engine::PictureCatalogue& pictures,
+                             SceneRendererOptions options)
+    : m_Renderer(renderer), m_Options(options), m_Atlas(renderer, pictures)
 {
     m_Options.fillGrid = std::clamp(m_Options.fillGrid, 1, 32);
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Picture.h"
 #include "platform/Overlay.h"
 #include "platform/Renderer.h"
 #include "platform/SpriteAtlas.h"
@@ -50,7 +51,9 @@ struct SceneRendererOptions
 class SceneRenderer
 {
 public:
-    explicit SceneRenderer(IRenderer& renderer, SceneRendererOptions options = {});
+    // Draws the pictures of the catalogue (which must outlive the renderer).
+    SceneRenderer(IRenderer& renderer, const Engine::PictureCatalogue& pictures,
+                  SceneRendererOptions options = {});
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GamePictures.h"
 #include "platform/NullRenderer.h"
 #include "platform/Platform.h"
 #include "platform/SceneRenderer.h"
@@ -132,7 +133,7 @@ TEST_F(RenderTest, SpritesAndFillsLandWhereTheCameraPutsThem)
     ASSERT_TRUE(target.Valid());
     SceneRendererOptions options;
     options.themeBackground = false;
-    SceneRenderer scene(target.Renderer(), options);
+    SceneRenderer scene(target.Renderer(), GamePictures::Catalogue(), options);
     scene.RenderFrame(*m_App);
     auto at = [&](Vector2 world)
     {
@@ -175,7 +176,7 @@ TEST_F(RenderTest, InterfaceImagesAndTextFollowTheCanvas)
     OffscreenTarget target(W, H);
     SceneRendererOptions options;
     options.themeBackground = false;
-    SceneRenderer scene(target.Renderer(), options);
+    SceneRenderer scene(target.Renderer(), GamePictures::Catalogue(), options);
     scene.RenderFrame(*m_App);
     // The bar spans x 125..325 at y 700 (from the top); only its left half is filled.
     EXPECT_TRUE(ColorNear(target.Pixel(150, 700), Color(0.0f, 1.0f, 0.0f, 1.0f), PIXEL_TOLERANCE));
@@ -183,7 +184,7 @@ TEST_F(RenderTest, InterfaceImagesAndTextFollowTheCanvas)
     EXPECT_EQ(scene.TextsDrawn(), 1);
 
     NullRenderer null(W, H);
-    SceneRenderer headless(null);
+    SceneRenderer headless(null, GamePictures::Catalogue());
     headless.RenderFrame(*m_App);
     ASSERT_EQ(null.Texts().size(), 1u);
     EXPECT_EQ(null.Texts()[0], "Level 1");
@@ -213,7 +214,7 @@ TEST_F(RenderTest, OverlaysDrawLastOverTheInterface)
         }
     } curtain;
     OffscreenTarget target(W, H);
-    SceneRenderer scene(target.Renderer());
+    SceneRenderer scene(target.Renderer(), GamePictures::Catalogue());
     scene.AddOverlay(curtain);
     scene.AddOverlay(curtain); // once only
     scene.RenderFrame(*m_App);
@@ -229,7 +230,7 @@ TEST_F(RenderTest, OverlaysDrawLastOverTheInterface)
 TEST_F(RenderTest, AtlasIsRedrawnOnlyWhenTheDensityMovesFar)
 {
     NullRenderer null;
-    SpriteAtlas atlas(null);
+    SpriteAtlas atlas(null, GamePictures::Catalogue());
     atlas.Prepare(80.0f, 0.4f);
     int builds = atlas.Builds();
     int textures = null.LiveTextures();
