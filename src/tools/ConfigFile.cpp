@@ -50,11 +50,6 @@ nlohmann::json ParseConfigObject(std::string_view text, const std::string& file)
     return root;
 }
 
-nlohmann::json ReadConfigObject(const std::string& path)
-{
-    return ParseConfigObject(ReadConfigFile(path), path);
-}
-
 const nlohmann::json& ConfigMember(const nlohmann::json& object, std::string_view name,
                                    const std::string& file, const std::string& field)
 {

@@ -17,8 +17,6 @@ std::string ReadConfigFile(const std::string& path, const std::string& field = "
 // The text as a JSON object; `file` names it in errors (field "(file)"). A syntax error reports
 // only its position, never the text near it, which may be a secret.
 nlohmann::json ParseConfigObject(std::string_view text, const std::string& file);
-// ReadConfigFile, then ParseConfigObject.
-nlohmann::json ReadConfigObject(const std::string& path);
 
 // The member `name` of `object`; throws ConfigError(file, field, "missing") when absent. `field`
 // is the member's full name in messages ("templates.wallObj").
