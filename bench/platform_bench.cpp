@@ -12,7 +12,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/TweenManager.h"
 #include "frame/EventController.h"
-#include "levels/GameConfig.h"
+#include "game/GamePictures.h"
 #include "game/GameScene.h"
 #include "levels/GameController.h"
 #include "platform/SceneRenderer.h"
@@ -71,7 +71,7 @@ void BM_FrameSoftware9x9(benchmark::State& state)
 {
     FrameFixture fixture(9);
     Platform::OffscreenTarget target(WIDTH, HEIGHT);
-    Platform::SceneRenderer renderer(target.Renderer());
+    Platform::SceneRenderer renderer(target.Renderer(), GamePictures::Catalogue());
     for (int i = 0; i < 30; ++i)
     {
         fixture.Frame(renderer); // the atlas, text textures and lists warmed up

@@ -15,6 +15,7 @@
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
 #include "game/FeatureFlags.h"
+#include "game/GamePictures.h"
 #include "game/GameScene.h"
 #include "levels/LevelHelper.h"
 #include "platform/Platform.h"
@@ -353,7 +354,9 @@ int Run(const Options& options, Clock::time_point started)
         {
             app.StepFrames(options.frames.value_or(120) - 1, 1.0 / 60.0);
         }
-        if (!options.screenshot.empty() && !Platform::RenderScreenshot(app, options.screenshot))
+        Platform::ScreenshotOptions shot;
+        shot.pictures = &GamePictures::Catalogue();
+        if (!options.screenshot.empty() && !Platform::RenderScreenshot(app, options.screenshot, shot))
         {
             status = status ? status : 1;
         }
@@ -363,6 +366,7 @@ int Run(const Options& options, Clock::time_point started)
     {
         Platform::WindowOptions window;
         window.maxFrames = options.frames.value_or(0);
+        window.pictures = &GamePictures::Catalogue();
         bool first = true;
         window.onFrame = [&](Engine::App&)
         {
@@ -382,9 +386,14 @@ int Run(const Options& options, Clock::time_point started)
         {
             std::fprintf(stderr, "lumenlink: no window could be opened; try --headless\n");
         }
-        else if (!shot.empty() && !Platform::RenderScreenshot(app, shot))
+        else if (!shot.empty())
         {
-            status = 1;
+            Platform::ScreenshotOptions shotOptions;
+            shotOptions.pictures = window.pictures;
+            if (!Platform::RenderScreenshot(app, shot, shotOptions))
+            {
+                status = 1;
+            }
         }
     }
     Engine::Settings::SetStore(nullptr);

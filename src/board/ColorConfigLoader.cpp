@@ -33,26 +33,23 @@ Color ReadColor(const json& value, const std::string& file, const std::string& f
 
 std::vector<Color> ReadTable(const json& root, const char* name, const std::string& file)
 {
-    auto it = root.find(name);
-    if (it == root.end())
+    const json& table = ConfigMember(root, name, file, name);
+    if (!table.is_array())
     {
-        throw ConfigError(file, name, "missing");
+        throw ConfigError(file, name,
+                          "expected an array of colours, found " + std::string(table.type_name()));
     }
-    if (!it->is_array())
-    {
-        throw ConfigError(file, name, "expected an array of colours, found " + std::string(it->type_name()));
-    }
-    if (it->empty())
+    if (table.empty())
     {
         throw ConfigError(file, name, "needs at least one colour");
     }
-    std::vector<Color> table;
-    table.reserve(it->size());
-    for (size_t i = 0; i < it->size(); ++i)
+    std::vector<Color> colors;
+    colors.reserve(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
     {
-        table.push_back(ReadColor((*it)[i], file, std::string(name) + "[" + std::to_string(i) + "]"));
+        colors.push_back(ReadColor(table[i], file, std::string(name) + "[" + std::to_string(i) + "]"));
     }
-    return table;
+    return colors;
 }
 } // namespace
 
@@ -80,23 +77,7 @@ bool ColorConfigLoader::ParseColor(std::string_view text, Color& out)
 
 ColorConfig ColorConfigLoader::Parse(std::string_view text, const std::string& fileName)
 {
-    json root;
-    try
-    {
-        root = json::parse(text.begin(), text.end());
-    }
-    catch (const json::parse_error& e)
-    {
-        throw ConfigError(fileName, "(file)", std::string("not valid JSON: ") + e.what());
-    }
-    catch (const json::exception& e)
-    {
-        throw ConfigError(fileName, "(file)", std::string("unreadable JSON: ") + e.what());
-    }
-    if (!root.is_object())
-    {
-        throw ConfigError(fileName, "(file)", "expected an object, found " + std::string(root.type_name()));
-    }
+    json root = ParseConfigObject(text, fileName);
     for (const auto& [key, value] : root.items())
     {
         (void)value;
@@ -108,12 +89,8 @@ ColorConfig ColorConfigLoader::Parse(std::string_view text, const std::string& f
     ColorConfig config;
     config.waterBaseColor = ReadTable(root, "waterBaseColor", fileName);
     config.waterClassicColor = ReadTable(root, "waterClassicColor", fileName);
-    auto line = root.find("lineDefaultColor");
-    if (line == root.end())
-    {
-        throw ConfigError(fileName, "lineDefaultColor", "missing");
-    }
-    config.lineDefaultColor = ReadColor(*line, fileName, "lineDefaultColor");
+    config.lineDefaultColor = ReadColor(ConfigMember(root, "lineDefaultColor", fileName, "lineDefaultColor"),
+                                        fileName, "lineDefaultColor");
     return config;
 }
 

@@ -5,25 +5,14 @@ namespace Korvel
 
 using Engine::Input;
 
-bool InputUtils::PointerDown(int touchCount, Engine::TouchPhase phase, bool overUi)
+bool InputUtils::PointerDown(int touchCount, Engine::TouchPhase phase)
 {
-    return touchCount == 1 && phase == Engine::TouchPhase::Began && !overUi;
-}
-
-bool InputUtils::IsPointerOverUIObject()
-{
-    return Input::IsPointerOverUi(Input::MousePosition());
+    return touchCount == 1 && phase == Engine::TouchPhase::Began;
 }
 
 bool InputUtils::PointerDown()
 {
-    int count = Input::TouchCount();
-    if (count != 1)
-    {
-        return false;
-    }
-    Engine::Touch touch = Input::GetTouch(0);
-    return PointerDown(count, touch.phase, Input::IsPointerOverUi(touch.position));
+    return PointerDown(Input::TouchCount(), Input::GetTouch(0).phase);
 }
 
 } // namespace Korvel

@@ -1,5 +1,5 @@
-// Whether a touch counts as a press on the board: exactly one touch, begun this frame, and not
-// over a user-interface element.
+// Whether a touch counts as a press on the board: exactly one touch, begun this frame. A press
+// over the interface never reaches the board: the interface takes it first in the input chain.
 #pragma once
 
 #include "engine/Input.h"
@@ -12,11 +12,8 @@ class InputUtils
 public:
     // The engine's touch state read through the rule below.
     static bool PointerDown();
-    // A user-interface hit test at the pointer: true when anything is hit. The engine's one
-    // hit test answers both for the interface event system and for this.
-    static bool IsPointerOverUIObject();
     // The rule itself, on given facts.
-    static bool PointerDown(int touchCount, Engine::TouchPhase phase, bool overUi);
+    static bool PointerDown(int touchCount, Engine::TouchPhase phase);
 };
 
 } // namespace Korvel

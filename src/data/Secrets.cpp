@@ -1,14 +1,14 @@
 #include "data/Secrets.h"
 
-#include "data/JsonSerializerModule.h"
 #include "engine/Log.h"
 #include "tools/ConfigError.h"
 #include "tools/ConfigFile.h"
 #include "tools/Hex.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <stdexcept>
 
 namespace Korvel
@@ -33,21 +33,17 @@ bool IsLowerHex(const std::string& text)
     return true;
 }
 
-const JsonValue& Field(const std::string& path, const JsonValue& root, const char* name)
+const nlohmann::json& Field(const std::string& path, const nlohmann::json& root, const char* name)
 {
-    auto it = root.find(name);
-    if (it == root.end())
-    {
-        throw ConfigError(path, name, "missing");
-    }
-    if (!it->is_string())
+    const nlohmann::json& value = ConfigMember(root, name, path, name);
+    if (!value.is_string())
     {
         throw ConfigError(path, name, "must be a string");
     }
-    return *it;
+    return value;
 }
 
-std::string PassPhrase(const std::string& path, const JsonValue& root, const char* name)
+std::string PassPhrase(const std::string& path, const nlohmann::json& root, const char* name)
 {
     std::string value = Field(path, root, name).get<std::string>();
     if (value.size() != 32 || !IsLowerHex(value))
@@ -93,19 +89,7 @@ Secrets Secrets::Load(const std::string& path)
         throw ConfigError(path, "(file)", "too large for a secrets file");
     }
 
-    // The parser's own messages quote the text near the error, which may be a secret; the
-    // JSON service reports only the position.
-    std::string error;
-    std::optional<JsonValue> parsed = JsonSerializerModule().ToJObject(text, &error);
-    if (!parsed)
-    {
-        throw ConfigError(path, "(file)", error);
-    }
-    const JsonValue& root = *parsed;
-    if (!root.is_object())
-    {
-        throw ConfigError(path, "(file)", "must hold a JSON object");
-    }
+    const nlohmann::json root = ParseConfigObject(text, path);
 
     Secrets secrets;
     secrets.keyNamePassPhrase = PassPhrase(path, root, "keyNamePassPhrase");

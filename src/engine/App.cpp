@@ -23,6 +23,7 @@ App::App(IClock* clock) : m_Clock(clock), m_Persistent(std::make_unique<Scene>("
         m_Clock = m_OwnClock.get();
     }
     s_Current = this;
+    m_Inputs.Add(m_TapAreas, InputOrder::World);
     Time::Reset();
     Time::s_Clock = m_Clock;
     Time::s_StartClock = m_Clock->Now();
@@ -537,7 +538,7 @@ void App::Frame()
         }
     }
 
-    DispatchPress();
+    m_Inputs.DispatchFrame();
 
     m_FixedAccumulator += Time::s_DeltaTime;
     float fixedStep = Time::s_FixedDeltaTime;
@@ -589,21 +590,17 @@ void App::Frame()
     Input::EndFrame();
 }
 
-void App::DispatchPress()
+bool App::TapAreas::OnPointer(const PointerEvent& event)
 {
-    if (!Input::GetMouseButtonDown(0))
-    {
-        return;
-    }
     Camera* camera = Camera::Main();
-    if (!camera)
+    if (event.phase != PointerPhase::Press || !camera)
     {
-        return;
+        return false;
     }
-    Vector3 world = camera->ScreenToWorldPoint(Input::MousePosition());
+    Vector3 world = camera->ScreenToWorldPoint(event.screen);
     // The highest order wins; among equals, the one found last in scene order.
     TapArea* best = nullptr;
-    ForEachNode(
+    m_App.ForEachNode(
         [&](Node& node)
         {
             for (const auto& c : node.Components())
@@ -618,17 +615,12 @@ void App::DispatchPress()
             return true;
         },
         false);
-    if (best && best->onPress)
+    if (!best || !best->onPress)
     {
-        try
-        {
-            best->onPress();
-        }
-        catch (...)
-        {
-            Debug::LogCaught("Tap handler");
-        }
+        return false;
     }
+    best->onPress();
+    return true;
 }
 
 void App::Step(double seconds)

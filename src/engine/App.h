@@ -2,14 +2,16 @@
 // routines, application pause and quit, and searches for objects by type.
 //
 // One frame, in order:
-//   time advances from the clock -> pending Start calls -> a new press goes to the top-most
-//   tap area under it -> FixedUpdate (0..n fixed steps)
+//   time advances from the clock -> pending Start calls -> the touch's press, drag and release
+//   walk the input chain (overlays, the interface, then the top-most tap area under a press)
+//   -> FixedUpdate (0..n fixed steps)
 //   -> Update -> routines waiting on frames or seconds -> frame systems (tweens)
 //   -> LateUpdate -> routines waiting on the end of the frame -> end-of-frame callbacks
 //   -> deferred destruction -> the per-frame input flags are cleared.
 #pragma once
 
 #include "engine/Dispatcher.h"
+#include "engine/InputChain.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -73,6 +75,9 @@ public:
     void AddFrameSystem(IFrameSystem* system);
     void RemoveFrameSystem(IFrameSystem* system);
     MainThreadDispatcher& Dispatcher() { return m_Dispatcher; }
+    // Where overlays and the interface join the pointer's path; the world's tap areas are in it
+    // from the start, last.
+    InputChain& Inputs() { return m_Inputs; }
     IClock& Clock() { return *m_Clock; }
 
     // Searches over the loaded scenes, depth first in child order.
@@ -108,7 +113,17 @@ private:
         EndOfFrame,
     };
 
-    void DispatchPress();
+    // The world's end of the input chain: a press goes to the top-most enabled tap area under it.
+    class TapAreas final : public IInputHandler
+    {
+    public:
+        explicit TapAreas(App& app) : m_App(app) {}
+        bool OnPointer(const PointerEvent& event) override;
+
+    private:
+        App& m_App;
+    };
+
     void PumpRoutines(RoutinePass pass);
     bool ResumeEntry(size_t index);
     void FinishRoutines();
@@ -123,6 +138,8 @@ private:
     static inline App* s_Current = nullptr;
 
     IClock* m_Clock;
+    InputChain m_Inputs;
+    TapAreas m_TapAreas{*this};
     std::unique_ptr<SteadyClock> m_OwnClock;
     double m_LastClock = 0.0;
     double m_FixedAccumulator = 0.0;

@@ -41,7 +41,6 @@ void Input::Reset()
     EndFrame();
     s_Held = false;
     s_Position = {};
-    s_UiHitTest = nullptr;
 }
 
 int Input::TouchCount()

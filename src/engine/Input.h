@@ -1,5 +1,5 @@
 // Input state for one frame: a single tracked touch (mouse and touch both feed it; multi-touch
-// is off), key presses, and the hook through which the UI layer answers "is the pointer over UI".
+// is off) and key presses. Who gets the touch is the App's input chain (InputChain.h).
 //
 // The platform backend (or a test/bot) feeds events between frames; App::Frame reads them and
 // clears the per-frame flags at its end.
@@ -7,7 +7,6 @@
 
 #include "engine/Math.h"
 
-#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -50,13 +49,6 @@ public:
     static Vector2 MousePosition() { return s_Position; }
     static bool GetKeyDown(const std::string& key) { return s_KeysDown.count(key) != 0; }
 
-    // The UI layer installs a hit test; true when any interface element is under the point.
-    static void SetUiHitTest(std::function<bool(Vector2 screen)> hitTest)
-    {
-        s_UiHitTest = std::move(hitTest);
-    }
-    static bool IsPointerOverUi(Vector2 screen) { return s_UiHitTest && s_UiHitTest(screen); }
-
 private:
     static inline Vector2 s_Position;
     static inline bool s_Held = false;
@@ -64,7 +56,6 @@ private:
     static inline bool s_UpThisFrame = false;
     static inline bool s_Moved = false;
     static inline std::unordered_set<std::string> s_KeysDown;
-    static inline std::function<bool(Vector2)> s_UiHitTest;
 };
 
 } // namespace Korvel::Engine

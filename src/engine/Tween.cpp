@@ -417,14 +417,6 @@ Sequence Tween::NewSequence()
     return Sequence(core, core->Generation());
 }
 
-Tween Tween::DelayedCall(float delay, Callback callback, bool realTime)
-{
-    TweenCore* core = TweenAccess::NewCore(Kind::Value, CheckedDuration(delay, "Tween.DelayedCall"));
-    core->m_OnComplete = std::move(callback);
-    core->m_RealTime = realTime;
-    return Tween(core, core->Generation());
-}
-
 // ---- Options --------------------------------------------------------------------------------
 
 Tween& Tween::SetDelay(float seconds)

@@ -179,10 +179,8 @@ public:
     static Tween LocalPath(Node* node, std::span<const Vector3> waypoints, float duration,
                            const PathOptions& options = {});
 
-    // ---- Creation: sequences and timers -----------------------------------------------------
+    // ---- Creation: sequences ------------------------------------------------------------------
     static Sequence NewSequence();
-    // Runs callback after delay seconds (a tween with nothing to change; kill it to cancel).
-    static Tween DelayedCall(float delay, Callback callback, bool realTime = false);
 
     // ---- Options (return the handle for chaining) -------------------------------------------
     Tween& SetDelay(float seconds);

@@ -16,20 +16,10 @@ using Json = nlohmann::json;
 
 constexpr int MAX_PREWARM = 10000;
 
-const Json& Member(const Json& object, const char* name, const std::string& file, const std::string& where)
-{
-    auto it = object.find(name);
-    if (it == object.end())
-    {
-        throw ConfigError(file, where + name, "missing");
-    }
-    return *it;
-}
-
 std::string StringMember(const Json& object, const char* name, const std::string& file,
                          const std::string& where)
 {
-    const Json& value = Member(object, name, file, where);
+    const Json& value = ConfigMember(object, name, file, where + name);
     if (!value.is_string() || value.get_ref<const std::string&>().empty())
     {
         throw ConfigError(file, where + name, "must be a non-empty string, found " + value.dump());
@@ -94,23 +84,7 @@ std::shared_ptr<GameConfig> GameConfigLoader::Load(const ContentPaths& paths)
 std::shared_ptr<GameConfig> GameConfigLoader::LoadFromText(const std::string& text, const std::string& file,
                                                            const ContentPaths& paths)
 {
-    Json root;
-    try
-    {
-        root = Json::parse(text);
-    }
-    catch (const Json::parse_error& error)
-    {
-        throw ConfigError(file, "(json)", std::string("not valid JSON: ") + error.what());
-    }
-    catch (const Json::exception& error)
-    {
-        throw ConfigError(file, "(json)", std::string("unreadable JSON: ") + error.what());
-    }
-    if (!root.is_object())
-    {
-        throw ConfigError(file, "(json)", "the top level must be an object");
-    }
+    Json root = ParseConfigObject(text, file);
 
     auto config = std::make_shared<GameConfig>();
     struct Asset
@@ -135,7 +109,7 @@ std::shared_ptr<GameConfig> GameConfigLoader::LoadFromText(const std::string& te
         }
     }
 
-    const Json& templates = Member(root, "templates", file, "");
+    const Json& templates = ConfigMember(root, "templates", file, "templates");
     if (!templates.is_object())
     {
         throw ConfigError(file, "templates", "must be an object with the eight cell templates");
@@ -145,13 +119,13 @@ std::shared_ptr<GameConfig> GameConfigLoader::LoadFromText(const std::string& te
     for (size_t t = 0; t < fields.size(); ++t)
     {
         std::string where = std::string("templates.") + fields[t];
-        const Json& entry = Member(templates, fields[t], file, "templates.");
+        const Json& entry = ConfigMember(templates, fields[t], file, where);
         if (!entry.is_object())
         {
             throw ConfigError(file, where, "must be an object with \"name\" and \"prewarm\"");
         }
         targets[t]->name = StringMember(entry, "name", file, where + ".");
-        const Json& prewarm = Member(entry, "prewarm", file, where + ".");
+        const Json& prewarm = ConfigMember(entry, "prewarm", file, where + ".prewarm");
         if (!prewarm.is_number_integer() || prewarm.get<int64_t>() < 0 ||
             prewarm.get<int64_t>() > MAX_PREWARM)
         {

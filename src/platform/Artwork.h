@@ -1,29 +1,17 @@
-// The game's procedural artwork: every named sprite is drawn here at start-up with the
-// rasterizer (no image files). World sprites are measured in world units (one cell = 1 unit),
-// interface sprites in canvas units of the reference resolution; both are drawn at the pixel
-// density asked for, so textures match the screen instead of being scaled.
-//
-// White pieces (pipes, bulbs, glows, particles, buttons) are tinted by the colour of whatever
-// draws them; coins and metal parts carry their own colours.
+// Rasterises picture descriptions (engine/Picture.h) with the anti-aliased rasterizer: no image
+// files. World pictures are measured in world units (one cell = 1 unit), interface pictures in
+// canvas units of the reference resolution; both are drawn at the pixel density asked for, so
+// textures match the screen instead of being scaled. Which pictures exist is the game's
+// catalogue, not this file's.
 #pragma once
 
+#include "engine/Picture.h"
 #include "platform/Raster.h"
-
-#include <functional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace Korvel::Platform
 {
 
-enum class ArtSpace
-{
-    World, // sized in world units
-    Ui,    // sized in canvas units
-};
-
-// One drawn sprite: the picture, its nominal size in its space's units and, for sprites that
+// One drawn picture: the pixels, its nominal size in its space's units and, for pictures that
 // stretch (panels, buttons, frames), the nine-slice border in pixels of the picture.
 struct SpriteImage
 {
@@ -40,18 +28,13 @@ struct SpriteImage
 class Artwork
 {
 public:
-    // Every sprite name, in a fixed order.
-    static const std::vector<std::string>& Names();
-    static bool Has(std::string_view name);
-    static ArtSpace SpaceOf(std::string_view name);
-    // Draws the named sprite at `pixelsPerUnit`. Unknown names give an empty picture.
-    static SpriteImage Draw(std::string_view name, float pixelsPerUnit);
+    // Draws the description at `pixelsPerUnit`; a density that is not positive gives an empty
+    // picture.
+    static SpriteImage Draw(const Engine::PictureDescription& picture, float pixelsPerUnit);
 
-    // The colours the artwork is drawn in, shared with the scene renderer's backgrounds.
+    // The colours of the scene renderer's backgrounds.
     static constexpr Engine::Color BACKGROUND_TOP = {0.075f, 0.094f, 0.165f, 1.0f};
     static constexpr Engine::Color BACKGROUND_BOTTOM = {0.118f, 0.153f, 0.259f, 1.0f};
-    static constexpr Engine::Color CELL = {0.118f, 0.145f, 0.235f, 1.0f};
-    static constexpr Engine::Color GOLD = {1.0f, 0.78f, 0.2f, 1.0f};
 };
 
 } // namespace Korvel::Platform

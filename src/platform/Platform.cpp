@@ -34,6 +34,12 @@ struct PointerMap
         return {px, static_cast<float>(view.height) - py};
     }
 };
+
+const Engine::PictureCatalogue& PicturesOf(const Engine::PictureCatalogue* pictures)
+{
+    static const Engine::PictureCatalogue s_None;
+    return pictures ? *pictures : s_None;
+}
 } // namespace
 
 Viewport FitPortrait(int drawableWidth, int drawableHeight)
@@ -108,7 +114,11 @@ int RunWindowed(Engine::App& app, const WindowOptions& options)
 
     {
         SdlRenderer renderer(sdlRenderer, options.fonts);
-        SceneRenderer scene(renderer);
+        SceneRenderer scene(renderer, PicturesOf(options.pictures));
+        for (IOverlay* overlay : options.overlays)
+        {
+            scene.AddOverlay(*overlay);
+        }
         PointerMap pointer;
         auto updateViewport = [&]
         {
@@ -269,7 +279,11 @@ bool RenderScreenshot(Engine::App& app, const std::string& path, const Screensho
         return false;
     }
     Engine::Screen::SetSize(options.width, options.height);
-    SceneRenderer scene(target.Renderer());
+    SceneRenderer scene(target.Renderer(), PicturesOf(options.pictures));
+    for (IOverlay* overlay : options.overlays)
+    {
+        scene.AddOverlay(*overlay);
+    }
     scene.RenderFrame(app);
     return target.SavePng(path);
 }

@@ -8,10 +8,13 @@
 // minimising or losing focus pauses it and coming back resumes it.
 #pragma once
 
+#include "engine/Picture.h"
+#include "platform/Overlay.h"
 #include "platform/SdlRenderer.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Korvel::Engine
 {
@@ -35,6 +38,10 @@ struct WindowOptions
     std::function<bool()> onEscape;
     // After each frame's update, before it is drawn.
     std::function<void(Engine::App&)> onFrame;
+    // Drawn over every frame, in this order (not owned).
+    std::vector<IOverlay*> overlays;
+    // The pictures there are (not owned; null: none).
+    const Engine::PictureCatalogue* pictures = nullptr;
 };
 
 // Opens the window and runs frames until it closes; the quit lifecycle runs before it returns.
@@ -46,6 +53,9 @@ struct ScreenshotOptions
     int width = 450;
     int height = 800;
     FontSettings fonts;
+    std::vector<IOverlay*> overlays;
+    // The pictures there are (not owned; null: none).
+    const Engine::PictureCatalogue* pictures = nullptr;
 };
 
 // Draws the App's current state with the software renderer and saves it as a PNG. Sets

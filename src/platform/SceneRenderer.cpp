@@ -5,6 +5,7 @@
 #include "engine/App.h"
 #include "engine/Camera.h"
 #include "engine/Drawable.h"
+#include "engine/GameShaderValue.h"
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -45,15 +46,6 @@ constexpr std::array<int, 54> NineSliceIndices()
     return idx;
 }
 constexpr std::array<int, 54> NINE_SLICE = NineSliceIndices();
-
-// Parameter names of the line material.
-constexpr std::string_view MAIN_TEX = "_MainTex";
-constexpr std::string_view DEFAULT_COLOR = "_DefaultColor";
-constexpr std::string_view MAIN_COLOR = "_MainColor";
-constexpr std::string_view POS = "_Pos";
-constexpr std::string_view FILL_AMOUNT = "_FillAmount";
-constexpr std::string_view REVERSE = "_Reverse";
-constexpr std::string_view BLANK = "_Blank";
 
 float Hash01(uint32_t seed, uint32_t i, uint32_t k)
 {
@@ -135,8 +127,9 @@ void DrawNineSlice(IRenderer& renderer, const SpriteAtlas::Entry& entry, float w
 
 } // namespace
 
-SceneRenderer::SceneRenderer(IRenderer& renderer, SceneRendererOptions options)
-    : m_Renderer(renderer), m_Options(options), m_Atlas(renderer)
+SceneRenderer::SceneRenderer(IRenderer& renderer, const Engine::PictureCatalogue& pictures,
+                             SceneRendererOptions options)
+    : m_Renderer(renderer), m_Options(options), m_Atlas(renderer, pictures)
 {
     m_Options.fillGrid = std::clamp(m_Options.fillGrid, 1, 32);
 }
@@ -182,7 +175,23 @@ void SceneRenderer::RenderFrame(Engine::App& app)
     const auto& canvases = Engine::Canvas::ActiveCanvases();
     DrawWorld(app, canvases);
     DrawInterface(canvases);
+    for (IOverlay* overlay : m_Overlays)
+    {
+        overlay->Draw(m_Renderer);
+        m_Renderer.SetClip(nullptr);
+    }
     m_Renderer.EndFrame();
+}
+
+void SceneRenderer::AddOverlay(IOverlay& overlay)
+{
+    RemoveOverlay(overlay);
+    m_Overlays.push_back(&overlay);
+}
+
+void SceneRenderer::RemoveOverlay(IOverlay& overlay)
+{
+    std::erase(m_Overlays, &overlay);
 }
 
 void SceneRenderer::Background(const Engine::Camera* camera)
@@ -309,7 +318,7 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
 {
     if (sprite.material)
     {
-        const std::string& tex = sprite.material->GetTexture(MAIN_TEX);
+        const std::string& tex = sprite.material->GetTexture(Engine::GameShaderValue::SHADER_MAIN_TEX);
         const SpriteAtlas::Entry* entry = m_Atlas.Find(tex.empty() ? std::string_view(sprite.sprite) : tex);
         if (entry && !entry->blank)
         {
@@ -379,13 +388,13 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
 void SceneRenderer::DrawFill(const Engine::SpriteRenderer& sprite, const SpriteAtlas::Entry* entry)
 {
     const Engine::Material& mat = *sprite.material;
-    Color defColor = mat.GetColor(DEFAULT_COLOR, Color::White());
-    Color mainColor = mat.GetColor(MAIN_COLOR, defColor);
-    Color posValue = mat.GetColor(POS, Color(30.0f, 30.0f, 0.0f, 0.0f));
+    Color defColor = mat.GetColor(Engine::GameShaderValue::SHADER_DEFAULT_COLOR, Color::White());
+    Color mainColor = mat.GetColor(Engine::GameShaderValue::SHADER_COLOR, defColor);
+    Color posValue = mat.GetColor(Engine::GameShaderValue::SHADER_POS, Color(30.0f, 30.0f, 0.0f, 0.0f));
     Vector2 from{posValue.r, posValue.g};
-    float amount = mat.GetFloat(FILL_AMOUNT, 0.0f);
-    bool reverse = mat.GetFloat(REVERSE, 0.0f) > 0.5f;
-    bool blank = mat.GetFloat(BLANK, 0.0f) > 0.5f;
+    float amount = mat.GetFloat(Engine::GameShaderValue::SHADER_FILL_AMOUNT, 0.0f);
+    bool reverse = mat.GetFloat(Engine::GameShaderValue::SHADER_REVERSE, 0.0f) > 0.5f;
+    bool blank = mat.GetFloat(Engine::GameShaderValue::SHADER_BLANK, 0.0f) > 0.5f;
 
     const Engine::Node& node = sprite.GetNode();
     Vector3 pos = node.Position();

@@ -1,5 +1,6 @@
 // Draws one frame of the App: the theme background, every active sprite, pipe fill and particle
-// effect of the loaded scenes through the main camera, then every interface canvas. It only
+// effect of the loaded scenes through the main camera, then every interface canvas, then the
+// overlays in the order they were added. It only
 // reads the drawable state the game components keep (Drawable.h, the ui components).
 //
 // Pipe fill: a sprite with a material is its segment's white texture cut into a grid of small
@@ -13,6 +14,8 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Picture.h"
+#include "platform/Overlay.h"
 #include "platform/Renderer.h"
 #include "platform/SpriteAtlas.h"
 
@@ -48,7 +51,9 @@ struct SceneRendererOptions
 class SceneRenderer
 {
 public:
-    explicit SceneRenderer(IRenderer& renderer, SceneRendererOptions options = {});
+    // Draws the pictures of the catalogue (which must outlive the renderer).
+    SceneRenderer(IRenderer& renderer, const Engine::PictureCatalogue& pictures,
+                  SceneRendererOptions options = {});
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -57,6 +62,9 @@ public:
     void RenderFrame(Engine::App& app);
 
     IRenderer& Renderer() { return m_Renderer; }
+    // Overlays are not owned; one must be removed before it goes away.
+    void AddOverlay(IOverlay& overlay);
+    void RemoveOverlay(IOverlay& overlay);
     // Pipe fills and texts drawn in the last frame.
     int FillsDrawn() const { return m_FillsDrawn; }
     int TextsDrawn() const { return m_TextsDrawn; }
@@ -95,6 +103,7 @@ private:
     SceneRendererOptions m_Options;
     SpriteAtlas m_Atlas;
     std::vector<Item> m_Items;
+    std::vector<IOverlay*> m_Overlays;
     std::vector<Vertex> m_Vertices;
     std::vector<int> m_Indices;
     // The background picture, drawn again when the output size or the camera colour changes.

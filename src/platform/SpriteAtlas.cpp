@@ -92,8 +92,8 @@ TextureId SpriteAtlas::Turned(const Entry& entry, int quarterTurns) const
     {
         return slot;
     }
-    auto it = m_Pictures.find(entry.name);
-    if (it == m_Pictures.end())
+    auto it = m_Drawn.find(entry.name);
+    if (it == m_Drawn.end())
     {
         return 0;
     }
@@ -120,30 +120,32 @@ void SpriteAtlas::Prepare(float worldDensity, float uiDensity)
 {
     if (worldDensity > 0.0f && Moved(m_WorldDensity, worldDensity))
     {
-        Build(ArtSpace::World, worldDensity);
+        Build(Engine::PictureSpace::World, worldDensity);
         m_WorldDensity = worldDensity;
     }
     if (uiDensity > 0.0f && Moved(m_UiDensity, uiDensity))
     {
-        Build(ArtSpace::Ui, uiDensity);
+        Build(Engine::PictureSpace::Ui, uiDensity);
         m_UiDensity = uiDensity;
     }
 }
 
-void SpriteAtlas::Build(ArtSpace space, float density)
+void SpriteAtlas::Build(Engine::PictureSpace space, float density)
 {
     ++m_Builds;
-    for (const std::string& name : Artwork::Names())
+    const bool world = space == Engine::PictureSpace::World;
+    for (const Engine::PictureDescription& picture : m_Pictures.All())
     {
-        if (Artwork::SpaceOf(name) != space)
+        if (picture.space != space)
         {
             continue;
         }
-        SpriteImage art = Artwork::Draw(name, density);
+        const std::string& name = picture.name;
+        SpriteImage art = Artwork::Draw(picture, density);
         Entry& e = m_Entries[name];
         e.trimX = e.trimY = 0.0f;
         e.blank = false;
-        if (space == ArtSpace::World && !art.Sliced() && !art.image.Empty())
+        if (world && !art.Sliced() && !art.image.Empty())
         {
             Trim(art, e);
         }
@@ -157,7 +159,7 @@ void SpriteAtlas::Build(ArtSpace space, float density)
         e.texture = m_Renderer.CreateTexture(art.image);
         e.width = art.image.width;
         e.height = art.image.height;
-        e.world = space == ArtSpace::World;
+        e.world = world;
         e.unitsWide = art.unitsWide;
         e.unitsHigh = art.unitsHigh;
         e.borderLeft = art.borderLeft;
@@ -165,9 +167,9 @@ void SpriteAtlas::Build(ArtSpace space, float density)
         e.borderTop = art.borderTop;
         e.borderBottom = art.borderBottom;
         e.density = art.unitsWide > 0.0f ? static_cast<float>(art.image.width) / art.unitsWide : density;
-        if (space == ArtSpace::World)
+        if (world)
         {
-            m_Pictures[name] = std::move(art.image);
+            m_Drawn[name] = std::move(art.image);
         }
     }
 }

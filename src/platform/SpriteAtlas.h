@@ -1,9 +1,10 @@
-// The procedural artwork as textures of one renderer, drawn at the pixel densities the frame
+// The catalogue's pictures as textures of one renderer, drawn at the pixel densities the frame
 // needs: world sprites at the camera's pixels per world unit, interface sprites at the canvas
 // scale. A space is drawn again when its density moves by more than a few per cent (a resize,
 // a level with another camera size), so textures are never scaled far from their size.
 #pragma once
 
+#include "engine/Picture.h"
 #include "platform/Artwork.h"
 #include "platform/Renderer.h"
 
@@ -46,7 +47,11 @@ public:
         bool Sliced() const { return borderLeft + borderRight + borderTop + borderBottom > 0; }
     };
 
-    explicit SpriteAtlas(IRenderer& renderer) : m_Renderer(renderer) {}
+    // The catalogue must outlive the atlas.
+    SpriteAtlas(IRenderer& renderer, const Engine::PictureCatalogue& pictures)
+        : m_Renderer(renderer), m_Pictures(pictures)
+    {
+    }
     ~SpriteAtlas();
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
@@ -57,7 +62,7 @@ public:
     const Entry* Find(std::string_view name) const;
     // The texture of an entry turned counter-clockwise by quarterTurns (0..3).
     TextureId Turned(const Entry& entry, int quarterTurns) const;
-    // Lets another name stand for one of the artwork's sprites.
+    // Lets another name stand for one of the catalogue's pictures.
     void SetAlias(std::string name, std::string artworkName);
     // Names that were asked for and are not known, each reported once (for a log line).
     const std::vector<std::string>& UnknownNames() const { return m_Unknown; }
@@ -67,11 +72,12 @@ public:
     int Builds() const { return m_Builds; }
 
 private:
-    void Build(ArtSpace space, float density);
+    void Build(Engine::PictureSpace space, float density);
 
     IRenderer& m_Renderer;
-    // The drawn pictures, kept for the turned copies.
-    std::unordered_map<std::string, RgbaImage> m_Pictures;
+    const Engine::PictureCatalogue& m_Pictures;
+    // The drawn world pictures, kept for the turned copies.
+    std::unordered_map<std::string, RgbaImage> m_Drawn;
     std::unordered_map<std::string, Entry> m_Entries;
     std::unordered_map<std::string, std::string> m_Aliases;
     mutable std::vector<std::string> m_Unknown;

@@ -3,6 +3,7 @@
 
 #include "engine/Drawable.h"
 #include "engine/Node.h"
+#include "engine/Spinner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -16,7 +17,6 @@
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
-#include "ui/Spinner.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
 
@@ -221,7 +221,7 @@ ScreenLevelWin* BuildWin(Node& canvas)
     Backdrop(*n, 0.62f);
     Node* rays = Rect(*n, "Rays", {0.5f, 0.5f}, {1500.0f, 1500.0f}, {0.0f, 250.0f});
     AddImage(*rays, "ui_rays", Color(1.0f, 0.9f, 0.55f, 0.55f))->raycastTarget = false;
-    rays->AddComponent<Spinner>()->degreesPerSecond = -10.0f;
+    rays->AddComponent<Engine::Spinner>()->degreesPerSecond = -10.0f;
 
     Node* card = Card(*n, {860.0f, 860.0f}, {0.0f, 40.0f}, InterfaceBuilder::GREEN, "Level Complete!");
     for (int i = 0; i < 3; ++i)

@@ -1,6 +1,6 @@
 // Builds the game's interface tree, as an editor would have laid it out: a canvas with its event
 // system under the UI group, the in-game, win and lose screens with their buttons, the gold panel
-// and the coin flight. Artwork names are the procedural atlas's.
+// and the coin flight. Picture names are those of the game's catalogue (game/GamePictures).
 //
 //   InterfaceParts ui = InterfaceBuilder::Build(*scene.CreateRoot("UI"));
 //   InterfaceBuilder::AddController(*hubNode);   // the UI controller, under the hub

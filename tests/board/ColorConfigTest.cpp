@@ -57,7 +57,7 @@ TEST(ColorConfigFile, ProblemsNameTheFieldAndWhatIsWrong)
         {"{ \"waterBaseColor\": [\"#FF0000\"], \"lineDefaultColour\": 1, " + good + "}", "lineDefaultColour",
          "unknown field"},
         {"{ \"waterBaseColor\": [\"#FF0000\"], " + good, "(file)", "not valid JSON"},
-        {"[1, 2]", "(file)", "expected an object"},
+        {"[1, 2]", "(file)", "must be a JSON object, found array"},
     };
     for (const Case& c : cases)
     {

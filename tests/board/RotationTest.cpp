@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 
 #include "board/InputUtils.h"
+#include "engine/App.h"
 
 namespace Korvel::Testing
 {
@@ -82,14 +83,18 @@ TEST_F(Rotation, TapsAfterTheLastTargetIsLitAreIgnored)
     EXPECT_EQ(group->stepCount, 1);
 }
 
-TEST_F(Rotation, TapCoveredByTheInterfaceDoesNothing)
+TEST_F(Rotation, TapTakenHigherInTheInputChainDoesNothing)
 {
     MakeSettledBoard(OPEN);
-    Engine::Input::SetUiHitTest([](Engine::Vector2) { return true; });
+    struct Cover final : Engine::IInputHandler
+    {
+        bool OnPointer(const Engine::PointerEvent&) override { return true; }
+    } cover;
+    Engine::App::Current()->Inputs().Add(cover, Engine::InputOrder::Canvas);
     Tap(1, 2);
     EXPECT_FALSE(Cell(1, 2)->IsRotating());
     EXPECT_EQ(group->stepCount, 0);
-    Engine::Input::SetUiHitTest(nullptr);
+    Engine::App::Current()->Inputs().Remove(cover);
     Tap(1, 2);
     EXPECT_TRUE(Cell(1, 2)->IsRotating());
 }
@@ -115,25 +120,23 @@ TEST_F(Rotation, ResetFinishesARunningTurn)
     EXPECT_FALSE(cell->RotationTween().IsActive());
 }
 
-TEST(PointerDown, CountsOnlyOneFreshTouchOffTheInterface)
+TEST(PointerDown, CountsOnlyOneFreshTouch)
 {
     using Engine::TouchPhase;
     struct Case
     {
         int touches;
         TouchPhase phase;
-        bool overUi;
         bool counts;
     };
     const Case cases[] = {
-        {1, TouchPhase::Began, false, true},       {2, TouchPhase::Began, false, false},
-        {0, TouchPhase::Began, false, false},      {1, TouchPhase::Moved, false, false},
-        {1, TouchPhase::Stationary, false, false}, {1, TouchPhase::Began, true, false},
+        {1, TouchPhase::Began, true},  {2, TouchPhase::Began, false},      {0, TouchPhase::Began, false},
+        {1, TouchPhase::Moved, false}, {1, TouchPhase::Stationary, false},
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(InputUtils::PointerDown(c.touches, c.phase, c.overUi), c.counts)
-            << c.touches << " touches, phase " << static_cast<int>(c.phase) << ", over UI " << c.overUi;
+        EXPECT_EQ(InputUtils::PointerDown(c.touches, c.phase), c.counts)
+            << c.touches << " touches, phase " << static_cast<int>(c.phase);
     }
 }
 

@@ -223,6 +223,30 @@ TEST_F(EngineTest, RoutinesEndWithTheirNodeAndCannotStartOnInactiveOnes)
     EXPECT_EQ(s->steps.size(), 1u);
 }
 
+TEST_F(EngineTest, InvokeCallsOnceAfterItsDelay)
+{
+    auto scene = std::make_unique<Scene>("Main");
+    auto* s = scene->CreateRoot("Root")->AddComponent<Stepper>();
+    m_App->LoadScene(std::move(scene));
+    int scaled = 0;
+    int real = 0;
+    s->Invoke(0.5f, [&] { ++scaled; });
+    m_App->StepFrames(4, 0.1);
+    EXPECT_EQ(scaled, 0);
+    m_App->StepFrames(2, 0.1); // the first frame after 0.5 s have passed
+    EXPECT_EQ(scaled, 1);
+    m_App->StepFrames(10, 0.1);
+    EXPECT_EQ(scaled, 1) << "once";
+
+    Time::SetTimeScale(0.0f);
+    s->Invoke(0.3f, [&] { ++scaled; });
+    s->Invoke(
+        0.3f, [&] { ++real; }, true);
+    m_App->StepFrames(5, 0.1);
+    EXPECT_EQ(scaled, 1) << "scaled time is stopped";
+    EXPECT_EQ(real, 1) << "real time goes on";
+}
+
 TEST_F(EngineTest, InvokeRepeatingRunsUntilStopped)
 {
     auto scene = std::make_unique<Scene>("Main");

@@ -61,8 +61,8 @@ TEST(GameConfigLoader, ProblemsNameFileAndField)
         const char* problem;
     };
     const Case cases[] = {
-        {"{ \"levelDataNormal\": ", "(json)", "not valid JSON"},
-        {"[]", "(json)", "must be an object"},
+        {"{ \"levelDataNormal\": ", "(file)", "not valid JSON"},
+        {"[]", "(file)", "must be a JSON object"},
         {replaced("\"levelDataNormal\"", "\"levelDataNormalX\""), "levelDataNormal", "missing"},
         {replaced("\"levels/levelDataMixColor.txt\"", "12"), "levelDataMixColor", "non-empty string"},
         {replaced("\"prewarm\": 40 }", "\"prewarm\": -1 }"), "templates.straightObj.prewarm", "whole number"},

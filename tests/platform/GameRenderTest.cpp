@@ -10,6 +10,7 @@
 #include "common/TempFolder.h"
 #include "engine/App.h"
 #include "engine/Camera.h"
+#include "game/GamePictures.h"
 #include "game/GameScene.h"
 #include "platform/Artwork.h"
 #include "platform/Platform.h"
@@ -90,7 +91,7 @@ TEST_F(GameRenderTest, LevelOneShowsTheBackgroundAndTheLitFlowAlongTheSolvedPath
     ASSERT_NE(confetti, nullptr);
     confetti->GetNode().SetActive(false);
     Platform::OffscreenTarget target(W, H);
-    Platform::SceneRenderer renderer(target.Renderer());
+    Platform::SceneRenderer renderer(target.Renderer(), GamePictures::Catalogue());
     renderer.RenderFrame(*app);
     if (m_Keep)
     {

@@ -1,6 +1,7 @@
 // The rasterizer and the procedural artwork: coverage at the edges of every shape, blending,
 // and every named sprite drawn at its size.
 #include "platform/Raster.h"
+#include "game/GamePictures.h"
 #include "platform/Artwork.h"
 
 #include <gtest/gtest.h>
@@ -140,13 +141,22 @@ TEST(RasterTest, GradientsRunBetweenTheirPoints)
     EXPECT_FLOAT_EQ(p.At({3.0f, 20.0f}).r, 1.0f);
 }
 
-TEST(ArtworkTest, EverySpriteDrawsAtItsSizeWithVisiblePixels)
+const Engine::PictureDescription& Picture(std::string_view name)
 {
-    ASSERT_GT(Artwork::Names().size(), 30u);
-    for (const std::string& name : Artwork::Names())
+    const Engine::PictureDescription* picture = GamePictures::Catalogue().Find(name);
+    EXPECT_NE(picture, nullptr) << name;
+    return *picture;
+}
+
+TEST(ArtworkTest, EveryPictureDrawsAtItsSizeWithVisiblePixels)
+{
+    const auto& pictures = GamePictures::Catalogue().All();
+    ASSERT_GT(pictures.size(), 30u);
+    for (const Engine::PictureDescription& picture : pictures)
     {
-        float density = Artwork::SpaceOf(name) == ArtSpace::World ? 64.0f : 0.5f;
-        SpriteImage s = Artwork::Draw(name, density);
+        const std::string& name = picture.name;
+        float density = picture.space == Engine::PictureSpace::World ? 64.0f : 0.5f;
+        SpriteImage s = Artwork::Draw(picture, density);
         ASSERT_FALSE(s.image.Empty()) << name;
         EXPECT_NEAR(s.image.width, s.unitsWide * density, 1.0f) << name;
         EXPECT_NEAR(s.image.height, s.unitsHigh * density, 1.0f) << name;
@@ -172,22 +182,35 @@ TEST(ArtworkTest, EverySpriteDrawsAtItsSizeWithVisiblePixels)
             EXPECT_LT(s.borderTop + s.borderBottom, s.image.height) << name;
         }
     }
-    EXPECT_TRUE(Artwork::Draw("no such sprite", 64.0f).image.Empty());
-    EXPECT_TRUE(Artwork::Draw("tile_border", 0.0f).image.Empty());
+    EXPECT_EQ(GamePictures::Catalogue().Find("no such sprite"), nullptr);
+    EXPECT_TRUE(Artwork::Draw(Picture("tile_border"), 0.0f).image.Empty());
 }
 
 TEST(ArtworkTest, PipesReachTheCellEdgesOfTheirOutlets)
 {
     // A straight runs left to right through the middle row; a curve joins left and bottom.
-    SpriteImage straight = Artwork::Draw("line_straight", 64.0f);
+    SpriteImage straight = Artwork::Draw(Picture("line_straight"), 64.0f);
     EXPECT_EQ(AlphaAt(straight.image, 0, 32), 255);
     EXPECT_EQ(AlphaAt(straight.image, 63, 32), 255);
     EXPECT_EQ(AlphaAt(straight.image, 32, 2), 0);
-    SpriteImage curve = Artwork::Draw("line_curve", 64.0f);
+    SpriteImage curve = Artwork::Draw(Picture("line_curve"), 64.0f);
     EXPECT_EQ(AlphaAt(curve.image, 0, 32), 255);
     EXPECT_EQ(AlphaAt(curve.image, 32, 63), 255);
     EXPECT_EQ(AlphaAt(curve.image, 63, 32), 0);
     EXPECT_EQ(AlphaAt(curve.image, 32, 0), 0);
+}
+
+TEST(ArtworkTest, ASkinReplacesThePictureOfItsName)
+{
+    Engine::PictureCatalogue pictures = GamePictures::Catalogue();
+    Engine::PictureDescription skin;
+    skin.name = "bulb";
+    skin.Flood(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    pictures.Add(skin);
+    EXPECT_EQ(pictures.All().size(), GamePictures::Catalogue().All().size());
+    SpriteImage drawn = Artwork::Draw(*pictures.Find("bulb"), 16.0f);
+    EXPECT_EQ(drawn.image.width, 16);
+    EXPECT_EQ(drawn.image.Pixel(3, 3), Color(1.0f, 0.0f, 0.0f, 1.0f));
 }
 
 } // namespace

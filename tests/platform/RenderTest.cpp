@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GamePictures.h"
 #include "platform/NullRenderer.h"
 #include "platform/Platform.h"
 #include "platform/SceneRenderer.h"
@@ -132,7 +133,7 @@ TEST_F(RenderTest, SpritesAndFillsLandWhereTheCameraPutsThem)
     ASSERT_TRUE(target.Valid());
     SceneRendererOptions options;
     options.themeBackground = false;
-    SceneRenderer scene(target.Renderer(), options);
+    SceneRenderer scene(target.Renderer(), GamePictures::Catalogue(), options);
     scene.RenderFrame(*m_App);
     auto at = [&](Vector2 world)
     {
@@ -175,7 +176,7 @@ TEST_F(RenderTest, InterfaceImagesAndTextFollowTheCanvas)
     OffscreenTarget target(W, H);
     SceneRendererOptions options;
     options.themeBackground = false;
-    SceneRenderer scene(target.Renderer(), options);
+    SceneRenderer scene(target.Renderer(), GamePictures::Catalogue(), options);
     scene.RenderFrame(*m_App);
     // The bar spans x 125..325 at y 700 (from the top); only its left half is filled.
     EXPECT_TRUE(ColorNear(target.Pixel(150, 700), Color(0.0f, 1.0f, 0.0f, 1.0f), PIXEL_TOLERANCE));
@@ -183,17 +184,53 @@ TEST_F(RenderTest, InterfaceImagesAndTextFollowTheCanvas)
     EXPECT_EQ(scene.TextsDrawn(), 1);
 
     NullRenderer null(W, H);
-    SceneRenderer headless(null);
+    SceneRenderer headless(null, GamePictures::Catalogue());
     headless.RenderFrame(*m_App);
     ASSERT_EQ(null.Texts().size(), 1u);
     EXPECT_EQ(null.Texts()[0], "Level 1");
     EXPECT_GT(null.LiveTextures(), 20);
 }
 
+TEST_F(RenderTest, OverlaysDrawLastOverTheInterface)
+{
+    Node* canvasNode = m_Scene->CreateRoot("Canvas");
+    canvasNode->AddComponent<Engine::Canvas>()->referenceResolution = {450.0f, 800.0f};
+    Node* panel = canvasNode->CreateChild("Panel");
+    panel->AddComponent<Engine::RectTransform>()->SetStretch(0.0f, 0.0f, 0.0f, 0.0f);
+    panel->AddComponent<Engine::Image>()->sprite = "ui_solid";
+    Load();
+    // Covers the left half of the output in red, over the full-screen white panel.
+    struct Curtain final : IOverlay
+    {
+        int draws = 0;
+        void Draw(IRenderer& renderer) override
+        {
+            ++draws;
+            Quad quad;
+            quad.centre = {W * 0.25f, H * 0.5f};
+            quad.size = {W * 0.5f, static_cast<float>(H)};
+            quad.color = Color(1.0f, 0.0f, 0.0f, 1.0f);
+            renderer.DrawQuad(0, quad);
+        }
+    } curtain;
+    OffscreenTarget target(W, H);
+    SceneRenderer scene(target.Renderer(), GamePictures::Catalogue());
+    scene.AddOverlay(curtain);
+    scene.AddOverlay(curtain); // once only
+    scene.RenderFrame(*m_App);
+    EXPECT_EQ(curtain.draws, 1);
+    EXPECT_TRUE(ColorNear(target.Pixel(100, 400), Color(1.0f, 0.0f, 0.0f, 1.0f), PIXEL_TOLERANCE));
+    EXPECT_TRUE(ColorNear(target.Pixel(350, 400), Color::White(), PIXEL_TOLERANCE));
+    scene.RemoveOverlay(curtain);
+    scene.RenderFrame(*m_App);
+    EXPECT_EQ(curtain.draws, 1);
+    EXPECT_TRUE(ColorNear(target.Pixel(100, 400), Color::White(), PIXEL_TOLERANCE));
+}
+
 TEST_F(RenderTest, AtlasIsRedrawnOnlyWhenTheDensityMovesFar)
 {
     NullRenderer null;
-    SpriteAtlas atlas(null);
+    SpriteAtlas atlas(null, GamePictures::Catalogue());
     atlas.Prepare(80.0f, 0.4f);
     int builds = atlas.Builds();
     int textures = null.LiveTextures();

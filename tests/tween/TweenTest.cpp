@@ -261,7 +261,7 @@ TEST_F(TweenTest, GenericTweensAndRelativeAndFrom)
     EXPECT_EQ(problems.size(), 1u) << "a Vector3 for a float tween is refused";
 }
 
-TEST_F(TweenTest, DelaySnappingAndDelayedCall)
+TEST_F(TweenTest, DelayAndSnapping)
 {
     int starts = 0;
     Tween::LocalMoveX(node, 10.0f, 1.0f)
@@ -274,13 +274,6 @@ TEST_F(TweenTest, DelaySnappingAndDelayedCall)
     EXPECT_EQ(starts, 1);
     Run(0.25 + FRAME);
     EXPECT_EQ(node->LocalPosition().x, 3.0f) << "2.65 snaps to 3";
-
-    int calls = 0;
-    Tween::DelayedCall(0.5f, [&] { ++calls; });
-    Run(0.5 - FRAME);
-    EXPECT_EQ(calls, 0);
-    app->Step(FRAME);
-    EXPECT_EQ(calls, 1);
 }
 
 // ---- Loops ------------------------------------------------------------------------------------
@@ -570,12 +563,12 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweensDuringTheUpdate)
                 self.Kill(); // itself
             }
         });
-    Tween::DelayedCall(0.25f,
-                       [&]
-                       {
-                           chained = Tween::LocalMoveY(node, 1.0f, 0.25f);
-                           Tween::KillById("none");
-                       });
+    Tween::NewSequence().AppendInterval(0.25f).AppendCallback(
+        [&]
+        {
+            chained = Tween::LocalMoveY(node, 1.0f, 0.25f);
+            Tween::KillById("none");
+        });
     Run(0.25);
     EXPECT_EQ(updates, 2);
     EXPECT_FALSE(self.IsActive());
@@ -589,7 +582,7 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweensDuringTheUpdate)
     // Completing or killing everything from inside a callback.
     int completes = 0;
     Tween::LocalMoveX(node, 5.0f, 0.5f).OnComplete([&] { ++completes; });
-    Tween::DelayedCall(0.1f, [&] { Tween::KillAll(true); });
+    Tween::NewSequence().AppendInterval(0.1f).AppendCallback([&] { Tween::KillAll(true); });
     Tween c = Tween::LocalMoveY(node, 7.0f, 2.0f).OnUpdate([&] { c.Complete(); });
     Run(0.125);
     EXPECT_EQ(completes, 1);

@@ -2,6 +2,8 @@
 // sizes and aspect fitting, and the tween shortcuts.
 #include "UiFixture.h"
 
+#include "engine/Camera.h"
+#include "engine/TapArea.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTween.h"
@@ -159,20 +161,74 @@ TEST_F(UiLayerTest, ClicksNeedPressAndReleaseOverTheSameInteractableButton)
     rightButton->interactable = false;
     Tap(r);
     EXPECT_EQ(rightClicks, 0);
-    EXPECT_TRUE(Engine::Input::IsPointerOverUi(r));
+    EXPECT_TRUE(Engine::EventSystem::IsOverUi(r));
     rightButton->interactable = true;
     right->AddComponent<Engine::CanvasGroup>()->interactable = false;
     Tap(r);
     EXPECT_EQ(rightClicks, 0);
     // A group that does not block hits lets the press through to nothing.
     right->GetComponent<Engine::CanvasGroup>()->blocksRaycasts = false;
-    EXPECT_FALSE(Engine::Input::IsPointerOverUi(r));
-    EXPECT_FALSE(Engine::Input::IsPointerOverUi({540.0f, 1500.0f}));
+    EXPECT_FALSE(Engine::EventSystem::IsOverUi(r));
+    EXPECT_FALSE(Engine::EventSystem::IsOverUi({540.0f, 1500.0f}));
     // An inactive button neither hits nor clicks.
     left->SetActive(false);
     Tap(l);
     EXPECT_EQ(leftClicks, 1);
-    EXPECT_FALSE(Engine::Input::IsPointerOverUi(l));
+    EXPECT_FALSE(Engine::EventSystem::IsOverUi(l));
+}
+
+TEST_F(UiLayerTest, APressGoesToOverlaysThenTheInterfaceThenTheWorld)
+{
+    Node* root = MakeCanvas();
+    Node* box = Box(*root, {0.5f, 0.5f}, {200.0f, 200.0f});
+    box->AddComponent<Image>();
+    int clicks = 0;
+    box->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    // The world behind: a camera (one unit = 192 pixels here) and a cell under the button and
+    // one beside it.
+    Node* cameraNode = m_Scene->CreateRoot("Camera");
+    cameraNode->SetTag(Engine::Camera::MAIN_TAG);
+    cameraNode->AddComponent<Engine::Camera>();
+    std::vector<std::string> cells;
+    for (auto [name, x] : {std::pair{"under", 0.0f}, std::pair{"beside", 2.0f}})
+    {
+        Node* cell = m_Scene->CreateRoot(name);
+        cell->SetLocalPosition({x, 0.0f, 0.0f});
+        cell->AddComponent<Engine::TapArea>()->onPress = [&cells, n = std::string(name)]
+        {
+            cells.push_back(n);
+        };
+    }
+    Load();
+    const Vector2 overButton{540.0f, 960.0f}, beside{540.0f + 384.0f, 960.0f};
+
+    Tap(overButton);
+    EXPECT_EQ(clicks, 1);
+    Tap(beside);
+    EXPECT_EQ(cells, std::vector<std::string>{"beside"}) << "the cell under the button never saw a press";
+
+    struct Overlay final : Engine::IInputHandler
+    {
+        bool consumes = true;
+        int seen = 0;
+        bool OnPointer(const Engine::PointerEvent&) override
+        {
+            ++seen;
+            return consumes;
+        }
+    } overlay;
+    m_App->Inputs().Add(overlay, Engine::InputOrder::Overlay);
+    Tap(overButton);
+    Tap(beside);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(cells.size(), 1u) << "a consuming overlay blocks the interface and the world";
+    EXPECT_EQ(overlay.seen, 4);
+    overlay.consumes = false;
+    Tap(overButton);
+    Tap(beside);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(cells, (std::vector<std::string>{"beside", "beside"})) << "a declining overlay lets it through";
+    m_App->Inputs().Remove(overlay);
 }
 
 TEST_F(UiLayerTest, TopMostGraphicTakesThePressAndGroupsMultiplyOpacity)

@@ -1,6 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/Input.h"
+#include "engine/App.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -53,17 +53,23 @@ Graphic* HitNode(const Node& node, const UiRect& parentRect, const Affine2& pare
 
 void EventSystem::OnEnable()
 {
-    s_Current = this;
-    Input::SetUiHitTest(&EventSystem::IsOverUi);
+    if (App* app = App::Current())
+    {
+        app->Inputs().Add(*this, InputOrder::Canvas);
+    }
 }
 
 void EventSystem::OnDisable()
 {
-    if (s_Current.Get() == this)
+    if (App* app = App::Current())
     {
-        s_Current.Reset();
-        Input::SetUiHitTest(nullptr);
+        app->Inputs().Remove(*this);
     }
+    ReleasePressed();
+}
+
+void EventSystem::ReleasePressed()
+{
     if (Button* b = m_Pressed.Get())
     {
         b->m_Pressed = false;
@@ -107,35 +113,35 @@ Button* EventSystem::ButtonOf(Graphic* graphic)
     return nullptr;
 }
 
-void EventSystem::Update()
+bool EventSystem::OnPointer(const PointerEvent& event)
 {
-    Vector2 pos = Input::MousePosition();
-    if (Input::GetMouseButtonDown())
+    switch (event.phase)
     {
-        if (Button* old = m_Pressed.Get())
+    case PointerPhase::Press:
+    {
+        ReleasePressed();
+        Graphic* hit = Raycast(event.screen);
+        if (Button* b = ButtonOf(hit))
         {
-            old->m_Pressed = false;
-        }
-        Button* b = ButtonOf(Raycast(pos));
-        m_Pressed = b;
-        if (b)
-        {
+            m_Pressed = b;
             b->m_Pressed = true;
         }
+        return hit != nullptr;
     }
-    if (Input::GetMouseButtonUp())
+    case PointerPhase::Drag:
+        return m_Pressed.Get() || IsOverUi(event.screen);
+    case PointerPhase::Release:
     {
         Button* b = m_Pressed.Get();
-        m_Pressed.Reset();
-        if (b)
+        ReleasePressed();
+        if (b && ButtonOf(Raycast(event.screen)) == b)
         {
-            b->m_Pressed = false;
-            if (ButtonOf(Raycast(pos)) == b)
-            {
-                b->Click();
-            }
+            b->Click();
         }
+        return b != nullptr || IsOverUi(event.screen);
     }
+    }
+    return false;
 }
 
 } // namespace Korvel::Engine

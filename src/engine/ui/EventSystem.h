@@ -1,10 +1,10 @@
-// Routes the engine's single tracked touch to the interface: the top-most graphic under a press
-// takes it, the first button at or above that graphic is pressed, and releasing over the same
-// button clicks it. It also answers the engine's "is the pointer over the interface" question
-// (Input::SetUiHitTest) while it is enabled.
+// The interface's place in the App's input chain (after overlays, before the world): a press on
+// any raycast-target graphic is consumed, so nothing in the world below sees it; the first button
+// at or above the top-most graphic is pressed, and releasing over the same button clicks it.
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/InputChain.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -14,12 +14,12 @@ namespace Korvel::Engine
 class Button;
 class Graphic;
 
-class EventSystem : public Component
+class EventSystem : public Component, public IInputHandler
 {
 public:
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    bool OnPointer(const PointerEvent& event) override;
 
     // The top-most raycast-target graphic under a screen point (origin bottom-left), over
     // every active canvas; null when none.
@@ -29,7 +29,8 @@ public:
     static Button* ButtonOf(Graphic* graphic);
 
 private:
-    static inline Ref<EventSystem> s_Current;
+    void ReleasePressed();
+
     Ref<Button> m_Pressed;
 };
 

@@ -1,9 +1,10 @@
-// The parameter names of the line material, read by the pipe fill shader.
+// The parameter names of the line material: written by the game's line and mask components, read
+// by the renderer's pipe fill.
 #pragma once
 
 #include <string_view>
 
-namespace Korvel
+namespace Korvel::Engine
 {
 
 struct GameShaderValue
@@ -18,4 +19,4 @@ struct GameShaderValue
     static constexpr std::string_view SHADER_COLOR = "_MainColor";
 };
 
-} // namespace Korvel
+} // namespace Korvel::Engine

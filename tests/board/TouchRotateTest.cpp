@@ -1,5 +1,4 @@
-// The decorative spinners and the tap counter.
-#include "board/AutoRotate.h"
+// The tap counter that cycles the backgrounds.
 #include "board/TouchRotate.h"
 #include "engine/App.h"
 #include "engine/Input.h"
@@ -17,7 +16,7 @@ namespace Korvel
 namespace
 {
 
-class Spinners : public ::testing::Test
+class TapCounter : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -26,7 +25,7 @@ protected:
         Engine::Input::Reset();
         Engine::Time::SetTimeScale(1.0f);
         app = std::make_unique<Engine::App>(&clock);
-        scene = app->LoadScene(std::make_unique<Engine::Scene>("Spinners"));
+        scene = app->LoadScene(std::make_unique<Engine::Scene>("TapCounter"));
     }
     void TearDown() override
     {
@@ -48,39 +47,7 @@ protected:
     Engine::Scene* scene = nullptr;
 };
 
-TEST_F(Spinners, FrameworkSpinnerTurnsByScaledTime)
-{
-    Engine::Node* node = scene->CreateRoot("Spin");
-    auto* spin = node->AddComponent<AutoRotate>();
-    spin->rotateVector = {0.0f, 0.0f, 90.0f};
-    Frames(1, 0.25); // the first frame only starts it
-    float start = node->LocalRotation();
-    Frames(4, 0.25);
-    EXPECT_NEAR(node->LocalRotation() - start, 90.0f, 1e-3);
-    Engine::Time::SetTimeScale(0.0f);
-    Frames(4, 0.25);
-    EXPECT_NEAR(node->LocalRotation() - start, 90.0f, 1e-3);
-}
-
-TEST_F(Spinners, GameSpinnerTurnsClockwiseInRealTimeSteps)
-{
-    Engine::Node* node = scene->CreateRoot("Spin");
-    auto* spin = node->AddComponent<Board::AutoRotate>();
-    Frames(1, 0.025);
-    EXPECT_EQ(spin->Direction.z, -1.0f);
-    float start = node->LocalRotation();
-    Engine::Time::SetTimeScale(0.0f); // real time: goes on while the game is paused
-    Frames(40, 0.025);                // one 0.02 s step per frame
-    EXPECT_NEAR(node->LocalRotation() - start, -40 * 2.0f, 1e-3);
-    // Switching the node off and on restarts one spin, not a second one.
-    node->SetActive(false);
-    node->SetActive(true);
-    float again = node->LocalRotation();
-    Frames(10, 0.025);
-    EXPECT_NEAR(node->LocalRotation() - again, -10 * 2.0f, 2.0f + 1e-3);
-}
-
-TEST_F(Spinners, TapCounterCyclesBackgrounds)
+TEST_F(TapCounter, CyclesBackgrounds)
 {
     Engine::Node* root = scene->CreateRoot("Backgrounds");
     auto* counter = root->AddComponent<TouchRotate>();
