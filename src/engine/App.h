@@ -23,6 +23,7 @@ namespace Korvel::Engine
 {
 
 class App;
+class HttpClient;
 
 // Something the App advances once per frame after Update (the tween engine is one).
 class IFrameSystem
@@ -73,6 +74,8 @@ public:
     void AddFrameSystem(IFrameSystem* system);
     void RemoveFrameSystem(IFrameSystem* system);
     MainThreadDispatcher& Dispatcher() { return m_Dispatcher; }
+    // The program's one HTTP client, made on first use; its results arrive through Dispatcher().
+    HttpClient& Http();
     IClock& Clock() { return *m_Clock; }
 
     // Searches over the loaded scenes, depth first in child order.
@@ -139,6 +142,8 @@ private:
     std::vector<std::function<void()>> m_EndOfFrame;
     std::vector<IFrameSystem*> m_Systems;
     MainThreadDispatcher m_Dispatcher;
+    // After the dispatcher, so it goes first: its worker still posts until it is joined.
+    std::unique_ptr<HttpClient> m_Http;
 
     friend class Node;
 };
