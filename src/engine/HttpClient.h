@@ -93,6 +93,7 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+    // The limits of requests sent from now on, unless a request's options override them.
     const HttpLimits& Limits() const { return m_Limits; }
     void SetLimits(const HttpLimits& limits) { m_Limits = limits; }
 
@@ -103,6 +104,7 @@ public:
     // The body is sent as it is, as application/json.
     HttpRequestId PostJson(std::string url, std::string json, Callback callback,
                            HttpRequestOptions options = {});
+    // Any request; the callback runs once, from a later Pump of the dispatcher.
     HttpRequestId Send(HttpMethod method, std::string url, std::string body, Callback callback,
                        HttpRequestOptions options);
 
@@ -119,8 +121,11 @@ private:
     struct Transfer;
     using CallbackMap = std::unordered_map<HttpRequestId, Callback>;
 
+    // The worker's loop: adopts new requests, drops cancelled ones, moves every transfer on.
     void Run();
+    // Worker side: posts a result; on the main thread it logs a failure and calls the callback.
     void Deliver(HttpRequestId id, HttpResponse response, const std::string& what);
+    // Worker side: turns a finished transfer (with its libcurl result code) into a result.
     void Finish(Transfer& transfer, int code);
 
     MainThreadDispatcher& m_Dispatcher;
