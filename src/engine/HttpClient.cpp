@@ -192,8 +192,6 @@ HttpClient::~HttpClient()
     curl_multi_wakeup(m_Multi);
     m_Worker.join();
     curl_multi_cleanup(m_Multi);
-    // Results already posted find no callbacks and do nothing.
-    m_Callbacks.reset();
 }
 
 HttpRequestId HttpClient::Get(std::string url, Callback callback, HttpRequestOptions options)

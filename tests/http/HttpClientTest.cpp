@@ -147,16 +147,17 @@ protected:
         return "http://127.0.0.1:" + std::to_string(m_Port) + path;
     }
 
-    // Pumps the dispatcher until the slot is filled, for at most a few seconds.
-    void PumpUntil(const std::optional<HttpResponse>& slot)
+    // Pumps the dispatcher until the slot is filled, for at most a few seconds; true when filled.
+    bool PumpUntil(const std::optional<HttpResponse>& slot) { return PumpUntil(slot, m_Dispatcher); }
+    static bool PumpUntil(const std::optional<HttpResponse>& slot, MainThreadDispatcher& dispatcher)
     {
         const auto deadline = SteadyTime::now() + 5s;
         while (!slot && SteadyTime::now() < deadline)
         {
-            m_Dispatcher.WaitForWork(50ms);
-            m_Dispatcher.Pump();
+            dispatcher.WaitForWork(50ms);
+            dispatcher.Pump();
         }
-        ASSERT_TRUE(slot.has_value()) << "no result arrived";
+        return slot.has_value();
     }
 
     // A callback that keeps the result and checks it runs on the pumping thread.
@@ -184,7 +185,7 @@ TEST_F(HttpClientTest, GetDeliversStatusBodyAndHeadersWithExtraRequestHeaders)
     std::optional<HttpResponse> result;
     client.Get(Url("/hello"), Into(result), {.headers = {{"X-Token", "t0k"}}});
     EXPECT_EQ(client.InFlight(), 1u);
-    PumpUntil(result);
+    ASSERT_TRUE(PumpUntil(result)) << "no result arrived";
     EXPECT_TRUE(result->Ok());
     EXPECT_EQ(result->error, HttpError::None);
     EXPECT_EQ(result->status, 200);
@@ -200,7 +201,7 @@ TEST_F(HttpClientTest, FormFieldsArriveEscapedAndJsonArrivesAsItIs)
     HttpClient client(m_Dispatcher);
     std::optional<HttpResponse> form;
     client.PostForm(Url("/echo"), {{"name", "a b&c=d"}, {"\xC3\xBC", "100%"}}, Into(form));
-    PumpUntil(form);
+    ASSERT_TRUE(PumpUntil(form)) << "no result arrived";
     EXPECT_EQ(form->status, 200);
     EXPECT_EQ(form->body, "name=a%20b%26c%3Dd&%C3%BC=100%25");
     EXPECT_EQ(*form->Header("X-Name"), "a b&c=d");
@@ -209,7 +210,7 @@ TEST_F(HttpClientTest, FormFieldsArriveEscapedAndJsonArrivesAsItIs)
     std::optional<HttpResponse> json;
     const std::string text = R"({"name":"a b","n":[1,2]})";
     client.PostJson(Url("/echo"), text, Into(json));
-    PumpUntil(json);
+    ASSERT_TRUE(PumpUntil(json)) << "no result arrived";
     EXPECT_EQ(json->status, 200);
     EXPECT_EQ(json->body, text);
     EXPECT_EQ(*json->Header("X-Content-Type"), "application/json");
@@ -221,7 +222,7 @@ TEST_F(HttpClientTest, AnErrorStatusIsDeliveredAndLoggedWithoutBodyOrQuery)
     HttpClient client(m_Dispatcher);
     std::optional<HttpResponse> result;
     client.Get(Url("/fail?key=hidden-key"), Into(result));
-    PumpUntil(result);
+    ASSERT_TRUE(PumpUntil(result)) << "no result arrived";
     EXPECT_EQ(result->error, HttpError::None);
     EXPECT_EQ(result->status, 500);
     EXPECT_EQ(result->body, "boom secret-body");
@@ -257,7 +258,7 @@ TEST_F(HttpClientTest, TransportFailuresArriveAsErrorKindsWithAMessage)
         Testing::LogCapture log(LogType::Warning);
         std::optional<HttpResponse> result;
         client.Get(c.url, Into(result), c.options);
-        PumpUntil(result);
+        ASSERT_TRUE(PumpUntil(result)) << "no result arrived";
         EXPECT_EQ(result->error, c.error) << HttpErrorName(result->error) << ": " << result->message;
         EXPECT_FALSE(result->message.empty());
         EXPECT_TRUE(result->body.empty());
@@ -275,7 +276,7 @@ TEST_F(HttpClientTest, CancelCallsBackOnceWithCancelledAndDropsTheRealResult)
     const HttpRequestId holdId = client.Get(Url("/hold"), Into(held));
     ASSERT_TRUE(m_Arrived.Wait(5s));
     client.Cancel(holdId);
-    PumpUntil(held);
+    ASSERT_TRUE(PumpUntil(held)) << "no result arrived";
     EXPECT_EQ(held->error, HttpError::Cancelled);
 
     // Cancelled after its answer was posted but before it was pumped.
@@ -321,14 +322,8 @@ TEST_F(HttpClientTest, TheAppOwnsOneClientThatAnswersThroughItsDispatcher)
     EXPECT_EQ(http.Limits().maxResponseBytes, 1u << 20);
 
     std::optional<HttpResponse> result;
-    http.Get(Url("/hello"), [&result](const HttpResponse& response) { result = response; });
-    const auto deadline = SteadyTime::now() + 5s;
-    while (!result && SteadyTime::now() < deadline)
-    {
-        app.Dispatcher().WaitForWork(50ms);
-        app.Dispatcher().Pump();
-    }
-    ASSERT_TRUE(result.has_value());
+    http.Get(Url("/hello"), Into(result));
+    ASSERT_TRUE(PumpUntil(result, app.Dispatcher())) << "no result arrived";
     EXPECT_EQ(result->body, "hello ");
 }
 
