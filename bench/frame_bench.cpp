@@ -7,6 +7,10 @@
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 
+#include <memory>
+#include <string_view>
+#include <vector>
+
 namespace Korvel
 {
 namespace
@@ -75,6 +79,51 @@ void BM_RaiseEvent15(benchmark::State& state)
                              [&] { EventController::RaiseEvent(EventList::GamePlay::SHOP_ADD_GOLD, param); });
 }
 BENCHMARK(BM_RaiseEvent15);
+
+// The floor for BM_RaiseEvent15: the least work the same delivery needs, written plainly.
+// Fifteen listeners behind a virtual call, each comparing the event name.
+class FloorListener
+{
+public:
+    virtual ~FloorListener() = default;
+    virtual void OnEvent(std::string_view gameEvent, const EventParam& param) = 0;
+};
+
+class FloorCounter : public FloorListener
+{
+public:
+    int handled = 0;
+    // The hub's listeners live in other translation units, so the floor's calls are real calls too.
+    [[gnu::noipa]] void OnEvent(std::string_view gameEvent, const EventParam&) override
+    {
+        if (gameEvent == EventList::GamePlay::LEVEL_WIN)
+        {
+            ++handled;
+        }
+    }
+};
+
+void BM_RaiseEvent15Floor(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<FloorListener>> listeners;
+    for (int i = 0; i < CONTROLLER_COUNT; ++i)
+    {
+        listeners.push_back(std::make_unique<FloorCounter>());
+    }
+    const EventParam param;
+    Bench::MeasureWithAllocs(state,
+                             [&]
+                             {
+                                 for (auto& listener : listeners)
+                                 {
+                                     // Hides the listener's type, so the call stays virtual.
+                                     FloorListener* target = listener.get();
+                                     benchmark::DoNotOptimize(target);
+                                     target->OnEvent(EventList::GamePlay::SHOP_ADD_GOLD, param);
+                                 }
+                             });
+}
+BENCHMARK(BM_RaiseEvent15Floor);
 
 // A whole stepped engine frame around the hub, for context.
 void BM_AppFrameHub15(benchmark::State& state)

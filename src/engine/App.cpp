@@ -1,6 +1,7 @@
 #include "engine/App.h"
 
 #include "engine/Camera.h"
+#include "engine/HttpClient.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/TapArea.h"
@@ -31,8 +32,19 @@ App::App(IClock* clock) : m_Clock(clock), m_Persistent(std::make_unique<Scene>("
     m_Persistent->m_Loaded = true;
 }
 
+HttpClient& App::Http()
+{
+    if (!m_Http)
+    {
+        m_Http = std::make_unique<HttpClient>(m_Dispatcher);
+    }
+    return *m_Http;
+}
+
 App::~App()
 {
+    // In-flight requests are abandoned before anything their callbacks might touch goes away.
+    m_Http.reset();
     for (auto it = m_Scenes.rbegin(); it != m_Scenes.rend(); ++it)
     {
         TeardownScene(**it);

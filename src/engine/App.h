@@ -25,6 +25,7 @@ namespace Korvel::Engine
 {
 
 class App;
+class HttpClient;
 
 // Something the App advances once per frame after Update (the tween engine is one).
 class IFrameSystem
@@ -78,6 +79,8 @@ public:
     // Where overlays and the interface join the pointer's path; the world's tap areas are in it
     // from the start, last.
     InputChain& Inputs() { return m_Inputs; }
+    // The program's one HTTP client, made on first use; its results arrive through Dispatcher().
+    HttpClient& Http();
     IClock& Clock() { return *m_Clock; }
 
     // Searches over the loaded scenes, depth first in child order.
@@ -156,6 +159,8 @@ private:
     std::vector<std::function<void()>> m_EndOfFrame;
     std::vector<IFrameSystem*> m_Systems;
     MainThreadDispatcher m_Dispatcher;
+    // After the dispatcher, so it goes first: its worker still posts until it is joined.
+    std::unique_ptr<HttpClient> m_Http;
 
     friend class Node;
 };

@@ -7,8 +7,11 @@ namespace Korvel::Engine
 
 void MainThreadDispatcher::Post(std::function<void()> action)
 {
-    std::lock_guard lock(m_Mutex);
-    m_Queue.push_back(std::move(action));
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Queue.push_back(std::move(action));
+    }
+    m_Posted.notify_all();
 }
 
 size_t MainThreadDispatcher::Pump()
@@ -44,6 +47,12 @@ size_t MainThreadDispatcher::Pending() const
 {
     std::lock_guard lock(m_Mutex);
     return m_Queue.size();
+}
+
+bool MainThreadDispatcher::WaitForWork(std::chrono::milliseconds maxWait) const
+{
+    std::unique_lock lock(m_Mutex);
+    return m_Posted.wait_for(lock, maxWait, [this] { return !m_Queue.empty(); });
 }
 
 } // namespace Korvel::Engine

@@ -3,12 +3,15 @@
 // A slot holds a boxed value: nothing, bool, int, float, double, an enumeration value, a string,
 // an engine object (any component or node), or any other value shared by pointer. Copying a
 // slot never allocates; making a string or shared slot allocates once.
+//
+// Every listener of an event receives its own copy of the payload, so a copy must cost next to
+// nothing: a slot is three words, and only a string or shared slot touches a reference count.
 #pragma once
 
 #include "engine/Object.h"
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -36,7 +39,7 @@ public:
         Double,
         Enum,
         Object,
-        String,
+        String, // String and Shared stay last (see HoldsBox)
         Shared,
     };
 
@@ -46,9 +49,12 @@ public:
     ParamValue(int v) : m_Kind(Kind::Int) { m_Data.i = v; }
     ParamValue(float v) : m_Kind(Kind::Float) { m_Data.f = v; }
     ParamValue(double v) : m_Kind(Kind::Double) { m_Data.d = v; }
-    ParamValue(const char* s) : m_Kind(Kind::String), m_Shared(std::make_shared<const std::string>(s)) {}
-    ParamValue(std::string s) : m_Kind(Kind::String), m_Shared(std::make_shared<const std::string>(std::move(s))) {}
-    ParamValue(Engine::Object* object) : m_Kind(object ? Kind::Object : Kind::Null) { m_Data.object = object; }
+    ParamValue(const char* s) : ParamValue(std::string(s)) {}
+    ParamValue(std::string s) : m_Kind(Kind::String) { m_Data.box = new Holder<std::string>(std::move(s)); }
+    ParamValue(Engine::Object* object) : m_Kind(object ? Kind::Object : Kind::Null)
+    {
+        m_Data.object = object;
+    }
     template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0> ParamValue(E e) : m_Kind(Kind::Enum)
     {
         m_Data.enumValue = static_cast<int64_t>(e);
@@ -64,11 +70,44 @@ public:
     template <typename T> static ParamValue Box(T value)
     {
         ParamValue p;
-        p.m_Kind = Kind::Shared;
+        // The kind is set last: a slot whose allocation threw must still read as null.
+        p.m_Data.box = new Holder<T>(std::move(value));
         p.m_Type = &typeid(T);
-        p.m_Shared = std::make_shared<const T>(std::move(value));
+        p.m_Kind = Kind::Shared;
         return p;
     }
+
+    ParamValue(const ParamValue& other) noexcept
+        : m_Kind(other.m_Kind), m_Data(other.m_Data), m_Type(other.m_Type)
+    {
+        AddRef();
+    }
+    ParamValue(ParamValue&& other) noexcept : m_Kind(other.m_Kind), m_Data(other.m_Data), m_Type(other.m_Type)
+    {
+        other.m_Kind = Kind::Null;
+    }
+    ParamValue& operator=(const ParamValue& other) noexcept
+    {
+        other.AddRef(); // first, so assigning a slot to itself keeps its value
+        Release();
+        m_Kind = other.m_Kind;
+        m_Data = other.m_Data;
+        m_Type = other.m_Type;
+        return *this;
+    }
+    ParamValue& operator=(ParamValue&& other) noexcept
+    {
+        if (this != &other)
+        {
+            Release();
+            m_Kind = other.m_Kind;
+            m_Data = other.m_Data;
+            m_Type = other.m_Type;
+            other.m_Kind = Kind::Null;
+        }
+        return *this;
+    }
+    ~ParamValue() { Release(); }
 
     Kind GetKind() const { return m_Kind; }
     bool IsNull() const { return m_Kind == Kind::Null; }
@@ -100,7 +139,7 @@ public:
         else if constexpr (std::is_same_v<T, std::string>)
         {
             Expect(Kind::String);
-            return *static_cast<const std::string*>(m_Shared.get());
+            return *static_cast<const std::string*>(m_Data.box->value);
         }
         else if constexpr (std::is_enum_v<T>)
         {
@@ -111,7 +150,8 @@ public:
             }
             return static_cast<T>(m_Data.enumValue);
         }
-        else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Engine::Object, std::remove_pointer_t<T>>)
+        else if constexpr (std::is_pointer_v<T> &&
+                           std::is_base_of_v<Engine::Object, std::remove_pointer_t<T>>)
         {
             // An object reference reads as null when the slot is null or holds another type.
             if (m_Kind == Kind::Null)
@@ -128,7 +168,7 @@ public:
             {
                 throw InvalidCastError("event slot holds another type");
             }
-            return *static_cast<const T*>(m_Shared.get());
+            return *static_cast<const T*>(m_Data.box->value);
         }
     }
 
@@ -139,7 +179,7 @@ public:
         {
             return nullptr;
         }
-        return static_cast<const T*>(m_Shared.get());
+        return static_cast<const T*>(m_Data.box->value);
     }
 
     template <typename T> bool Is() const
@@ -156,18 +196,54 @@ public:
             return m_Kind == Kind::String;
         else if constexpr (std::is_enum_v<T>)
             return m_Kind == Kind::Enum && *m_Type == typeid(T);
-        else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Engine::Object, std::remove_pointer_t<T>>)
+        else if constexpr (std::is_pointer_v<T> &&
+                           std::is_base_of_v<Engine::Object, std::remove_pointer_t<T>>)
             return m_Kind == Kind::Object && dynamic_cast<T>(m_Data.object) != nullptr;
         else
             return m_Kind == Kind::Shared && *m_Type == typeid(T);
     }
 
 private:
+    // A string or shared value, counted by the slots that hold it.
+    struct SharedBox
+    {
+        explicit SharedBox(const void* held) : value(held) {}
+        virtual ~SharedBox() = default;
+        SharedBox(const SharedBox&) = delete;
+        SharedBox& operator=(const SharedBox&) = delete;
+        const void* value;
+        std::atomic<uint32_t> refs{1};
+    };
+    template <typename T> struct Holder final : SharedBox
+    {
+        explicit Holder(T v) : SharedBox(nullptr), held(std::move(v)) { value = &held; }
+        const T held;
+    };
+
+    // String and Shared are the last kinds, so one comparison tells a counted slot.
+    bool HoldsBox() const { return m_Kind >= Kind::String; }
+    void AddRef() const
+    {
+        if (HoldsBox())
+        {
+            m_Data.box->refs.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    // Leaves the slot's fields as they were: the caller overwrites them or is the destructor.
+    void Release() const
+    {
+        if (HoldsBox() && m_Data.box->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        {
+            delete m_Data.box;
+        }
+    }
+
     void Expect(Kind kind) const
     {
         if (m_Kind != kind)
         {
-            throw InvalidCastError(m_Kind == Kind::Null ? "event slot is null" : "event slot holds another type");
+            throw InvalidCastError(m_Kind == Kind::Null ? "event slot is null"
+                                                        : "event slot holds another type");
         }
     }
 
@@ -180,9 +256,9 @@ private:
         double d;
         int64_t enumValue;
         Engine::Object* object;
+        SharedBox* box; // String and Shared
     } m_Data{};
-    const std::type_info* m_Type = nullptr;
-    std::shared_ptr<const void> m_Shared;
+    const std::type_info* m_Type = nullptr; // Enum and Shared
 };
 
 struct EventParam
@@ -197,7 +273,8 @@ struct EventParam
     EventParam() = default;
     explicit EventParam(ParamValue s) : sender(std::move(s)) {}
     EventParam(ParamValue s, ParamValue a0) : sender(std::move(s)), p0(std::move(a0)) {}
-    EventParam(ParamValue s, ParamValue a0, ParamValue a1) : sender(std::move(s)), p0(std::move(a0)), p1(std::move(a1))
+    EventParam(ParamValue s, ParamValue a0, ParamValue a1)
+        : sender(std::move(s)), p0(std::move(a0)), p1(std::move(a1))
     {
     }
     EventParam(ParamValue s, ParamValue a0, ParamValue a1, ParamValue a2)

@@ -41,6 +41,40 @@ TEST(EventParamTest, SlotsCarryTheirValuesAndRefuseOtherTypes)
     EXPECT_TRUE(empty.sender.IsNull() && empty.p0.IsNull() && empty.p4.IsNull());
 }
 
+// Counts the live copies of itself, so a test sees exactly when a shared value is freed.
+struct Counted
+{
+    explicit Counted(int* liveCount) : live(liveCount) { ++*live; }
+    Counted(const Counted& other) : live(other.live) { ++*live; }
+    ~Counted() { --*live; }
+    int* live;
+};
+
+TEST(EventParamTest, ASharedValueLivesUntilItsLastSlotGoes)
+{
+    int live = 0;
+    {
+        ParamValue first = ParamValue::Box(Counted(&live));
+        ASSERT_EQ(live, 1);
+        ParamValue copy = first;
+        ParamValue assigned = 5;
+        assigned = copy;
+        assigned = assigned; // to itself
+        ParamValue moved = std::move(copy);
+        EXPECT_TRUE(copy.IsNull());
+        first = ParamValue(std::string("text")); // first lets go of its share
+        EXPECT_EQ(first.As<std::string>(), "text");
+        EXPECT_EQ(live, 1);
+        EXPECT_EQ(assigned.Peek<Counted>(), moved.Peek<Counted>());
+        moved = nullptr;
+        EXPECT_EQ(live, 1);
+        ParamValue string = first;
+        first = std::move(string);
+        EXPECT_EQ(first.As<std::string>(), "text");
+    }
+    EXPECT_EQ(live, 0);
+}
+
 TEST(EventListTest, NamesAreTheSystemsOwnStrings)
 {
     EXPECT_EQ(EventList::NONE, "NONE");
