@@ -1,8 +1,7 @@
 #include "authoring/Autoplay.h"
 
-#include "authoring/RuleBoard.h"
+#include "authoring/LevelBoard.h"
 #include "authoring/ShowLevel.h"
-#include "authoring/Solver.h"
 #include "board/BaseComponent.h"
 #include "board/GamePlayGroup.h"
 #include "data/PlayerSecret.h"
@@ -263,7 +262,7 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
     {
         report = ShowLevel::Build(level, flags, *m_Game.gameConfig);
         outcome.choice = report.choice;
-        board = RuleBoard::FromParsed(report.parsed);
+        board = LevelBoard::FromParsed(report.parsed);
     }
     catch (const std::exception& error)
     {

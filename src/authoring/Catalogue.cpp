@@ -1,7 +1,6 @@
 #include "authoring/Catalogue.h"
 
-#include "authoring/RuleBoard.h"
-#include "authoring/Solver.h"
+#include "authoring/LevelBoard.h"
 #include "authoring/Validator.h"
 #include "game/GameConfig.h"
 #include "levels/LevelHelper.h"

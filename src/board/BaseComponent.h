@@ -101,8 +101,6 @@ public:
     // Moves this check's water into the previous check's (sources keep theirs), then the
     // gift-box step.
     virtual void PrepareCheckConnect();
-    // The neighbours flow of `color` passes to, in the group's one shared list.
-    std::vector<BaseComponent*>& GetGridsCanConnect(int color, bool isInit);
     // False for a source; otherwise true when the colour has not reached the cell yet.
     bool IsAllowConnect(int color) const
     {
@@ -211,6 +209,7 @@ public:
 protected:
     friend class BoardBuilder;
     friend struct CellTemplateBuild;
+    friend class GamePlayGroup; // the check records entry sides without looking the group up
 
     // The water state of a fresh cell (step 10 of the reset).
     void ClearWaterState();

@@ -1,6 +1,7 @@
 #include "board/GamePlayGroup.h"
 
 #include "board/BaseComponent.h"
+#include "board/BoardTypes.h"
 #include "board/ColorConfig.h"
 #include "board/GridSourceComponent.h"
 #include "board/GridTargetComponent.h"
@@ -59,7 +60,6 @@ void BuildDefaultImpact(Node& node)
 
 GamePlayGroup::GamePlayGroup()
 {
-    listGridConnectCache.reserve(8);
     endPointEffect = Engine::NodeTemplate{"LaserEndPoint", BuildDefaultImpact};
 }
 
@@ -79,7 +79,13 @@ void GamePlayGroup::SetBoardSize(int totalRow, int totalCol)
     size_t count = static_cast<size_t>(TotalRow) * static_cast<size_t>(TotalCol);
     m_BoardTile.assign(count, nullptr);
     m_GridPos.assign(count, Vector2());
-    m_ListGridHaveWater.reserve(count);
+    m_Flow.assign(count, Rules::FlowCell{});
+    for (size_t i = 0; i < count; ++i)
+    {
+        m_Flow[i].inBoard = Rules::FlowView::SidesInBoard(static_cast<int>(i), TotalRow, TotalCol);
+    }
+    m_FlowColors.assign(count, 0);
+    m_FlowQueue.assign(count, 0);
 }
 
 void GamePlayGroup::SetBoardTile(int row, int col, BaseComponent* cell)
@@ -152,9 +158,10 @@ void GamePlayGroup::CheckConnect()
     {
         onUpdateProgressReward();
     }
+    RefreshFlowView();
     for (GridSourceComponent* source : listSource)
     {
-        SpreadFrom(*source, m_ListGridHaveWater, false);
+        Spread(*source, false, nullptr);
     }
     for (BaseComponent* cell : listGrids)
     {
@@ -171,36 +178,86 @@ void GamePlayGroup::CheckConnect()
     }
 }
 
-bool GamePlayGroup::SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit)
+void GamePlayGroup::SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit)
 {
+    RefreshFlowView();
     list.clear();
-    list.push_back(&source);
-    const size_t limit = static_cast<size_t>(TotalRow) * static_cast<size_t>(TotalCol);
-    const int color = source.CurrentColor;
-    size_t next = 0;
-    while (list.size() < limit)
+    Spread(source, isInit, &list);
+}
+
+void GamePlayGroup::RefreshFlowView()
+{
+    const bool oneWay = isOneWayBlock;
+    for (size_t i = 0; i < m_BoardTile.size(); ++i)
     {
-        const size_t roundEnd = list.size();
-        for (; next < roundEnd; ++next)
+        Rules::FlowCell& flow = m_Flow[i];
+        const BaseComponent* cell = m_BoardTile[i];
+        flow.entry = -1;
+        flow.hop = -1;
+        if (!cell)
         {
-            BaseComponent* visited = list[next];
-            const int delay = isInit ? 0 : visited->DelayStart();
-            // The query offers no source and no cell that holds the colour, and SetConnect gives
-            // the colour to what it offers: a cell joins the list once, and the first cell to
-            // reach it decides its delay. Marking does not query, so the shared result list stays
-            // valid while it is walked.
-            for (BaseComponent* neighbour : visited->GetGridsCanConnect(color, isInit))
+            flow.ends = 0;
+            flow.role = 0;
+            m_FlowColors[i] = 0;
+            continue;
+        }
+        flow.ends = MaskOf(cell->CurrentLine);
+        flow.role = cell->IsSource()   ? Rules::FlowCell::SOURCE
+                    : cell->IsTarget() ? Rules::FlowCell::TARGET
+                                       : uint8_t{0};
+        if (oneWay && cell->IsOneWayBlock)
+        {
+            flow.entry = static_cast<int8_t>(SideIndex(cell->Inline));
+        }
+        if (cell->IsWall() && cell->IsHavePipe())
+        {
+            Rules::Position partner = Rules::PipePartner(cell->Row, cell->Col, TotalRow, TotalCol);
+            if (BoardTile(partner.row, partner.col))
             {
-                list.push_back(neighbour);
-                neighbour->SetConnect(color, delay);
+                flow.hop = static_cast<int16_t>(partner.row * TotalCol + partner.col);
             }
         }
-        if (list.size() == roundEnd)
+        Rules::ColorMask held = 0;
+        for (int color : cell->ListWaterColor())
         {
-            return true;
+            held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
         }
+        m_FlowColors[i] = held;
     }
-    return false;
+}
+
+void GamePlayGroup::Spread(BaseComponent& source, bool isInit, std::vector<BaseComponent*>* list)
+{
+    if (list)
+    {
+        list->push_back(&source);
+    }
+    if (!InBounds(source.Row, source.Col))
+    {
+        return;
+    }
+    const Rules::FlowView view{TotalCol, m_Flow};
+    const int color = source.CurrentColor;
+    BaseComponent* const* tiles = m_BoardTile.data();
+    Rules::SpreadFrom(view, source.Row * TotalCol + source.Col, color, !isInit, m_FlowColors, m_FlowQueue,
+                      [&](int next, int from, int entry)
+                      {
+                          BaseComponent* cell = tiles[next];
+                          const StartPoint side = SideFromIndex(entry);
+                          if (isPlaying)
+                          {
+                              cell->m_StartWater = side;
+                          }
+                          if (isInit)
+                          {
+                              cell->SetupArrow(side);
+                          }
+                          cell->SetConnect(color, isInit ? 0 : tiles[from]->DelayStart());
+                          if (list)
+                          {
+                              list->push_back(cell);
+                          }
+                      });
 }
 
 bool GamePlayGroup::IsRotateDone() const

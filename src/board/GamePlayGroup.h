@@ -1,5 +1,8 @@
 // The board group: the grid of cells of the level in play, the connection check that spreads
-// flow from every source, the win test, and the session flags that lock the board.
+// flow from every source, the win test, and the session flags that lock the board. The flow
+// itself follows the rules module: each check lays the cells out as the rules' compact view
+// (rules/Spread.h), runs the rules' spread from every source and applies each step to the cells,
+// which keep their own water state, growth and effects.
 //
 // Sections: board (size, cells, lists), flags and counters, hooks for later features, check and
 // win test, per-frame step, pools (cells and laser end effects), spawning entry points.
@@ -21,6 +24,7 @@
 #include "engine/ObjectPool.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "rules/Spread.h"
 
 #include <array>
 #include <cstdint>
@@ -55,10 +59,6 @@ public:
     std::vector<GridTargetComponent*> listTarget;
     // Hint candidates in solution-walk order (filled by the hint code).
     std::vector<BaseComponent*> listHints;
-    // The one shared result list of the neighbour query; every query clears and refills it.
-    std::vector<BaseComponent*> listGridConnectCache;
-    // The neighbour being examined by the query.
-    BaseComponent* gridCache = nullptr;
     // Parent of the playable cells, and of the top, bottom, left and right wall rows.
     Engine::Node* transGridParent = nullptr;
     std::array<Engine::Node*, 4> wallParents{};
@@ -133,15 +133,12 @@ public:
     // The cell at a position that accepts `color`, or null.
     BaseComponent* GetGrid(int row, int col, int color) const;
     BaseComponent* GetGrid(int row, int col) const { return BoardTile(row, col); }
-    // The working list of the last source's walk.
-    const std::vector<BaseComponent*>& ListGridHaveWater() const { return m_ListGridHaveWater; }
-    // One source's walk: breadth-first rounds into `list` (emptied, then the source), each round
-    // visiting the cells appended before it began and appending what they connect to in colour
-    // `source.CurrentColor` (SetConnect). The connection check walks with isInit false (start
-    // delays from the visited cell, one-way entries respected); the solution walk with isInit
-    // true (delay 0, entry sides recorded, arrows set up). True when a round appended nothing;
-    // false when the list reached TotalRow x TotalCol cells first.
-    bool SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit);
+    // One source's walk (the rules' spread) in colour `source.CurrentColor` over the cells as they
+    // stand: `list` is emptied and then holds the source and every cell reached, in visiting
+    // order, each given the colour (SetConnect). The connection check walks with isInit false
+    // (start delays from the visited cell, one-way entries respected); the solution walk with
+    // isInit true (delay 0, entry sides recorded, arrows set up).
+    void SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit);
 
     // ---- Per frame -----------------------------------------------------------------------
     // While playing: every cell's growth step, then the gift-box countdown.
@@ -176,9 +173,18 @@ private:
     const Game& GameFlagsLookUp() const;
     const ColorConfig& ColorsLookUp() const;
 
+    // Lays the cells out as the rules' view: line ends, roles, one-way entries, pipe partners and
+    // the colours each position holds.
+    void RefreshFlowView();
+    // The rules' spread from one source, applied to the cells; `list` (optional) collects them.
+    void Spread(BaseComponent& source, bool isInit, std::vector<BaseComponent*>* list);
+
     std::vector<BaseComponent*> m_BoardTile;
     std::vector<Engine::Vector2> m_GridPos;
-    std::vector<BaseComponent*> m_ListGridHaveWater;
+    // The rules' view of the board and the spread's working storage, one entry per position.
+    std::vector<Rules::FlowCell> m_Flow;
+    std::vector<Rules::ColorMask> m_FlowColors;
+    std::vector<int16_t> m_FlowQueue;
     bool m_IsResetting = false;
 
     Engine::Ref<Engine::Component> m_GameState;

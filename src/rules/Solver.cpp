@@ -1,9 +1,9 @@
-#include "authoring/Solver.h"
+#include "rules/Solver.h"
 
 #include <algorithm>
 #include <array>
 
-namespace Korvel::Authoring
+namespace Korvel::Rules
 {
 
 Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board), m_Rules(rules)
@@ -123,7 +123,7 @@ Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board
             }
             else
             {
-                ok = RuleBoard::GetColorIndex(list.data(), count) == want;
+                ok = MixColors(list.data(), count) == want;
             }
             if (ok)
             {
@@ -986,4 +986,4 @@ SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int6
     return m_Result;
 }
 
-} // namespace Korvel::Authoring
+} // namespace Korvel::Rules
