@@ -57,6 +57,32 @@ TEST(Solver, ProvesABoardUnsolvableAndNamesTheBudgetWhenItRunsOut)
     EXPECT_LE(cut.nodes, 11);
 }
 
+// A budget no larger than the first short run once searched nothing and called the board
+// unsolvable. Every budget must be spent on the search, and only a finished search is a proof.
+TEST(Solver, SearchesWithinSmallBudgetsAndNeverCallsACutSearchAProof)
+{
+    RuleBoard solvable = LevelBoard::FromRecord("Size01x03:classic:01:510_100_520");
+    RuleBoard blocked = LevelBoard::FromRecord("Size01x03:classic:01:510_000_520");
+    GenerateOptions options;
+    options.rows = 9;
+    options.cols = 9;
+    options.seed = 5;
+    RuleBoard big = LevelBoard::FromRecord(Generator::Generate(options)->record);
+    Solver bigSolver(big);
+    for (int64_t budget : {1, 2, 63, 64, 65, 200})
+    {
+        SolveResult small = Solver(solvable).Solve({}, 1, budget);
+        EXPECT_EQ(small.status, budget >= 63 ? SolveStatus::SOLVED : SolveStatus::LIMIT) << budget;
+        EXPECT_GT(small.nodes, 0) << budget;
+        EXPECT_EQ(Solver(blocked).Solve({}, 1, budget).status, SolveStatus::UNSOLVABLE) << budget;
+        SolveResult cut = bigSolver.Solve({}, 1, budget); // one solver, reused across budgets
+        EXPECT_NE(cut.status, SolveStatus::UNSOLVABLE) << budget;
+        EXPECT_GT(cut.nodes, 0) << budget;
+        EXPECT_LE(cut.nodes, budget + 1) << budget;
+    }
+    EXPECT_EQ(Solver(solvable).Solve({}, 1, 0).status, SolveStatus::LIMIT);
+}
+
 TEST(Solver, CountsConfigurationsOfReachedCellsWithStraightsTakenOnce)
 {
     struct Case
