@@ -171,20 +171,24 @@ int BaseComponent::ID() const
     return GetNode().GetInstanceID();
 }
 
+namespace
+{
+// The drawn water of a colour number: the level's classic colour for 0 and below.
+Color WaterColor(const GamePlayGroup& group, int color)
+{
+    const ColorConfig& colors = group.Colors();
+    return color <= 0 ? colors.GetWaterClassicColor(group.classicColor) : colors.GetWaterColor(color);
+}
+} // namespace
+
 Color BaseComponent::CurrentWaterColor() const
 {
-    const GamePlayGroup* group = Group();
-    const ColorConfig& colors = group->Colors();
-    return CurrentColor <= 0 ? colors.GetWaterClassicColor(group->classicColor)
-                             : colors.GetWaterColor(CurrentColor);
+    return WaterColor(*Group(), CurrentColor);
 }
 
 Color BaseComponent::TrueWaterColor() const
 {
-    const GamePlayGroup* group = Group();
-    const ColorConfig& colors = group->Colors();
-    return TrueColor <= 0 ? colors.GetWaterClassicColor(group->classicColor)
-                          : colors.GetWaterColor(TrueColor);
+    return WaterColor(*Group(), TrueColor);
 }
 
 // ---- Lifecycle ----------------------------------------------------------------------------
@@ -434,7 +438,7 @@ void BaseComponent::AfterCheckConnect()
 void BaseComponent::SetColor()
 {
     CurrentColor = Rules::MixColors(m_ListWaterColor.data(), static_cast<int>(m_ListWaterColor.size()));
-    m_NewColor = CurrentWaterColor();
+    m_NewColor = WaterColor(*Group(), CurrentColor);
 }
 
 void BaseComponent::SetGrowingWater(bool isGrowUp, StartPoint waterPoint)
@@ -556,6 +560,10 @@ void BaseComponent::SetGridLine(int rot)
 {
     Inline = SideFromIndex(CurrentRot - m_InlineOffset + 4);
     CurrentLine = RotateClockwise(DefaultLine, rot);
+    if (GamePlayGroup* group = Group())
+    {
+        group->OnCellLineChanged(*this);
+    }
 }
 
 void BaseComponent::SetupArrow(StartPoint point)

@@ -130,8 +130,6 @@ public:
         }
         m_ListWaterColor.push_back(color);
     }
-    // The delay handed on to the cells reached from this one.
-    int DelayStart() const { return m_IsHavingWater ? 0 : m_DelayStart + 1; }
     // Records the entry side, only while the level is in play.
     void SetStartWater(StartPoint point);
     // CurrentColor from the colours that arrived; the drawn colour starts moving to it.

@@ -86,6 +86,8 @@ void GamePlayGroup::SetBoardSize(int totalRow, int totalCol)
     }
     m_FlowColors.assign(count, 0);
     m_FlowQueue.assign(count, 0);
+    m_FlowSteps.assign(count, FlowStep{});
+    m_FlowDirty = true;
 }
 
 void GamePlayGroup::SetBoardTile(int row, int col, BaseComponent* cell)
@@ -98,6 +100,15 @@ void GamePlayGroup::SetBoardTile(int row, int col, BaseComponent* cell)
         return;
     }
     m_BoardTile[static_cast<size_t>(row * TotalCol + col)] = cell;
+    m_FlowDirty = true;
+}
+
+void GamePlayGroup::OnCellLineChanged(const BaseComponent& cell)
+{
+    if (!m_FlowDirty && BoardTile(cell.Row, cell.Col) == &cell)
+    {
+        m_Flow[static_cast<size_t>(cell.Row * TotalCol + cell.Col)].ends = MaskOf(cell.CurrentLine);
+    }
 }
 
 Vector2 GamePlayGroup::GridPos(int row, int col) const
@@ -150,21 +161,25 @@ bool GamePlayGroup::IsWin() const
 void GamePlayGroup::CheckConnect()
 {
     SharedRecords records(m_GameCache, m_ColorCache);
-    for (BaseComponent* cell : listGrids)
-    {
-        cell->PrepareCheckConnect();
-    }
+    PrepareFlow(true);
     if (onUpdateProgressReward)
     {
         onUpdateProgressReward();
     }
-    RefreshFlowView();
     for (GridSourceComponent* source : listSource)
     {
-        Spread(*source, false, nullptr);
+        Spread(*source, false);
     }
     for (BaseComponent* cell : listGrids)
     {
+        if (BoardTile(cell->Row, cell->Col) == cell)
+        {
+            const FlowStep& step = m_FlowSteps[static_cast<size_t>(cell->Row * TotalCol + cell->Col)];
+            if (step.count > 0)
+            {
+                ApplyFlow(*cell, step);
+            }
+        }
         cell->AfterCheckConnect();
     }
     if (IsRotateDone())
@@ -180,35 +195,49 @@ void GamePlayGroup::CheckConnect()
 
 void GamePlayGroup::SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit)
 {
-    RefreshFlowView();
+    PrepareFlow(false);
     list.clear();
-    Spread(source, isInit, &list);
+    list.push_back(&source);
+    const int visited = Spread(source, isInit);
+    for (int i = 1; i < visited; ++i)
+    {
+        const auto at = static_cast<size_t>(m_FlowQueue[static_cast<size_t>(i)]);
+        BaseComponent* cell = m_BoardTile[at];
+        const FlowStep& step = m_FlowSteps[at];
+        if (isInit)
+        {
+            cell->SetupArrow(SideFromIndex(step.entry));
+        }
+        if (isPlaying)
+        {
+            cell->m_StartWater = SideFromIndex(step.entry);
+        }
+        cell->SetConnect(source.CurrentColor, step.delay);
+        list.push_back(cell);
+    }
 }
 
-void GamePlayGroup::RefreshFlowView()
+void GamePlayGroup::RebuildFlowView()
 {
-    const bool oneWay = isOneWayBlock;
-    for (size_t i = 0; i < m_BoardTile.size(); ++i)
+    m_FlowDirty = false;
+    for (Rules::FlowCell& flow : m_Flow)
     {
-        Rules::FlowCell& flow = m_Flow[i];
-        const BaseComponent* cell = m_BoardTile[i];
+        flow.ends = 0;
+        flow.role = 0;
         flow.entry = -1;
         flow.hop = -1;
-        if (!cell)
+    }
+    for (const BaseComponent* cell : listGrids)
+    {
+        if (BoardTile(cell->Row, cell->Col) != cell)
         {
-            flow.ends = 0;
-            flow.role = 0;
-            m_FlowColors[i] = 0;
             continue;
         }
+        Rules::FlowCell& flow = m_Flow[static_cast<size_t>(cell->Row * TotalCol + cell->Col)];
         flow.ends = MaskOf(cell->CurrentLine);
         flow.role = cell->IsSource()   ? Rules::FlowCell::SOURCE
                     : cell->IsTarget() ? Rules::FlowCell::TARGET
                                        : uint8_t{0};
-        if (oneWay && cell->IsOneWayBlock)
-        {
-            flow.entry = static_cast<int8_t>(SideIndex(cell->Inline));
-        }
         if (cell->IsWall() && cell->IsHavePipe())
         {
             Rules::Position partner = Rules::PipePartner(cell->Row, cell->Col, TotalRow, TotalCol);
@@ -217,47 +246,77 @@ void GamePlayGroup::RefreshFlowView()
                 flow.hop = static_cast<int16_t>(partner.row * TotalCol + partner.col);
             }
         }
-        Rules::ColorMask held = 0;
-        for (int color : cell->ListWaterColor())
-        {
-            held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
-        }
-        m_FlowColors[i] = held;
     }
 }
 
-void GamePlayGroup::Spread(BaseComponent& source, bool isInit, std::vector<BaseComponent*>* list)
+void GamePlayGroup::PrepareFlow(bool prepare)
 {
-    if (list)
+    if (m_FlowDirty)
     {
-        list->push_back(&source);
+        RebuildFlowView();
     }
+    const bool oneWay = isOneWayBlock;
+    for (BaseComponent* cell : listGrids)
+    {
+        if (prepare)
+        {
+            cell->PrepareCheckConnect();
+        }
+        if (BoardTile(cell->Row, cell->Col) != cell)
+        {
+            continue;
+        }
+        const auto index = static_cast<size_t>(cell->Row * TotalCol + cell->Col);
+        m_Flow[index].entry =
+            oneWay && cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
+        Rules::ColorMask held = 0;
+        for (int color : cell->m_ListWaterColor)
+        {
+            held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
+        }
+        m_FlowColors[index] = held;
+        FlowStep& step = m_FlowSteps[index];
+        step.count = 0;
+        step.delay = static_cast<int16_t>(cell->m_DelayStart);
+        step.isHavingWater = cell->m_IsHavingWater;
+    }
+}
+
+int GamePlayGroup::Spread(const BaseComponent& source, bool isInit)
+{
     if (!InBounds(source.Row, source.Col))
     {
-        return;
+        return 0;
     }
     const Rules::FlowView view{TotalCol, m_Flow};
     const int color = source.CurrentColor;
-    BaseComponent* const* tiles = m_BoardTile.data();
-    Rules::SpreadFrom(view, source.Row * TotalCol + source.Col, color, !isInit, m_FlowColors, m_FlowQueue,
-                      [&](int next, int from, int entry)
-                      {
-                          BaseComponent* cell = tiles[next];
-                          const StartPoint side = SideFromIndex(entry);
-                          if (isPlaying)
-                          {
-                              cell->m_StartWater = side;
-                          }
-                          if (isInit)
-                          {
-                              cell->SetupArrow(side);
-                          }
-                          cell->SetConnect(color, isInit ? 0 : tiles[from]->DelayStart());
-                          if (list)
-                          {
-                              list->push_back(cell);
-                          }
-                      });
+    FlowStep* steps = m_FlowSteps.data();
+    return Rules::SpreadFrom(
+        view, source.Row * TotalCol + source.Col, color, !isInit, m_FlowColors, m_FlowQueue,
+        [&](int next, int from, int entry)
+        {
+            FlowStep& step = steps[next];
+            const FlowStep& before = steps[from];
+            // The first cell to reach a colour decides its delay; a cell that
+            // already holds grown water hands on a fresh start.
+            step.delay = static_cast<int16_t>(isInit || before.isHavingWater ? 0 : before.delay + 1);
+            step.entry = static_cast<int8_t>(entry);
+            step.colors[step.count++] = static_cast<int8_t>(color);
+        });
+}
+
+void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)
+{
+    cell.m_IsHaveWater = true;
+    cell.m_DelayStart = step.delay;
+    if (isPlaying)
+    {
+        cell.m_StartWater = SideFromIndex(step.entry);
+    }
+    for (int i = 0; i < step.count; ++i)
+    {
+        cell.m_ListWaterColor.push_back(step.colors[static_cast<size_t>(i)]);
+    }
 }
 
 bool GamePlayGroup::IsRotateDone() const
@@ -349,6 +408,7 @@ void GamePlayGroup::OnResetAll(const std::function<void()>& callback)
         }
     }
     m_IsResetting = false;
+    m_FlowDirty = true;
     listGrids.clear();
     listSource.clear();
     listTarget.clear();

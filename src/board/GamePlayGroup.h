@@ -71,6 +71,8 @@ public:
         return InBounds(row, col) ? m_BoardTile[static_cast<size_t>(row * TotalCol + col)] : nullptr;
     }
     void SetBoardTile(int row, int col, BaseComponent* cell);
+    // A cell's line ends changed (it turned, or a wall was set up): the flow view follows.
+    void OnCellLineChanged(const BaseComponent& cell);
     // Local position of a playable cell; (0, 0) for the border and outside the board.
     Engine::Vector2 GridPos(int row, int col) const;
     void SetGridPos(int row, int col, Engine::Vector2 pos);
@@ -173,11 +175,29 @@ private:
     const Game& GameFlagsLookUp() const;
     const ColorConfig& ColorsLookUp() const;
 
-    // Lays the cells out as the rules' view: line ends, roles, one-way entries, pipe partners and
-    // the colours each position holds.
-    void RefreshFlowView();
-    // The rules' spread from one source, applied to the cells; `list` (optional) collects them.
-    void Spread(BaseComponent& source, bool isInit, std::vector<BaseComponent*>* list);
+    // What the spreads of one check or walk gave a position so far: the colours in arrival
+    // order, the delay and entry side of the last step into it, and (read from the cell) whether
+    // it holds grown water.
+    struct FlowStep
+    {
+        int16_t delay = 0;
+        int8_t entry = 0;
+        bool isHavingWater = false;
+        uint8_t count = 0;
+        std::array<int8_t, Rules::MAX_COLORS> colors{};
+    };
+
+    // Lays the cells out as the rules' view again: line ends, roles and pipe partners.
+    void RebuildFlowView();
+    // Readies the view and the steps for a check or walk in one pass over the cells: one-way
+    // entries, the colours each position holds, grown water; `prepare` runs each cell's
+    // PrepareCheckConnect first.
+    void PrepareFlow(bool prepare);
+    // The rules' spread of `source`'s colour over the view, recorded in the steps; returns how
+    // many positions it visited (m_FlowQueue holds them in order, the source first).
+    int Spread(const BaseComponent& source, bool isInit);
+    // Gives a cell what the spreads recorded for it (its colours, delay and entry side).
+    void ApplyFlow(BaseComponent& cell, const FlowStep& step);
 
     std::vector<BaseComponent*> m_BoardTile;
     std::vector<Engine::Vector2> m_GridPos;
@@ -185,6 +205,9 @@ private:
     std::vector<Rules::FlowCell> m_Flow;
     std::vector<Rules::ColorMask> m_FlowColors;
     std::vector<int16_t> m_FlowQueue;
+    std::vector<FlowStep> m_FlowSteps;
+    // The cells on the board changed since the view was laid out.
+    bool m_FlowDirty = true;
     bool m_IsResetting = false;
 
     Engine::Ref<Engine::Component> m_GameState;

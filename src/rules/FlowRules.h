@@ -186,20 +186,20 @@ template <typename Color> constexpr int MixColors(const Color* colors, int count
     {
         return static_cast<int>(colors[0]);
     }
-    bool has[4] = {false, false, false, false};
+    unsigned primaries = 0; // bit c for primary colour c present
     for (int i = 0; i < count; ++i)
     {
         int c = static_cast<int>(colors[i]);
         if (c >= 1 && c <= 3)
         {
-            has[c] = true;
+            primaries |= 1u << c;
         }
     }
-    if (count == 3 && has[1] && has[2] && has[3])
+    if (count == 3 && primaries == 0xEu)
     {
         return 7;
     }
-    return MixOfPrimaries(has[1], has[2], has[3]);
+    return MixOfPrimaries((primaries & 2u) != 0, (primaries & 4u) != 0, (primaries & 8u) != 0);
 }
 
 } // namespace Rules

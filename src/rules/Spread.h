@@ -54,10 +54,6 @@ struct FlowView
         }
         return sides;
     }
-    int Beyond(int index, int side) const
-    {
-        return index + ROW_STEP[static_cast<size_t>(side)] * width + COL_STEP[static_cast<size_t>(side)];
-    }
 };
 
 // One source's spread of `color`. `held` (one set per position) holds the colours each position
@@ -69,6 +65,7 @@ int SpreadFrom(const FlowView& view, int source, int color, bool oneWay, std::sp
 {
     const ColorMask bit = ColorBit(color);
     const FlowCell* cells = view.cells.data();
+    const int offset[SIDE_COUNT] = {-view.width, 1, view.width, -1}; // to the position beyond each side
     ColorMask* colors = held.data();
     int16_t* order = queue.data();
     int tail = 0;
@@ -90,7 +87,7 @@ int SpreadFrom(const FlowView& view, int source, int color, bool oneWay, std::sp
                 {
                     continue;
                 }
-                const int next = view.Beyond(at, side);
+                const int next = at + offset[side];
                 const FlowCell& beyond = cells[next];
                 const int facing = OppositeSide(side);
                 if ((beyond.ends & SideBit(facing)) == 0 || (beyond.role & FlowCell::SOURCE) != 0 ||
