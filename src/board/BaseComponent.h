@@ -100,7 +100,7 @@ public:
     // ---- Connection check ----------------------------------------------------------------
     // Moves this check's water into the previous check's (sources keep theirs), then the
     // gift-box step.
-    virtual void PrepareCheckConnect();
+    void PrepareCheckConnect();
     // False for a source; otherwise true when the colour has not reached the cell yet.
     bool IsAllowConnect(int color) const
     {

@@ -170,15 +170,13 @@ void GamePlayGroup::CheckConnect()
     {
         Spread(*source, false);
     }
-    for (BaseComponent* cell : listGrids)
+    for (size_t i = 0; i < listGrids.size(); ++i)
     {
-        if (BoardTile(cell->Row, cell->Col) == cell)
+        BaseComponent* cell = listGrids[i];
+        const int16_t at = m_FlowPositions[i];
+        if (at >= 0 && m_FlowSteps[static_cast<size_t>(at)].count > 0)
         {
-            const FlowStep& step = m_FlowSteps[static_cast<size_t>(cell->Row * TotalCol + cell->Col)];
-            if (step.count > 0)
-            {
-                ApplyFlow(*cell, step);
-            }
+            ApplyFlow(*cell, m_FlowSteps[static_cast<size_t>(at)]);
         }
         cell->AfterCheckConnect();
     }
@@ -227,12 +225,15 @@ void GamePlayGroup::RebuildFlowView()
         flow.entry = -1;
         flow.hop = -1;
     }
-    for (const BaseComponent* cell : listGrids)
+    m_FlowPositions.assign(listGrids.size(), -1);
+    for (size_t i = 0; i < listGrids.size(); ++i)
     {
+        const BaseComponent* cell = listGrids[i];
         if (BoardTile(cell->Row, cell->Col) != cell)
         {
             continue;
         }
+        m_FlowPositions[i] = static_cast<int16_t>(cell->Row * TotalCol + cell->Col);
         Rules::FlowCell& flow = m_Flow[static_cast<size_t>(cell->Row * TotalCol + cell->Col)];
         flow.ends = MaskOf(cell->CurrentLine);
         flow.role = cell->IsSource()   ? Rules::FlowCell::SOURCE
@@ -251,22 +252,23 @@ void GamePlayGroup::RebuildFlowView()
 
 void GamePlayGroup::PrepareFlow(bool prepare)
 {
-    if (m_FlowDirty)
+    if (m_FlowDirty || m_FlowPositions.size() != listGrids.size())
     {
         RebuildFlowView();
     }
     const bool oneWay = isOneWayBlock;
-    for (BaseComponent* cell : listGrids)
+    for (size_t i = 0; i < listGrids.size(); ++i)
     {
+        BaseComponent* cell = listGrids[i];
         if (prepare)
         {
             cell->PrepareCheckConnect();
         }
-        if (BoardTile(cell->Row, cell->Col) != cell)
+        if (m_FlowPositions[i] < 0)
         {
             continue;
         }
-        const auto index = static_cast<size_t>(cell->Row * TotalCol + cell->Col);
+        const auto index = static_cast<size_t>(m_FlowPositions[i]);
         m_Flow[index].entry =
             oneWay && cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
         Rules::ColorMask held = 0;

@@ -206,6 +206,8 @@ private:
     std::vector<Rules::ColorMask> m_FlowColors;
     std::vector<int16_t> m_FlowQueue;
     std::vector<FlowStep> m_FlowSteps;
+    // Per entry of listGrids: its position in the view, or -1 when another cell holds its slot.
+    std::vector<int16_t> m_FlowPositions;
     // The cells on the board changed since the view was laid out.
     bool m_FlowDirty = true;
     bool m_IsResetting = false;
