@@ -82,7 +82,9 @@ void GamePlayGroup::SetBoardSize(int totalRow, int totalCol)
     m_Flow.assign(count, Rules::FlowCell{});
     for (size_t i = 0; i < count; ++i)
     {
-        m_Flow[i].inBoard = Rules::FlowView::SidesInBoard(static_cast<int>(i), TotalRow, TotalCol);
+        const int index = static_cast<int>(i);
+        m_Flow[i].inBoard =
+            Rules::FlowView::SidesInBoard(index / TotalCol, index % TotalCol, TotalRow, TotalCol);
     }
     m_FlowColors.assign(count, 0);
     m_FlowQueue.assign(count, 0);

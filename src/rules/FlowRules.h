@@ -56,9 +56,9 @@ inline constexpr SideMask END_ENDS = SIDE_LEFT;
 
 constexpr SideMask RotateMask(SideMask mask, int turns)
 {
-    int n = ((turns % 4) + 4) % 4;
+    unsigned n = static_cast<unsigned>(turns) & 3u; // quarter turns taken mod 4, negative ones too
     unsigned m = mask & 0xFu;
-    return static_cast<SideMask>(((m << n) | (m >> (4 - n))) & 0xFu);
+    return static_cast<SideMask>(((m << n) | (m >> (4u - n))) & 0xFu);
 }
 constexpr int OppositeSide(int side)
 {
@@ -173,33 +173,36 @@ constexpr int MixOfPrimaries(bool has1, bool has2, bool has3)
     return has1 && has2 ? 4 : has2 && has3 ? 5 : has1 && has3 ? 6 : 0;
 }
 
-// The colour of a cell from the distinct colours that reached it, in arrival order: one colour is
-// itself; two mix as primaries; three give 7 when they are 1, 2 and 3, else mix as two; four or
-// more give the first. None gives 0.
-template <typename Color> constexpr int MixColors(const Color* colors, int count)
+// The colour of a cell from the distinct colours that reached it: one colour is itself; two mix
+// as primaries; three give 7 when they are 1, 2 and 3, else mix as two; four or more give the
+// first to arrive. None gives 0. `set` holds the colours, `first` the first of them to arrive.
+constexpr int MixColorSet(ColorMask set, int first)
 {
-    if (count <= 0)
+    const int count = PopCount(set);
+    if (count == 0)
     {
         return 0;
     }
     if (count == 1 || count > 3)
     {
-        return static_cast<int>(colors[0]);
+        return first;
     }
-    unsigned primaries = 0; // bit c for primary colour c present
-    for (int i = 0; i < count; ++i)
-    {
-        int c = static_cast<int>(colors[i]);
-        if (c >= 1 && c <= 3)
-        {
-            primaries |= 1u << c;
-        }
-    }
-    if (count == 3 && primaries == 0xEu)
+    if (count == 3 && (set & 0xEu) == 0xEu)
     {
         return 7;
     }
-    return MixOfPrimaries((primaries & 2u) != 0, (primaries & 4u) != 0, (primaries & 8u) != 0);
+    return MixOfPrimaries((set & 2u) != 0, (set & 4u) != 0, (set & 8u) != 0);
+}
+
+// The same from the distinct colours in arrival order.
+template <typename Color> constexpr int MixColors(const Color* colors, int count)
+{
+    ColorMask set = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        set = static_cast<ColorMask>(set | ColorBit(static_cast<int>(colors[i])));
+    }
+    return MixColorSet(set, count > 0 ? static_cast<int>(colors[0]) : 0);
 }
 
 } // namespace Rules

@@ -1,27 +1,10 @@
 #include "rules/RuleBoard.h"
 
-#include "rules/Spread.h"
-
 namespace Korvel::Rules
 {
 
 namespace
 {
-
-// Per-position colour lists in arrival order, as the game's cells keep them.
-struct ColorLists
-{
-    std::vector<int8_t> order;
-    std::vector<int8_t> count;
-
-    explicit ColorLists(size_t n) : order(n * MAX_COLORS), count(n) {}
-    void Add(int index, int color)
-    {
-        auto i = static_cast<size_t>(index);
-        order[i * MAX_COLORS + static_cast<size_t>(count[i])] = static_cast<int8_t>(color);
-        ++count[i];
-    }
-};
 
 // Every source's spread in spawn order at `rots`; `held` ends with the colours of each position.
 template <typename Reach>
@@ -84,16 +67,18 @@ void RuleBoard::Finish()
     }
     neighbour.assign(static_cast<size_t>(h * w * 4), -1);
     opposite.assign(static_cast<size_t>(h * w), -1);
+
     for (int r = 0; r < h; ++r)
     {
         for (int c = 0; c < w; ++c)
         {
             int index = r * w + c;
-            const RuleCell& cell = cells[static_cast<size_t>(index)];
+            RuleCell& cell = cells[static_cast<size_t>(index)];
             if (!cell.exists)
             {
                 continue;
             }
+            cell.inBoard = FlowView::SidesInBoard(r, c, h, w);
             for (int side = 0; side < SIDE_COUNT; ++side)
             {
                 int nr = r + ROW_STEP[static_cast<size_t>(side)];
@@ -115,16 +100,6 @@ void RuleBoard::Finish()
             }
         }
     }
-}
-
-SideMask RuleBoard::Ends(int index, int rot, const RuleOptions& options) const
-{
-    const RuleCell& cell = At(index);
-    if (cell.type == GridType::WALL)
-    {
-        return (cell.isPipe || options.laserWalls) ? cell.baseMask : SideMask{0};
-    }
-    return RotateMask(cell.baseMask, rot);
 }
 
 std::vector<int8_t> RuleBoard::SolutionRotations() const
@@ -178,11 +153,11 @@ std::vector<FlowCell> RuleBoard::View(const std::vector<int8_t>& rots, const Rul
         const int index = static_cast<int>(i);
         FlowCell& flow = view[i];
         flow.ends = Ends(index, rots[i], options);
-        flow.inBoard = FlowView::SidesInBoard(index, height, width);
+        flow.inBoard = cell.inBoard;
+        flow.hop = opposite[i];
         flow.role = cell.type == GridType::GRID_SOURCE   ? FlowCell::SOURCE
                     : cell.type == GridType::GRID_TARGET ? FlowCell::TARGET
                                                          : uint8_t{0};
-        flow.hop = opposite[i];
         if (oneWay && inlineOrigin[i] >= 0)
         {
             flow.entry = static_cast<int8_t>(InlineAt(index, rots[i], inlineOrigin[i]));
@@ -196,21 +171,28 @@ FlowResult RuleBoard::Check(const std::vector<int8_t>& rots, const RuleOptions& 
 {
     const size_t n = cells.size();
     std::vector<FlowCell> view = View(rots, options, inlineOrigin);
-    ColorLists lists(n);
-    for (int s : sources)
-    {
-        lists.Add(s, At(s).color);
-    }
     FlowResult result;
     result.colors.assign(n, 0);
+    // The first colour to reach each position; with the set of colours it decides the mix.
+    std::vector<int8_t> first(n, 0);
+    for (int s : sources)
+    {
+        first[static_cast<size_t>(s)] = At(s).color;
+    }
     SpreadAll(*this, view, options.oneWay, result.colors,
-              [&](int next, int /*entry*/, int color) { lists.Add(next, color); });
+              [&](int next, int /*entry*/, int color)
+              {
+                  if (result.colors[static_cast<size_t>(next)] == ColorBit(color))
+                  {
+                      first[static_cast<size_t>(next)] = static_cast<int8_t>(color);
+                  }
+              });
     result.mixed.assign(n, -1);
     for (size_t i = 0; i < n; ++i)
     {
-        if (lists.count[i] > 0)
+        if (result.colors[i] != 0)
         {
-            result.mixed[i] = static_cast<int8_t>(MixColors(&lists.order[i * MAX_COLORS], lists.count[i]));
+            result.mixed[i] = static_cast<int8_t>(MixColorSet(result.colors[i], first[i]));
         }
     }
     for (int t : targets)

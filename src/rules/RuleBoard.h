@@ -8,6 +8,7 @@
 #pragma once
 
 #include "rules/FlowRules.h"
+#include "rules/Spread.h"
 
 #include <array>
 #include <cstdint>
@@ -20,8 +21,6 @@ namespace Korvel
 namespace Rules
 {
 
-struct FlowCell;
-
 // One position of the board, border ring included.
 struct RuleCell
 {
@@ -32,6 +31,7 @@ struct RuleCell
     int8_t trueRot = 0;
     int8_t color = 0;
     SideMask baseMask = 0; // line ends at rotation 0 (walls: their fixed ends with a pipe)
+    SideMask inBoard = 0;  // sides with a position of the board beyond them (set by Finish)
 
     bool IsRotatable() const { return Rules::IsRotatable(type); }
     // Rotations r and r + 2 give the same line ends (straights and style-1 sources and targets).
@@ -89,7 +89,15 @@ public:
     const RuleCell& At(int index) const { return cells[static_cast<size_t>(index)]; }
 
     // Line ends of a position at a rotation (walls and empty cells ignore the rotation).
-    SideMask Ends(int index, int rot, const RuleOptions& options = {}) const;
+    SideMask Ends(int index, int rot, const RuleOptions& options = {}) const
+    {
+        const RuleCell& cell = At(index);
+        if (cell.type == GridType::WALL)
+        {
+            return (cell.isPipe || options.laserWalls) ? cell.baseMask : SideMask{0};
+        }
+        return RotateMask(cell.baseMask, rot);
+    }
     // The rotations of every position at the solution (walls and empty cells 0).
     std::vector<int8_t> SolutionRotations() const;
     // Rotations of the playable rotatable cells in row-major order, spread onto positions.

@@ -37,22 +37,12 @@ struct FlowView
     int width = 0; // border ring included
     std::span<FlowCell> cells;
 
-    // The sides of position `index` with a position beyond them, on a board `height` x `width`.
-    static SideMask SidesInBoard(int index, int height, int width)
+    // The sides of the position at `row`, `col` with a position beyond them, on a board
+    // `height` x `width`.
+    static constexpr SideMask SidesInBoard(int row, int col, int height, int width)
     {
-        int row = index / width;
-        int col = index % width;
-        SideMask sides = 0;
-        for (int side = 0; side < SIDE_COUNT; ++side)
-        {
-            int r = row + ROW_STEP[static_cast<size_t>(side)];
-            int c = col + COL_STEP[static_cast<size_t>(side)];
-            if (r >= 0 && c >= 0 && r < height && c < width)
-            {
-                sides = static_cast<SideMask>(sides | SideBit(side));
-            }
-        }
-        return sides;
+        return static_cast<SideMask>((row > 0 ? SIDE_TOP : 0) | (col < width - 1 ? SIDE_RIGHT : 0) |
+                                     (row < height - 1 ? SIDE_BOT : 0) | (col > 0 ? SIDE_LEFT : 0));
     }
 };
 

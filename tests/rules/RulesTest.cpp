@@ -84,7 +84,7 @@ struct SmallView
     {
         for (int i = 0; i < 15; ++i)
         {
-            cells[static_cast<size_t>(i)].inBoard = FlowView::SidesInBoard(i, 3, W);
+            cells[static_cast<size_t>(i)].inBoard = FlowView::SidesInBoard(i / W, i % W, 3, W);
         }
         Set(0, 0, SIDE_RIGHT, FlowCell::SOURCE);
         Set(0, 1, SIDE_LEFT | SIDE_RIGHT | SIDE_BOT);
