@@ -44,27 +44,6 @@ void RuleBoard::Finish()
     sources.clear();
     targets.clear();
     rotatable.clear();
-    for (int r = 1; r < h - 1; ++r)
-    {
-        for (int c = 1; c < w - 1; ++c)
-        {
-            int index = r * w + c;
-            const RuleCell& cell = cells[static_cast<size_t>(index)];
-            playable.push_back(index);
-            if (cell.type == GridType::GRID_SOURCE)
-            {
-                sources.push_back(index);
-            }
-            else if (cell.type == GridType::GRID_TARGET)
-            {
-                targets.push_back(index);
-            }
-            if (cell.IsRotatable())
-            {
-                rotatable.push_back(index);
-            }
-        }
-    }
     neighbour.assign(static_cast<size_t>(h * w * 4), -1);
     opposite.assign(static_cast<size_t>(h * w), -1);
 
@@ -79,6 +58,22 @@ void RuleBoard::Finish()
                 continue;
             }
             cell.inBoard = FlowView::SidesInBoard(r, c, h, w);
+            if (r > 0 && c > 0 && r < h - 1 && c < w - 1)
+            {
+                playable.push_back(index);
+                if (cell.type == GridType::GRID_SOURCE)
+                {
+                    sources.push_back(index);
+                }
+                else if (cell.type == GridType::GRID_TARGET)
+                {
+                    targets.push_back(index);
+                }
+                if (cell.IsRotatable())
+                {
+                    rotatable.push_back(index);
+                }
+            }
             for (int side = 0; side < SIDE_COUNT; ++side)
             {
                 int nr = r + ROW_STEP[static_cast<size_t>(side)];
