@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace Korvel
@@ -74,12 +75,7 @@ constexpr ColorMask ColorBit(int color)
 }
 constexpr int PopCount(unsigned value)
 {
-    int n = 0;
-    for (; value != 0; value &= value - 1)
-    {
-        ++n;
-    }
-    return n;
+    return std::popcount(value);
 }
 
 // Line ends of a source or target at rotation 0 by its line style: 1 straight, 2 curve, 3 cross,

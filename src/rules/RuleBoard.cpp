@@ -46,18 +46,27 @@ void RuleBoard::Finish()
     rotatable.clear();
     neighbour.assign(static_cast<size_t>(h * w * 4), -1);
     opposite.assign(static_cast<size_t>(h * w), -1);
+    m_FixedView.assign(static_cast<size_t>(h * w), FlowCell{});
 
     for (int r = 0; r < h; ++r)
     {
         for (int c = 0; c < w; ++c)
         {
             int index = r * w + c;
-            RuleCell& cell = cells[static_cast<size_t>(index)];
+            const RuleCell& cell = cells[static_cast<size_t>(index)];
             if (!cell.exists)
             {
                 continue;
             }
-            cell.inBoard = FlowView::SidesInBoard(r, c, h, w);
+            FlowCell& fixed = m_FixedView[static_cast<size_t>(index)];
+            fixed.inBoard = FlowView::SidesInBoard(r, c, h, w);
+            fixed.role = cell.type == GridType::GRID_SOURCE   ? FlowCell::SOURCE
+                         : cell.type == GridType::GRID_TARGET ? FlowCell::TARGET
+                                                              : uint8_t{0};
+            if (cell.type == GridType::WALL)
+            {
+                fixed.ends = Ends(index, 0);
+            }
             if (r > 0 && c > 0 && r < h - 1 && c < w - 1)
             {
                 playable.push_back(index);
@@ -91,6 +100,7 @@ void RuleBoard::Finish()
                 if (cells[static_cast<size_t>(other)].exists)
                 {
                     opposite[static_cast<size_t>(index)] = static_cast<int16_t>(other);
+                    fixed.hop = static_cast<int16_t>(other);
                 }
             }
         }
@@ -136,26 +146,25 @@ bool RuleBoard::HasUnpairedPipe() const
 std::vector<FlowCell> RuleBoard::View(const std::vector<int8_t>& rots, const RuleOptions& options,
                                       const std::vector<int8_t>& inlineOrigin) const
 {
-    std::vector<FlowCell> view(cells.size());
-    const bool oneWay = options.oneWay && !inlineOrigin.empty();
-    for (size_t i = 0; i < cells.size(); ++i)
+    std::vector<FlowCell> view = m_FixedView;
+    if (options.laserWalls)
     {
-        const RuleCell& cell = cells[i];
-        if (!cell.exists)
+        for (size_t i = 0; i < cells.size(); ++i)
         {
-            continue;
+            if (cells[i].type == GridType::WALL)
+            {
+                view[i].ends = cells[i].baseMask;
+            }
         }
-        const int index = static_cast<int>(i);
-        FlowCell& flow = view[i];
-        flow.ends = Ends(index, rots[i], options);
-        flow.inBoard = cell.inBoard;
-        flow.hop = opposite[i];
-        flow.role = cell.type == GridType::GRID_SOURCE   ? FlowCell::SOURCE
-                    : cell.type == GridType::GRID_TARGET ? FlowCell::TARGET
-                                                         : uint8_t{0};
+    }
+    const bool oneWay = options.oneWay && !inlineOrigin.empty();
+    for (int index : rotatable)
+    {
+        const auto i = static_cast<size_t>(index);
+        view[i].ends = RotateMask(cells[i].baseMask, rots[i]);
         if (oneWay && inlineOrigin[i] >= 0)
         {
-            flow.entry = static_cast<int8_t>(InlineAt(index, rots[i], inlineOrigin[i]));
+            view[i].entry = static_cast<int8_t>(InlineAt(index, rots[i], inlineOrigin[i]));
         }
     }
     return view;

@@ -31,7 +31,6 @@ struct RuleCell
     int8_t trueRot = 0;
     int8_t color = 0;
     SideMask baseMask = 0; // line ends at rotation 0 (walls: their fixed ends with a pipe)
-    SideMask inBoard = 0;  // sides with a position of the board beyond them (set by Finish)
 
     bool IsRotatable() const { return Rules::IsRotatable(type); }
     // Rotations r and r + 2 give the same line ends (straights and style-1 sources and targets).
@@ -119,6 +118,9 @@ public:
     bool HasUnpairedPipe() const;
 
 private:
+    // The spread's view with every rotatable cell's line ends left out: walls with their pipe
+    // openings, roles, sides in the board, pipe partners (filled by Finish).
+    std::vector<FlowCell> m_FixedView;
     // The spread's view of the board at `rots` (one-way entries only when the options ask).
     std::vector<FlowCell> View(const std::vector<int8_t>& rots, const RuleOptions& options,
                                const std::vector<int8_t>& inlineOrigin) const;
