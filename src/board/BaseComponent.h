@@ -121,22 +121,6 @@ public:
     // Moves this check's water into the previous check's (sources keep theirs), then the
     // gift-box step.
     void PrepareCheckConnect();
-    // False for a source; otherwise true when the colour has not reached the cell yet.
-    bool IsAllowConnect(int color) const
-    {
-        if (IsSource())
-        {
-            return false;
-        }
-        for (int held : m_ListWaterColor)
-        {
-            if (held == color)
-            {
-                return false;
-            }
-        }
-        return true;
-    }
     void SetConnect(int color, int delayStart)
     {
         m_DelayStart = delayStart;

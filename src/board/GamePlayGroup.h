@@ -132,8 +132,6 @@ public:
     bool IsGameOver() const;
     // At least one hint candidate stands unsolved.
     bool IsAllowHint() const;
-    // The cell at a position that accepts `color`, or null.
-    BaseComponent* GetGrid(int row, int col, int color) const;
     BaseComponent* GetGrid(int row, int col) const { return BoardTile(row, col); }
     // One source's walk (the rules' spread) in colour `source.CurrentColor` over the cells as they
     // stand: `list` is emptied and then holds the source and every cell reached, in visiting
@@ -224,19 +222,5 @@ private:
     mutable const Game* m_GameCache = nullptr;
     mutable const ColorConfig* m_ColorCache = nullptr;
 };
-
-} // namespace Korvel
-
-// The neighbour query's look-up, inline for the connection check.
-#include "board/BaseComponent.h"
-
-namespace Korvel
-{
-
-inline BaseComponent* GamePlayGroup::GetGrid(int row, int col, int color) const
-{
-    BaseComponent* cell = BoardTile(row, col);
-    return cell && cell->IsAllowConnect(color) ? cell : nullptr;
-}
 
 } // namespace Korvel
