@@ -1,9 +1,8 @@
 // Level authoring: generating a 9 x 9 classic record with its check, solving shipped 9 x 9
 // records from the game's scramble, and validating both shipped catalogues.
 #include "authoring/Generator.h"
+#include "authoring/RulesTerms.h"
 #include "authoring/LevelPlays.h"
-#include "authoring/RuleBoard.h"
-#include "authoring/Solver.h"
 #include "authoring/Validator.h"
 #include "game/ContentPaths.h"
 #include "levels/GameConfig.h"
@@ -62,7 +61,7 @@ static void BM_Solve9x9(benchmark::State& state)
     std::vector<Case> cases;
     for (size_t i = 115; i < tables.classic.size(); ++i)
     {
-        RuleBoard board = RuleBoard::FromRecord(tables.classic[i]);
+        RuleBoard board = LevelBoard::FromRecord(tables.classic[i]);
         if (board.rows != 9 || board.cols != 9)
         {
             continue;

@@ -27,7 +27,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -153,6 +156,69 @@ void BM_CheckConnect9x9(benchmark::State& state)
     state.counters["cells"] = static_cast<double>(board.group->listGrids.size());
 }
 BENCHMARK(BM_CheckConnect9x9);
+
+// The floor of the check above: the least work the same job needs, written plainly. Three
+// breadth-first spreads, one per source, over the open-side masks of the same board (border
+// included), each position keeping the set of colours that reached it; no cells are touched.
+void BM_CheckConnect9x9Floor(benchmark::State& state)
+{
+    BoardFixture board;
+    GamePlayGroup& group = *board.group;
+    const int width = group.TotalCol;
+    const int count = group.TotalRow * group.TotalCol;
+    std::vector<uint8_t> open(static_cast<size_t>(count), 0);
+    std::vector<bool> isSource(static_cast<size_t>(count), false);
+    std::vector<std::pair<int, int>> sources; // position, colour
+    for (BaseComponent* cell : group.listGrids)
+    {
+        int index = cell->Row * width + cell->Col;
+        open[static_cast<size_t>(index)] = MaskOf(cell->CurrentLine);
+        if (cell->IsSource())
+        {
+            isSource[static_cast<size_t>(index)] = true;
+            sources.emplace_back(index, cell->CurrentColor);
+        }
+    }
+    const int step[4] = {-width, 1, width, -1}; // top, right, bottom, left
+    std::vector<uint16_t> colors(static_cast<size_t>(count));
+    std::vector<int> queue(static_cast<size_t>(count));
+    Bench::MeasureWithAllocs(
+        state,
+        [&]
+        {
+            std::fill(colors.begin(), colors.end(), uint16_t{0});
+            for (auto [source, color] : sources)
+            {
+                const auto bit = static_cast<uint16_t>(1u << color);
+                int tail = 0;
+                queue[static_cast<size_t>(tail++)] = source;
+                for (int head = 0; head < tail; ++head)
+                {
+                    int at = queue[static_cast<size_t>(head)];
+                    for (int side = 0; side < 4; ++side)
+                    {
+                        if ((open[static_cast<size_t>(at)] & (1u << side)) == 0)
+                        {
+                            continue;
+                        }
+                        int next = at + step[side];
+                        if (next < 0 || next >= count ||
+                            (open[static_cast<size_t>(next)] & (1u << ((side + 2) & 3))) == 0 ||
+                            isSource[static_cast<size_t>(next)] ||
+                            (colors[static_cast<size_t>(next)] & bit) != 0)
+                        {
+                            continue;
+                        }
+                        colors[static_cast<size_t>(next)] |= bit;
+                        queue[static_cast<size_t>(tail++)] = next;
+                    }
+                }
+            }
+            benchmark::DoNotOptimize(colors.data());
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_CheckConnect9x9Floor);
 
 void BM_CellsUpdate9x9(benchmark::State& state)
 {

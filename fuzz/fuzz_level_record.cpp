@@ -2,7 +2,7 @@
 // (building the authoring board decodes every playable cell) and one flow check at the solution
 // rotations: each step must either succeed or throw the format error, never crash or read out of
 // bounds.
-#include "authoring/RuleBoard.h"
+#include "authoring/RulesTerms.h"
 #include "levels/LevelHelper.h"
 
 #include <cstddef>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try
     {
         Korvel::ParsedLevel level = Korvel::LevelHelper::ParseLevel(record);
-        Korvel::Authoring::RuleBoard board = Korvel::Authoring::RuleBoard::FromParsed(level);
+        Korvel::Authoring::RuleBoard board = Korvel::Authoring::LevelBoard::FromParsed(level);
         (void)board.Check(board.SolutionRotations());
     }
     catch (const Korvel::LevelFormatError&)

@@ -152,7 +152,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             Engine::App app(&clock);
             Engine::Random::Seed(1);
             Engine::Screen::SetSize(width, height);
-            AutoplayProbe* probe = nullptr;
+            Bot::AutoplayProbe* probe = nullptr;
             GameScene game = BuildGameScene(
                 app, paths,
                 [&](Engine::Scene&, GameScene& built)
@@ -162,12 +162,13 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
                         // In both entries: the catalogue must reach the level's position.
                         built.gameConfig->levelDataNormal.listText = {record, record};
                     }
-                    probe = built.hub->GetNode().CreateChild("RenderProbe")->AddComponent<AutoplayProbe>();
+                    probe =
+                        built.hub->GetNode().CreateChild("RenderProbe")->AddComponent<Bot::AutoplayProbe>();
                 });
             Pool::Get<PlayerSecret>()->level = *level;
-            AutoplayOptions options;
+            Bot::AutoplayOptions options;
             options.from = options.to = *level;
-            Autoplay bot(app, game, *probe, options, out);
+            Bot::Autoplay bot(app, game, *probe, options, out);
             std::string why;
             if (solved)
             {

@@ -248,11 +248,11 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
 int Run(const Options& options, Clock::time_point started)
 {
     // A recording is read once, before anything is built: a malformed file stops here.
-    std::vector<Authoring::AutoplayAction> replay;
+    std::vector<Bot::AutoplayAction> replay;
     if (!options.replay.empty())
     {
         std::string error;
-        if (!Authoring::Autoplay::ReadRecording(options.replay, replay, error))
+        if (!Bot::Autoplay::ReadRecording(options.replay, replay, error))
         {
             std::fprintf(stderr, "lumenlink: %s\n", error.c_str());
             return 2;
@@ -296,7 +296,7 @@ int Run(const Options& options, Clock::time_point started)
     }
     ContentPaths paths =
         options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
-    Authoring::AutoplayProbe* probe = nullptr;
+    Bot::AutoplayProbe* probe = nullptr;
     GameScene game = BuildGameScene(app, paths,
                                     [&](Engine::Scene&, GameScene& built)
                                     {
@@ -304,7 +304,7 @@ int Run(const Options& options, Clock::time_point started)
                                         {
                                             probe = built.hub->GetNode()
                                                         .CreateChild("AutoplayProbe")
-                                                        ->AddComponent<Authoring::AutoplayProbe>();
+                                                        ->AddComponent<Bot::AutoplayProbe>();
                                         }
                                     });
     if (options.level)
@@ -337,7 +337,7 @@ int Run(const Options& options, Clock::time_point started)
         firstFrame();
         if (bot)
         {
-            Authoring::AutoplayOptions autoplay;
+            Bot::AutoplayOptions autoplay;
             if (options.autoplay)
             {
                 autoplay.from = options.autoplay->first;
@@ -347,7 +347,7 @@ int Run(const Options& options, Clock::time_point started)
             autoplay.replayPath = options.replay;
             autoplay.replay = std::move(replay);
             autoplay.memoryCheckpoints = options.memoryCheckpoints;
-            Authoring::Autoplay player(app, game, *probe, autoplay, std::cout);
+            Bot::Autoplay player(app, game, *probe, autoplay, std::cout);
             status = player.Run();
         }
         else

@@ -2,9 +2,8 @@
 
 #include "authoring/Catalogue.h"
 #include "authoring/Generator.h"
+#include "authoring/RulesTerms.h"
 #include "authoring/LevelsCli.h"
-#include "authoring/RuleBoard.h"
-#include "authoring/Solver.h"
 #include "authoring/Stats.h"
 #include "authoring/Validator.h"
 #include "game/ContentPaths.h"
@@ -398,7 +397,7 @@ int AuthoringCli::RunSolve(const std::vector<std::string>& args, std::ostream& o
     RuleBoard board;
     try
     {
-        board = RuleBoard::FromRecord(record);
+        board = LevelBoard::FromRecord(record);
     }
     catch (const std::exception& error)
     {

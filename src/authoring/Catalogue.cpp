@@ -1,7 +1,6 @@
 #include "authoring/Catalogue.h"
 
-#include "authoring/RuleBoard.h"
-#include "authoring/Solver.h"
+#include "authoring/RulesTerms.h"
 #include "authoring/Validator.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"

@@ -1,6 +1,6 @@
 #include "authoring/Generator.h"
 
-#include "authoring/RuleBoard.h"
+#include "authoring/RulesTerms.h"
 #include "authoring/Validator.h"
 #include "levels/SeededRandom.h"
 
@@ -95,7 +95,7 @@ int MixOf(ColorMask mask)
     {
         small[static_cast<size_t>(i)] = static_cast<int8_t>(list[static_cast<size_t>(i)]);
     }
-    return RuleBoard::GetColorIndex(small.data(), n);
+    return MixColors(small.data(), n);
 }
 
 // The rotation at which `base` has exactly the ends `mask`, or -1; picks among equal ones.
@@ -742,7 +742,7 @@ std::optional<GeneratedLevel> Generator::Generate(const GenerateOptions& options
         {
             continue;
         }
-        RuleBoard board = RuleBoard::FromRecord(*record);
+        RuleBoard board = LevelBoard::FromRecord(*record);
         if (Validator::CheckBoard(board, options.multiColor).empty())
         {
             return GeneratedLevel{std::move(*record), std::move(board)};

@@ -12,7 +12,7 @@
 // next draw of the same seed.
 #pragma once
 
-#include "authoring/RuleBoard.h"
+#include "authoring/RulesTerms.h"
 
 #include <cstdint>
 #include <optional>

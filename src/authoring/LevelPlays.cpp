@@ -4,6 +4,7 @@
 #include "frame/Game.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
+#include "rules/Scramble.h"
 
 #include <algorithm>
 
@@ -27,13 +28,6 @@ const std::vector<int8_t>& DrawTable()
         return table;
     }();
     return s_Table;
-}
-
-// Level 1, 7, 15, and 8 in blank mode start every non-target cell solved; on level 7 the cell
-// at row 1, column 3 starts solved even when it is a target.
-bool StartsSolved(int level, bool blank, int row, int col, bool isTarget)
-{
-    return LevelController::StartsSolved(level, blank, row, col, isTarget);
 }
 
 } // namespace
@@ -135,13 +129,9 @@ std::vector<int8_t> LevelPlays::StartRotations(const RuleBoard& board, const Lev
             continue;
         }
         const RuleCell& cell = board.At(index);
-        if (StartsSolved(play.level, play.blank, board.Row(index), board.Col(index),
-                         cell.type == GridType::GRID_TARGET))
-        {
-            rots[static_cast<size_t>(index)] = cell.trueRot;
-            continue;
-        }
-        rots[static_cast<size_t>(index)] = static_cast<int8_t>(DrawRotation(seed++));
+        rots[static_cast<size_t>(index)] = static_cast<int8_t>(
+            ScrambleRotation(play.level, play.blank, board.Row(index), board.Col(index),
+                             cell.type == GridType::GRID_TARGET, cell.trueRot, seed, DrawRotation));
     }
     if (choosers != nullptr)
     {

@@ -1,11 +1,10 @@
 // How the game plays catalogue records: which record a level number picks under each setting
 // of the calendar's switches, and the rotations the board starts at. The record choice is the
-// level code's own (LevelController::ChooseLevel); the scramble is restated here over a cached
-// table of the seeded draws so that thousands of levels can be checked quickly, and a test
-// keeps it equal to the level code's.
+// level code's own (LevelController::ChooseLevel) and the scramble the rules' own, fed from a
+// cached table of the seeded draws so that thousands of levels can be checked quickly.
 #pragma once
 
-#include "authoring/RuleBoard.h"
+#include "authoring/RulesTerms.h"
 
 #include <cstdint>
 #include <memory>

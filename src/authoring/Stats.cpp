@@ -1,7 +1,6 @@
 #include "authoring/Stats.h"
 
-#include "authoring/RuleBoard.h"
-#include "authoring/Solver.h"
+#include "authoring/RulesTerms.h"
 #include "levels/GameConfig.h"
 
 #include <algorithm>
@@ -14,7 +13,7 @@ namespace Korvel::Authoring
 
 RecordStats Stats::Measure(const std::string& record, const LevelPlay& play, int64_t nodeLimit)
 {
-    RuleBoard board = RuleBoard::FromRecord(record);
+    RuleBoard board = LevelBoard::FromRecord(record);
     RecordStats s;
     s.mix = play.mix;
     s.index = play.index;

@@ -1,7 +1,7 @@
 #include "authoring/Validator.h"
 
 #include "authoring/Catalogue.h"
-#include "authoring/RuleBoard.h"
+#include "authoring/RulesTerms.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
 #include "tools/ConfigError.h"
@@ -76,7 +76,7 @@ std::vector<std::string> Validator::CheckRecord(const std::string& record, bool 
     RuleBoard board;
     try
     {
-        board = RuleBoard::FromRecord(record);
+        board = LevelBoard::FromRecord(record);
     }
     catch (const std::exception& error)
     {
@@ -151,7 +151,7 @@ ValidationReport Validator::Validate(const LevelTables& tables, const ValidateOp
             RuleBoard board;
             try
             {
-                board = RuleBoard::FromRecord(list[i]);
+                board = LevelBoard::FromRecord(list[i]);
             }
             catch (const std::exception& error)
             {

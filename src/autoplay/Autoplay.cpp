@@ -1,7 +1,5 @@
 #include "autoplay/Autoplay.h"
 
-#include "authoring/RuleBoard.h"
-#include "authoring/Solver.h"
 #include "board/BaseComponent.h"
 #include "board/GamePlayGroup.h"
 #include "data/PlayerSecret.h"
@@ -19,7 +17,9 @@
 #include "game/GameScene.h"
 #include "game/ShowLevel.h"
 #include "levels/GameConfig.h"
+#include "levels/LevelBoard.h"
 #include "levels/LevelController.h"
+#include "rules/Solver.h"
 #include "ui/ScreenLevelWin.h"
 
 #include <algorithm>
@@ -30,8 +30,10 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace Korvel::Authoring
+namespace Korvel::Bot
 {
+
+using namespace Korvel::Rules;
 
 namespace
 {
@@ -263,7 +265,7 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
     {
         report = ShowLevel::Build(level, flags, *m_Game.gameConfig);
         outcome.choice = report.choice;
-        board = RuleBoard::FromParsed(report.parsed);
+        board = LevelBoard::FromParsed(report.parsed);
     }
     catch (const std::exception& error)
     {
@@ -512,4 +514,4 @@ int Autoplay::Run()
     return m_Options.replayPath.empty() ? PlayLevels() : Replay();
 }
 
-} // namespace Korvel::Authoring
+} // namespace Korvel::Bot

@@ -32,7 +32,7 @@ class Button;
 class Scene;
 } // namespace Engine
 
-namespace Authoring
+namespace Bot
 {
 
 // One action of a run, as recorded.
@@ -139,5 +139,5 @@ private:
     std::vector<AutoplayAction> m_Recorded;
 };
 
-} // namespace Authoring
+} // namespace Bot
 } // namespace Korvel

@@ -3,7 +3,6 @@
 #include "board/CellSkin.h"
 #include "board/ColorConfig.h"
 #include "board/GamePlayGroup.h"
-#include "board/GridHelper.h"
 #include "board/LineComponent.h"
 #include "board/OneWayBlock.h"
 #include "engine/Node.h"
@@ -42,22 +41,19 @@ using Engine::Vector3;
 namespace
 {
 // The four sides in the order every side walk uses, each with the step to the neighbour beyond
-// it, the side that neighbour shows back, and the line-matrix entries of both ends (the
-// neighbour query reads them directly: it runs for every cell of every check).
+// it and the side that neighbour shows back.
 struct SideStep
 {
     StartPoint side;
     StartPoint facing;
     int dRow;
     int dCol;
-    int end[2];
-    int facingEnd[2];
 };
 constexpr SideStep SIDE_STEPS[4] = {
-    {StartPoint::TOP, StartPoint::BOT, -1, 0, {0, 1}, {2, 1}},
-    {StartPoint::BOT, StartPoint::TOP, 1, 0, {2, 1}, {0, 1}},
-    {StartPoint::LEFT, StartPoint::RIGHT, 0, -1, {1, 0}, {1, 2}},
-    {StartPoint::RIGHT, StartPoint::LEFT, 0, 1, {1, 2}, {1, 0}},
+    {StartPoint::TOP, StartPoint::BOT, -1, 0},
+    {StartPoint::BOT, StartPoint::TOP, 1, 0},
+    {StartPoint::LEFT, StartPoint::RIGHT, 0, -1},
+    {StartPoint::RIGHT, StartPoint::LEFT, 0, 1},
 };
 
 // The step towards a side; null for CENTER or a value outside the four sides.
@@ -175,20 +171,24 @@ int BaseComponent::ID() const
     return GetNode().GetInstanceID();
 }
 
+namespace
+{
+// The drawn water of a colour number: the level's classic colour for 0 and below.
+Color WaterColor(const GamePlayGroup& group, int color)
+{
+    const ColorConfig& colors = group.Colors();
+    return color <= 0 ? colors.GetWaterClassicColor(group.classicColor) : colors.GetWaterColor(color);
+}
+} // namespace
+
 Color BaseComponent::CurrentWaterColor() const
 {
-    const GamePlayGroup* group = Group();
-    const ColorConfig& colors = group->Colors();
-    return CurrentColor <= 0 ? colors.GetWaterClassicColor(group->classicColor)
-                             : colors.GetWaterColor(CurrentColor);
+    return WaterColor(*Group(), CurrentColor);
 }
 
 Color BaseComponent::TrueWaterColor() const
 {
-    const GamePlayGroup* group = Group();
-    const ColorConfig& colors = group->Colors();
-    return TrueColor <= 0 ? colors.GetWaterClassicColor(group->classicColor)
-                          : colors.GetWaterColor(TrueColor);
+    return WaterColor(*Group(), TrueColor);
 }
 
 // ---- Lifecycle ----------------------------------------------------------------------------
@@ -400,54 +400,6 @@ void BaseComponent::PrepareCheckConnect()
     }
 }
 
-std::vector<BaseComponent*>& BaseComponent::GetGridsCanConnect(int color, bool isInit)
-{
-    GamePlayGroup* group = Group();
-    std::vector<BaseComponent*>& list = group->listGridConnectCache;
-    list.clear();
-    if (IsTarget())
-    {
-        return list; // flow enters targets and never leaves them
-    }
-    for (const SideStep& step : SIDE_STEPS)
-    {
-        if (CurrentLine[static_cast<size_t>(step.end[0])][static_cast<size_t>(step.end[1])] != 1)
-        {
-            continue;
-        }
-        BaseComponent* neighbour = group->GetGrid(Row + step.dRow, Col + step.dCol, color);
-        group->gridCache = neighbour;
-        if (!neighbour || neighbour->CurrentLine[static_cast<size_t>(step.facingEnd[0])]
-                                                [static_cast<size_t>(step.facingEnd[1])] != 1)
-        {
-            continue;
-        }
-        if (isInit)
-        {
-            list.push_back(neighbour);
-            neighbour->SetStartWater(step.facing);
-            neighbour->SetupArrow(step.facing);
-        }
-        else if (!group->isOneWayBlock || !neighbour->IsOneWayBlock || neighbour->Inline == step.facing)
-        {
-            list.push_back(neighbour);
-            if (group->isPlaying) // SetStartWater, without looking the group up again
-            {
-                neighbour->m_StartWater = step.facing;
-            }
-        }
-    }
-    if (IsWall() && m_IsHavePipe)
-    {
-        if (BaseComponent* opposite = GridHelper::GetOppositeWall(Row, Col, color, *group))
-        {
-            list.push_back(opposite);
-            opposite->SetStartWater(StartPoint::LEFT);
-        }
-    }
-    return list;
-}
-
 void BaseComponent::SetStartWater(StartPoint point)
 {
     if (Group()->isPlaying)
@@ -485,8 +437,8 @@ void BaseComponent::AfterCheckConnect()
 
 void BaseComponent::SetColor()
 {
-    CurrentColor = GridHelper::GetColorIndex(m_ListWaterColor);
-    m_NewColor = CurrentWaterColor();
+    CurrentColor = Rules::MixColors(m_ListWaterColor.data(), static_cast<int>(m_ListWaterColor.size()));
+    m_NewColor = WaterColor(*Group(), CurrentColor);
 }
 
 void BaseComponent::SetGrowingWater(bool isGrowUp, StartPoint waterPoint)
@@ -581,7 +533,7 @@ bool BaseComponent::CheckLaserStuck(StartPoint point) const
     }
     const GamePlayGroup* group = Group();
     const BaseComponent* beyond = group->GetGrid(Row + step->dRow, Col + step->dCol);
-    if (!beyond || !beyond->IsHaveLine(step->facing))
+    if (!beyond || !Rules::Faces(MaskOf(CurrentLine), SideIndex(point), MaskOf(beyond->CurrentLine)))
     {
         return true;
     }
@@ -608,6 +560,10 @@ void BaseComponent::SetGridLine(int rot)
 {
     Inline = SideFromIndex(CurrentRot - m_InlineOffset + 4);
     CurrentLine = RotateClockwise(DefaultLine, rot);
+    if (GamePlayGroup* group = Group())
+    {
+        group->OnCellLineChanged(*this);
+    }
 }
 
 void BaseComponent::SetupArrow(StartPoint point)

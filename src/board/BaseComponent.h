@@ -1,8 +1,9 @@
 // The base of every board cell: where it stands, its line ends at its current rotation, its
 // solution rotation, its colours, its flow state and the drawn state of its line segments.
 //
-// Sections: constants and fields (model, flow, drawn state, one-way), the virtual operations in
-// their slot order, flow-check operations, drawn-state operations, queries.
+// Sections: constants and fields (model and flow state first, then line matrices, one-way,
+// laser look, drawn state), the virtual operations in their slot order, flow-check operations, drawn-state
+// operations, queries.
 //
 // Cells are pooled: taken from the group's cell pool, initialised with OnInit, reset and handed
 // back with OnDestroyMe. Flow state changes only through the connection check (GamePlayGroup)
@@ -52,24 +53,43 @@ public:
     int Col = 0;
     int TrueRot = 0;    // the solution rotation, 0..3
     int CurrentRot = 0; // clockwise quarter turns from the default orientation
-    LineMatrix DefaultLine = Lines::ORIGIN_LINE;
-    LineMatrix CurrentLine = Lines::ORIGIN_LINE;
     int TrueColor = 0;
     int CurrentColor = 0;
     // At least one rotation tween has finished since the last reset.
     bool IsRotated = false;
     // The gift-box point of this cell was given this level.
     bool IsAddValue = false;
-
-    // ---- One-way blocks ------------------------------------------------------------------
+    // A one-way block (one-way levels): flow enters only through Inline.
     bool IsOneWayBlock = false;
     // The side that accepts flow at the current rotation; recomputed by SetGridLine.
     StartPoint Inline = StartPoint::TOP;
+    std::vector<Engine::ParticleEffect*> laserEffects; // laser impacts at blocked line ends
+
+protected:
+    // ---- Flow state ----------------------------------------------------------------------
+    // Declared beside the model fields above: every connection check reads and writes these
+    // together, and cells lie far apart in memory, so they share as few cache lines as possible.
+    std::vector<int> m_ListWaterColor;
+    bool m_IsHaveWater = false;
+    bool m_IsOldHaveWater = false;
+    bool m_IsHavingWater = false;
+    bool m_IsScale = false;
+    bool m_IsGrowUp = false;
+    bool m_IsHavePipe = false; // walls
+    int m_DelayStart = 0;
+    StartPoint m_StartWater = StartPoint::CENTER;
+    GamePlayGroup* m_Group = nullptr;
+    Engine::Color m_NewColor;
+
+public:
+    LineMatrix DefaultLine = Lines::ORIGIN_LINE;
+    LineMatrix CurrentLine = Lines::ORIGIN_LINE;
+
+    // ---- One-way blocks ------------------------------------------------------------------
     std::vector<Engine::Vector3> listPosArrow;
 
     // ---- Laser look ----------------------------------------------------------------------
-    std::vector<Engine::Node*> glowLines;              // shown only with the laser line effect
-    std::vector<Engine::ParticleEffect*> laserEffects; // impacts at blocked line ends
+    std::vector<Engine::Node*> glowLines; // shown only with the laser line effect
     // Textures of the laser line skin: entry 2 straight, 1 cross, 0 curve (targets: one per segment).
     std::vector<std::string> laserLineTextures;
 
@@ -100,25 +120,7 @@ public:
     // ---- Connection check ----------------------------------------------------------------
     // Moves this check's water into the previous check's (sources keep theirs), then the
     // gift-box step.
-    virtual void PrepareCheckConnect();
-    // The neighbours flow of `color` passes to, in the group's one shared list.
-    std::vector<BaseComponent*>& GetGridsCanConnect(int color, bool isInit);
-    // False for a source; otherwise true when the colour has not reached the cell yet.
-    bool IsAllowConnect(int color) const
-    {
-        if (IsSource())
-        {
-            return false;
-        }
-        for (int held : m_ListWaterColor)
-        {
-            if (held == color)
-            {
-                return false;
-            }
-        }
-        return true;
-    }
+    void PrepareCheckConnect();
     void SetConnect(int color, int delayStart)
     {
         m_DelayStart = delayStart;
@@ -132,8 +134,6 @@ public:
         }
         m_ListWaterColor.push_back(color);
     }
-    // The delay handed on to the cells reached from this one.
-    int DelayStart() const { return m_IsHavingWater ? 0 : m_DelayStart + 1; }
     // Records the entry side, only while the level is in play.
     void SetStartWater(StartPoint point);
     // CurrentColor from the colours that arrived; the drawn colour starts moving to it.
@@ -211,6 +211,7 @@ public:
 protected:
     friend class BoardBuilder;
     friend struct CellTemplateBuild;
+    friend class GamePlayGroup; // the check records entry sides without looking the group up
 
     // The water state of a fresh cell (step 10 of the reset).
     void ClearWaterState();
@@ -218,16 +219,6 @@ protected:
     const Game& GameFlags() const;
     // Stops the rotation and hint tweens, completing them (their end steps run).
     void CompleteTweens();
-
-    // Flow.
-    std::vector<int> m_ListWaterColor;
-    bool m_IsHaveWater = false;
-    bool m_IsOldHaveWater = false;
-    bool m_IsHavingWater = false;
-    int m_DelayStart = 0;
-    StartPoint m_StartWater = StartPoint::CENTER;
-    bool m_IsScale = false;
-    bool m_IsGrowUp = false;
 
     // Rotation.
     bool m_IsRotating = false;
@@ -242,7 +233,6 @@ protected:
     bool m_IsFirstReset = true;
     int m_StartLineIndex = 1;
     Engine::Color m_CurColor;
-    Engine::Color m_NewColor;
     Engine::Vector2 m_ColorStartPos;
     float m_Amount = 0.0f;
 
@@ -252,14 +242,11 @@ protected:
     Engine::Tween m_TweenHint;
     Engine::RoutineHandle m_HintInvoke;
 
-    // Walls and one-way blocks.
-    bool m_IsHavePipe = false;
+    // One-way blocks.
     OneWayBlock* m_OneWayBlock = nullptr;
     StartPoint m_InlineOrigin = StartPoint::TOP;
     int m_InlineOffset = 0;
     bool m_IsInlineSet = false;
-
-    GamePlayGroup* m_Group = nullptr;
 };
 
 } // namespace Korvel

@@ -1,6 +1,7 @@
 #include "board/GamePlayGroup.h"
 
 #include "board/BaseComponent.h"
+#include "board/BoardTypes.h"
 #include "board/ColorConfig.h"
 #include "board/GridSourceComponent.h"
 #include "board/GridTargetComponent.h"
@@ -59,7 +60,6 @@ void BuildDefaultImpact(Node& node)
 
 GamePlayGroup::GamePlayGroup()
 {
-    listGridConnectCache.reserve(8);
     endPointEffect = Engine::NodeTemplate{"LaserEndPoint", BuildDefaultImpact};
 }
 
@@ -79,7 +79,17 @@ void GamePlayGroup::SetBoardSize(int totalRow, int totalCol)
     size_t count = static_cast<size_t>(TotalRow) * static_cast<size_t>(TotalCol);
     m_BoardTile.assign(count, nullptr);
     m_GridPos.assign(count, Vector2());
-    m_ListGridHaveWater.reserve(count);
+    m_Flow.assign(count, Rules::FlowCell{});
+    for (size_t i = 0; i < count; ++i)
+    {
+        const int index = static_cast<int>(i);
+        m_Flow[i].inBoard =
+            Rules::FlowView::SidesInBoard(index / TotalCol, index % TotalCol, TotalRow, TotalCol);
+    }
+    m_FlowColors.assign(count, 0);
+    m_FlowQueue.assign(count, 0);
+    m_FlowSteps.assign(count, FlowStep{});
+    m_FlowDirty = true;
 }
 
 void GamePlayGroup::SetBoardTile(int row, int col, BaseComponent* cell)
@@ -92,6 +102,15 @@ void GamePlayGroup::SetBoardTile(int row, int col, BaseComponent* cell)
         return;
     }
     m_BoardTile[static_cast<size_t>(row * TotalCol + col)] = cell;
+    m_FlowDirty = true;
+}
+
+void GamePlayGroup::OnCellLineChanged(const BaseComponent& cell)
+{
+    if (!m_FlowDirty && BoardTile(cell.Row, cell.Col) == &cell)
+    {
+        m_Flow[static_cast<size_t>(cell.Row * TotalCol + cell.Col)].ends = MaskOf(cell.CurrentLine);
+    }
 }
 
 Vector2 GamePlayGroup::GridPos(int row, int col) const
@@ -144,17 +163,20 @@ bool GamePlayGroup::IsWin() const
 void GamePlayGroup::CheckConnect()
 {
     SharedRecords records(m_GameCache, m_ColorCache);
-    for (BaseComponent* cell : listGrids)
-    {
-        cell->PrepareCheckConnect();
-    }
+    PrepareFlow(true);
     onUpdateProgressReward.Invoke();
     for (GridSourceComponent* source : listSource)
     {
-        SpreadFrom(*source, m_ListGridHaveWater, false);
+        Spread(*source, false);
     }
-    for (BaseComponent* cell : listGrids)
+    for (size_t i = 0; i < listGrids.size(); ++i)
     {
+        BaseComponent* cell = listGrids[i];
+        const int16_t at = m_FlowPositions[i];
+        if (at >= 0 && m_FlowSteps[static_cast<size_t>(at)].count > 0)
+        {
+            ApplyFlow(*cell, m_FlowSteps[static_cast<size_t>(at)]);
+        }
         cell->AfterCheckConnect();
     }
     if (IsRotateDone())
@@ -165,36 +187,134 @@ void GamePlayGroup::CheckConnect()
     onEnableHint.Invoke(IsAllowHint());
 }
 
-bool GamePlayGroup::SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit)
+void GamePlayGroup::SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit)
 {
+    PrepareFlow(false);
     list.clear();
     list.push_back(&source);
-    const size_t limit = static_cast<size_t>(TotalRow) * static_cast<size_t>(TotalCol);
-    const int color = source.CurrentColor;
-    size_t next = 0;
-    while (list.size() < limit)
+    const int visited = Spread(source, isInit);
+    for (int i = 1; i < visited; ++i)
     {
-        const size_t roundEnd = list.size();
-        for (; next < roundEnd; ++next)
+        const auto at = static_cast<size_t>(m_FlowQueue[static_cast<size_t>(i)]);
+        BaseComponent* cell = m_BoardTile[at];
+        const FlowStep& step = m_FlowSteps[at];
+        if (isInit)
         {
-            BaseComponent* visited = list[next];
-            const int delay = isInit ? 0 : visited->DelayStart();
-            // The query offers no source and no cell that holds the colour, and SetConnect gives
-            // the colour to what it offers: a cell joins the list once, and the first cell to
-            // reach it decides its delay. Marking does not query, so the shared result list stays
-            // valid while it is walked.
-            for (BaseComponent* neighbour : visited->GetGridsCanConnect(color, isInit))
+            cell->SetupArrow(SideFromIndex(step.entry));
+        }
+        if (isPlaying)
+        {
+            cell->m_StartWater = SideFromIndex(step.entry);
+        }
+        cell->SetConnect(source.CurrentColor, step.delay);
+        list.push_back(cell);
+    }
+}
+
+void GamePlayGroup::RebuildFlowView()
+{
+    m_FlowDirty = false;
+    for (Rules::FlowCell& flow : m_Flow)
+    {
+        flow.ends = 0;
+        flow.role = 0;
+        flow.entry = -1;
+        flow.hop = -1;
+    }
+    m_FlowPositions.assign(listGrids.size(), -1);
+    for (size_t i = 0; i < listGrids.size(); ++i)
+    {
+        const BaseComponent* cell = listGrids[i];
+        if (BoardTile(cell->Row, cell->Col) != cell)
+        {
+            continue;
+        }
+        m_FlowPositions[i] = static_cast<int16_t>(cell->Row * TotalCol + cell->Col);
+        Rules::FlowCell& flow = m_Flow[static_cast<size_t>(cell->Row * TotalCol + cell->Col)];
+        flow.ends = MaskOf(cell->CurrentLine);
+        flow.role = cell->IsSource()   ? Rules::FlowCell::SOURCE
+                    : cell->IsTarget() ? Rules::FlowCell::TARGET
+                                       : uint8_t{0};
+        if (cell->IsWall() && cell->IsHavePipe())
+        {
+            Rules::Position partner = Rules::PipePartner(cell->Row, cell->Col, TotalRow, TotalCol);
+            if (BoardTile(partner.row, partner.col))
             {
-                list.push_back(neighbour);
-                neighbour->SetConnect(color, delay);
+                flow.hop = static_cast<int16_t>(partner.row * TotalCol + partner.col);
             }
         }
-        if (list.size() == roundEnd)
-        {
-            return true;
-        }
     }
-    return false;
+}
+
+void GamePlayGroup::PrepareFlow(bool prepare)
+{
+    if (m_FlowDirty || m_FlowPositions.size() != listGrids.size())
+    {
+        RebuildFlowView();
+    }
+    const bool oneWay = isOneWayBlock;
+    for (size_t i = 0; i < listGrids.size(); ++i)
+    {
+        BaseComponent* cell = listGrids[i];
+        if (prepare)
+        {
+            cell->PrepareCheckConnect();
+        }
+        if (m_FlowPositions[i] < 0)
+        {
+            continue;
+        }
+        const auto index = static_cast<size_t>(m_FlowPositions[i]);
+        m_Flow[index].entry =
+            oneWay && cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
+        Rules::ColorMask held = 0;
+        for (int color : cell->m_ListWaterColor)
+        {
+            held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
+        }
+        m_FlowColors[index] = held;
+        FlowStep& step = m_FlowSteps[index];
+        step.count = 0;
+        step.delay = static_cast<int16_t>(cell->m_DelayStart);
+        step.isHavingWater = cell->m_IsHavingWater;
+    }
+}
+
+int GamePlayGroup::Spread(const BaseComponent& source, bool isInit)
+{
+    if (!InBounds(source.Row, source.Col))
+    {
+        return 0;
+    }
+    const Rules::FlowView view{TotalCol, m_Flow};
+    const int color = source.CurrentColor;
+    FlowStep* steps = m_FlowSteps.data();
+    return Rules::SpreadFrom(
+        view, source.Row * TotalCol + source.Col, color, !isInit, m_FlowColors, m_FlowQueue,
+        [&](int next, int from, int entry)
+        {
+            FlowStep& step = steps[next];
+            const FlowStep& before = steps[from];
+            // The first cell to reach a colour decides its delay; a cell that
+            // already holds grown water hands on a fresh start.
+            step.delay = static_cast<int16_t>(isInit || before.isHavingWater ? 0 : before.delay + 1);
+            step.entry = static_cast<int8_t>(entry);
+            step.colors[step.count++] = static_cast<int8_t>(color);
+        });
+}
+
+void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)
+{
+    cell.m_IsHaveWater = true;
+    cell.m_DelayStart = step.delay;
+    if (isPlaying)
+    {
+        cell.m_StartWater = SideFromIndex(step.entry);
+    }
+    for (int i = 0; i < step.count; ++i)
+    {
+        cell.m_ListWaterColor.push_back(step.colors[static_cast<size_t>(i)]);
+    }
 }
 
 bool GamePlayGroup::IsRotateDone() const
@@ -296,6 +416,7 @@ void GamePlayGroup::OnResetAll(const std::function<void()>& callback)
         }
     }
     m_IsResetting = false;
+    m_FlowDirty = true;
     listGrids.clear();
     listSource.clear();
     listTarget.clear();

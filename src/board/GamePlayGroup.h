@@ -1,5 +1,8 @@
 // The board group: the grid of cells of the level in play, the connection check that spreads
-// flow from every source, the win test, and the session flags that lock the board.
+// flow from every source, the win test, and the session flags that lock the board. The flow
+// itself follows the rules module: each check lays the cells out as the rules' compact view
+// (rules/Spread.h), runs the rules' spread from every source and applies each step to the cells,
+// which keep their own water state, growth and effects.
 //
 // Sections: board (size, cells, lists), flags and counters, hooks for later features, check and
 // win test, per-frame step, pools (cells and laser end effects), spawning entry points.
@@ -22,6 +25,7 @@
 #include "engine/ObjectPool.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "rules/Spread.h"
 
 #include <array>
 #include <cstdint>
@@ -56,10 +60,6 @@ public:
     std::vector<GridTargetComponent*> listTarget;
     // Hint candidates in solution-walk order (filled by the hint code).
     std::vector<BaseComponent*> listHints;
-    // The one shared result list of the neighbour query; every query clears and refills it.
-    std::vector<BaseComponent*> listGridConnectCache;
-    // The neighbour being examined by the query.
-    BaseComponent* gridCache = nullptr;
     // Parent of the playable cells, and of the top, bottom, left and right wall rows.
     Engine::Node* transGridParent = nullptr;
     std::array<Engine::Node*, 4> wallParents{};
@@ -72,6 +72,8 @@ public:
         return InBounds(row, col) ? m_BoardTile[static_cast<size_t>(row * TotalCol + col)] : nullptr;
     }
     void SetBoardTile(int row, int col, BaseComponent* cell);
+    // A cell's line ends changed (it turned, or a wall was set up): the flow view follows.
+    void OnCellLineChanged(const BaseComponent& cell);
     // Local position of a playable cell; (0, 0) for the border and outside the board.
     Engine::Vector2 GridPos(int row, int col) const;
     void SetGridPos(int row, int col, Engine::Vector2 pos);
@@ -136,18 +138,13 @@ public:
     bool IsAllowHint() const;
     // How many cells of the board are not yet at their solution rotation.
     int GetBlockLeft() const;
-    // The cell at a position that accepts `color`, or null.
-    BaseComponent* GetGrid(int row, int col, int color) const;
     BaseComponent* GetGrid(int row, int col) const { return BoardTile(row, col); }
-    // The working list of the last source's walk.
-    const std::vector<BaseComponent*>& ListGridHaveWater() const { return m_ListGridHaveWater; }
-    // One source's walk: breadth-first rounds into `list` (emptied, then the source), each round
-    // visiting the cells appended before it began and appending what they connect to in colour
-    // `source.CurrentColor` (SetConnect). The connection check walks with isInit false (start
-    // delays from the visited cell, one-way entries respected); the solution walk with isInit
-    // true (delay 0, entry sides recorded, arrows set up). True when a round appended nothing;
-    // false when the list reached TotalRow x TotalCol cells first.
-    bool SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit);
+    // One source's walk (the rules' spread) in colour `source.CurrentColor` over the cells as they
+    // stand: `list` is emptied and then holds the source and every cell reached, in visiting
+    // order, each given the colour (SetConnect). The connection check walks with isInit false
+    // (start delays from the visited cell, one-way entries respected); the solution walk with
+    // isInit true (delay 0, entry sides recorded, arrows set up).
+    void SpreadFrom(BaseComponent& source, std::vector<BaseComponent*>& list, bool isInit);
 
     // ---- Per frame -----------------------------------------------------------------------
     // While playing: every cell's growth step, then the gift-box countdown.
@@ -183,9 +180,41 @@ private:
     const Game& GameFlagsLookUp() const;
     const ColorConfig& ColorsLookUp() const;
 
+    // What the spreads of one check or walk gave a position so far: the colours in arrival
+    // order, the delay and entry side of the last step into it, and (read from the cell) whether
+    // it holds grown water.
+    struct FlowStep
+    {
+        int16_t delay = 0;
+        int8_t entry = 0;
+        bool isHavingWater = false;
+        uint8_t count = 0;
+        std::array<int8_t, Rules::MAX_COLORS> colors{};
+    };
+
+    // Lays the cells out as the rules' view again: line ends, roles and pipe partners.
+    void RebuildFlowView();
+    // Readies the view and the steps for a check or walk in one pass over the cells: one-way
+    // entries, the colours each position holds, grown water; `prepare` runs each cell's
+    // PrepareCheckConnect first.
+    void PrepareFlow(bool prepare);
+    // The rules' spread of `source`'s colour over the view, recorded in the steps; returns how
+    // many positions it visited (m_FlowQueue holds them in order, the source first).
+    int Spread(const BaseComponent& source, bool isInit);
+    // Gives a cell what the spreads recorded for it (its colours, delay and entry side).
+    void ApplyFlow(BaseComponent& cell, const FlowStep& step);
+
     std::vector<BaseComponent*> m_BoardTile;
     std::vector<Engine::Vector2> m_GridPos;
-    std::vector<BaseComponent*> m_ListGridHaveWater;
+    // The rules' view of the board and the spread's working storage, one entry per position.
+    std::vector<Rules::FlowCell> m_Flow;
+    std::vector<Rules::ColorMask> m_FlowColors;
+    std::vector<int16_t> m_FlowQueue;
+    std::vector<FlowStep> m_FlowSteps;
+    // Per entry of listGrids: its position in the view, or -1 when another cell holds its slot.
+    std::vector<int16_t> m_FlowPositions;
+    // The cells on the board changed since the view was laid out.
+    bool m_FlowDirty = true;
     bool m_IsResetting = false;
 
     Engine::Ref<Engine::Component> m_GameState;
@@ -200,19 +229,5 @@ private:
     mutable const Game* m_GameCache = nullptr;
     mutable const ColorConfig* m_ColorCache = nullptr;
 };
-
-} // namespace Korvel
-
-// The neighbour query's look-up, inline for the connection check.
-#include "board/BaseComponent.h"
-
-namespace Korvel
-{
-
-inline BaseComponent* GamePlayGroup::GetGrid(int row, int col, int color) const
-{
-    BaseComponent* cell = BoardTile(row, col);
-    return cell && cell->IsAllowConnect(color) ? cell : nullptr;
-}
 
 } // namespace Korvel

@@ -50,10 +50,7 @@ void HintController::CheckSoulution()
     }
     for (GridSourceComponent* source : group.listSource)
     {
-        if (!group.SpreadFrom(*source, m_ListGridSolution, true))
-        {
-            continue; // the walk filled the board: nothing is appended for this source
-        }
+        group.SpreadFrom(*source, m_ListGridSolution, true);
         for (BaseComponent* cell : m_ListGridSolution)
         {
             if (cell->GridType != GridType::WALL)

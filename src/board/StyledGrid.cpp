@@ -5,17 +5,9 @@ namespace Korvel
 
 const LineMatrix& StyledLine(int style)
 {
-    switch (style)
-    {
-    case 1:
-        return Lines::STRAIGHT_LINE;
-    case 2:
-        return Lines::CURVE_LINE;
-    case 3:
-        return Lines::CROSS_LINE;
-    default:
-        return Lines::END_LINE;
-    }
+    static constexpr LineMatrix BY_STYLE[4] = {MatrixOf(Rules::StyleEnds(0)), MatrixOf(Rules::StyleEnds(1)),
+                                               MatrixOf(Rules::StyleEnds(2)), MatrixOf(Rules::StyleEnds(3))};
+    return BY_STYLE[style >= 1 && style <= 3 ? style : 0];
 }
 
 const LineMatrix& StyledGrid::GetDefaultLine(int style) const

@@ -1,5 +1,6 @@
 #include "board/WallComponent.h"
 
+#include "board/GamePlayGroup.h"
 #include "engine/Node.h"
 #include "frame/Game.h"
 
@@ -49,6 +50,10 @@ void WallComponent::SetupWall(bool isHavePipe, StartPoint point, bool /*isRevers
     else
     {
         CurrentLine = Lines::WALL_LEFT_RIGHT;
+    }
+    if (GamePlayGroup* group = Group())
+    {
+        group->OnCellLineChanged(*this);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "frame/Game.h"
 #include "levels/GameConfig.h"
 #include "levels/RandomHelper.h"
+#include "rules/Scramble.h"
 #include "tools/ConfigError.h"
 
 #include <stdexcept>
@@ -153,31 +154,13 @@ int LevelController::GetLevelIndex(int level, bool isMixColorLevel) const
     return ChooseLevel(level, isMixColorLevel, Configuration(), Group().totalNormalLevel).index;
 }
 
-// ---- Scramble rules -------------------------------------------------------------------------
-
-bool LevelController::StartsSolved(int playerLevel, bool isBlankMode, int row, int col, bool isTarget)
-{
-    bool tutorial =
-        playerLevel == 1 || playerLevel == 7 || playerLevel == 15 || (playerLevel == 8 && isBlankMode);
-    if (!tutorial)
-    {
-        return false;
-    }
-    if (!isTarget)
-    {
-        return true;
-    }
-    return playerLevel == 7 && row == 1 && col == 3;
-}
+// ---- Scramble -------------------------------------------------------------------------
 
 int LevelController::ScrambleRotation(int playerLevel, bool isBlankMode, int row, int col, bool isTarget,
                                       int trueRot, int& nextSeed)
 {
-    if (StartsSolved(playerLevel, isBlankMode, row, col, isTarget))
-    {
-        return trueRot;
-    }
-    return RandomHelper::RangeWithSeed(nextSeed++, 0, 4);
+    return Rules::ScrambleRotation(playerLevel, isBlankMode, row, col, isTarget, trueRot, nextSeed,
+                                   [](int seed) { return RandomHelper::RangeWithSeed(seed, 0, 4); });
 }
 
 std::vector<CellToken> LevelController::DecodeCells(const LevelConfig& config, bool isMultiColor)

@@ -77,12 +77,9 @@ public:
                                    int totalNormalLevel);
     int GetLevelIndex(int level, bool isMixColorLevel) const;
 
-    // ---- Scramble rules ----
-    // Tutorial levels (1, 7, 15, and 8 in blank mode) start every non-target cell solved; on
-    // level 7 the cell at row 1, column 3 starts solved even when it is a target.
-    static bool StartsSolved(int playerLevel, bool isBlankMode, int row, int col, bool isTarget);
-    // The starting rotation of a rotatable cell; draws from nextSeed (and advances it) unless
-    // the cell starts solved.
+    // ---- Scramble ----
+    // The starting rotation of a rotatable cell (rules/Scramble.h) with the game's seeded draw;
+    // draws from nextSeed (and advances it) unless the cell starts solved.
     static int ScrambleRotation(int playerLevel, bool isBlankMode, int row, int col, bool isTarget,
                                 int trueRot, int& nextSeed);
     // The starting rotation of every playable cell of a parsed record, row-major; empty cells

@@ -2,7 +2,7 @@
 // it is laid out and rebuilt as content/levels/README.md records, and bad records are named.
 #include "authoring/Catalogue.h"
 #include "authoring/AuthoringCli.h"
-#include "authoring/RuleBoard.h"
+#include "authoring/RulesTerms.h"
 #include "authoring/Validator.h"
 #include "game/GameConfigLoader.h"
 
@@ -88,7 +88,7 @@ TEST(ShippedCatalogues, TutorialLevelsTeachUnderTheirStartRule)
     // Each such record has a target that needs turning, or the start would already be won,
     // which the validation above rules out; here: level 7's record shows one bulb at row 1,
     // column 3 and has more to turn.
-    RuleBoard seven = RuleBoard::FromRecord(Entries(Catalogue::CLASSIC_FILE)[Catalogue::LEVEL_7_RECORD]);
+    RuleBoard seven = LevelBoard::FromRecord(Entries(Catalogue::CLASSIC_FILE)[Catalogue::LEVEL_7_RECORD]);
     EXPECT_EQ(seven.At(seven.Index(1, 3)).type, GridType::GRID_TARGET);
     EXPECT_GE(seven.targets.size(), 2u);
 }

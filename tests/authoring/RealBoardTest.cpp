@@ -5,9 +5,8 @@
 #include "board/BoardFixture.h"
 
 #include "authoring/Catalogue.h"
+#include "authoring/RulesTerms.h"
 #include "authoring/LevelPlays.h"
-#include "authoring/RuleBoard.h"
-#include "authoring/Solver.h"
 #include "game/GameConfigLoader.h"
 
 #include <string>
@@ -104,7 +103,7 @@ TEST_F(RealBoardTest, ShippedRecordsFlowAlikeInTheGameAndInTheModel)
     for (const Sample& s : samples)
     {
         const std::string& record = (s.isMix ? mix : classic)[static_cast<size_t>(s.index)];
-        RuleBoard board = RuleBoard::FromRecord(record);
+        RuleBoard board = LevelBoard::FromRecord(record);
         std::string name = std::string(s.isMix ? "mix " : "classic ") + std::to_string(s.index);
         LevelPlay play;
         play.level = s.index + 116;

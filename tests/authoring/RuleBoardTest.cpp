@@ -1,6 +1,6 @@
 // The authoring rule model against the game's own definitions: line ends per kind and rotation,
 // colour mixing, and the flow rules that shape a level (targets, sources, pipes, one-way blocks).
-#include "authoring/RuleBoard.h"
+#include "authoring/RulesTerms.h"
 
 #include "board/BoardTypes.h"
 
@@ -14,19 +14,6 @@ using namespace Korvel::Authoring;
 
 namespace
 {
-
-SideMask MaskOf(const LineMatrix& m)
-{
-    SideMask mask = 0;
-    for (int side = 0; side < 4; ++side)
-    {
-        if (LineAt(m, static_cast<StartPoint>(side)) == 1)
-        {
-            mask = static_cast<SideMask>(mask | (1u << side));
-        }
-    }
-    return mask;
-}
 
 // Rotations of every playable cell, row-major, onto board positions.
 std::vector<int8_t> Rots(const RuleBoard& board, const std::vector<int>& rots)
@@ -51,7 +38,7 @@ TEST(RuleBoard, LineEndsMatchTheBoardTablesForEveryKindAndRotation)
     };
     for (const Case& c : cases)
     {
-        RuleBoard board = RuleBoard::FromRecord(std::string("Size01x01:classic:01:") + c.token);
+        RuleBoard board = LevelBoard::FromRecord(std::string("Size01x01:classic:01:") + c.token);
         int cell = board.Index(1, 1);
         for (int rot = 0; rot < 4; ++rot)
         {
@@ -64,7 +51,7 @@ TEST(RuleBoard, LineEndsMatchTheBoardTablesForEveryKindAndRotation)
         }
     }
     // Walls: ends only with a pipe, or with the laser effect on.
-    RuleBoard loop = RuleBoard::FromRecord("Size01x01:Loop:01:100(1,-1,-1,-1)");
+    RuleBoard loop = LevelBoard::FromRecord("Size01x01:Loop:01:100(1,-1,-1,-1)");
     EXPECT_EQ(loop.Ends(loop.Index(0, 1), 0), MaskOf(Lines::WALL_TOP_BOT));
     EXPECT_EQ(loop.Ends(loop.Index(1, 0), 0), 0);
     RuleOptions laser;
@@ -72,40 +59,23 @@ TEST(RuleBoard, LineEndsMatchTheBoardTablesForEveryKindAndRotation)
     EXPECT_EQ(loop.Ends(loop.Index(1, 0), 0, laser), MaskOf(Lines::WALL_LEFT_RIGHT));
 }
 
-TEST(RuleBoard, ColourMixingFollowsTheGameTable)
-{
-    struct Case
-    {
-        std::vector<int8_t> colors;
-        int mixed;
-    };
-    const std::vector<Case> cases = {
-        {{2}, 2},       {{1, 2}, 4}, {{2, 1}, 4},    {{3, 2}, 5},       {{1, 3}, 6},
-        {{1, 2, 3}, 7}, {{1, 4}, 0}, {{1, 3, 4}, 6}, {{4, 1, 2, 3}, 4}, {{0}, 0},
-    };
-    for (const Case& c : cases)
-    {
-        EXPECT_EQ(RuleBoard::GetColorIndex(c.colors.data(), static_cast<int>(c.colors.size())), c.mixed);
-    }
-}
-
 TEST(RuleBoard, FlowStopsInTargetsNeverEntersSourcesAndCrossesThroughPipes)
 {
     // Source (end, facing right) - straight - target (straight style) - straight - target.
-    RuleBoard line = RuleBoard::FromRecord("Size01x05:classic:01:512_100_120_100_520");
+    RuleBoard line = LevelBoard::FromRecord("Size01x05:classic:01:512_100_120_100_520");
     FlowResult flow = line.Check(Rots(line, {2, 0, 0, 0, 0}));
     EXPECT_TRUE(flow.Wet(line.Index(1, 3)));
     EXPECT_FALSE(flow.Wet(line.Index(1, 4))) << "flow never leaves a target";
     EXPECT_FALSE(flow.won);
     // Two sources facing each other through a straight: neither enters the other.
-    RuleBoard pair = RuleBoard::FromRecord("Size01x03:colors:01:5121_100_5102_");
+    RuleBoard pair = LevelBoard::FromRecord("Size01x03:colors:01:5121_100_5102_");
     FlowResult both = pair.Check(Rots(pair, {2, 0, 0}));
     EXPECT_EQ(both.mixed[static_cast<size_t>(pair.Index(1, 2))], 4);
     EXPECT_EQ(both.mixed[static_cast<size_t>(pair.Index(1, 1))], 1);
     // A loop level: the source in column 1 points up into a top pipe; the flow comes back from
     // the bottom wall into the target below.
     RuleBoard loop =
-        RuleBoard::FromRecord("Size03x01:Loop:01:511(1,-1,-1,-1)_000(-1,-1,-1,-1)_521(-1,-1,1,-1)");
+        LevelBoard::FromRecord("Size03x01:Loop:01:511(1,-1,-1,-1)_000(-1,-1,-1,-1)_521(-1,-1,1,-1)");
     EXPECT_TRUE(loop.Check(Rots(loop, {1, 0, 3})).won);
     EXPECT_FALSE(loop.Check(Rots(loop, {1, 0, 1})).won);
 }
@@ -113,7 +83,7 @@ TEST(RuleBoard, FlowStopsInTargetsNeverEntersSourcesAndCrossesThroughPipes)
 TEST(RuleBoard, OneWayBlocksAcceptOnlyTheSideTheSolutionEntersBy)
 {
     // Source left, straight, target right: the walk enters the straight from the LEFT.
-    RuleBoard board = RuleBoard::FromRecord("Size01x03:classic:01:512_100_520");
+    RuleBoard board = LevelBoard::FromRecord("Size01x03:classic:01:512_100_520");
     RuleOptions oneWay;
     oneWay.oneWay = true;
     std::vector<int8_t> inlines = board.OneWayInlines(oneWay);
@@ -128,7 +98,7 @@ TEST(RuleBoard, LaserWallsMatterOnlyForAPipeWithoutPartner)
 {
     // The top wall of column 1 has a pipe; the bottom one is plain. Only with the laser effect
     // does the plain wall have line ends that pass the flow on into the target above it.
-    RuleBoard board = RuleBoard::FromRecord("Size02x01:Loop:01:511(1,-1,-1,-1)_521(-1,-1,-1,-1)");
+    RuleBoard board = LevelBoard::FromRecord("Size02x01:Loop:01:511(1,-1,-1,-1)_521(-1,-1,-1,-1)");
     ASSERT_TRUE(board.HasUnpairedPipe());
     std::vector<int8_t> rots = Rots(board, {1, 3});
     EXPECT_FALSE(board.Check(rots).won);

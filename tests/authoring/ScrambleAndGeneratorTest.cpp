@@ -1,8 +1,8 @@
 // The scramble restated for the authoring tools against the level code's own, and the
 // generator's promises: reproducible from a seed, every record valid, the features it is asked for.
 #include "authoring/Generator.h"
+#include "authoring/RulesTerms.h"
 #include "authoring/LevelPlays.h"
-#include "authoring/RuleBoard.h"
 #include "authoring/Validator.h"
 #include "levels/LevelController.h"
 #include "levels/LevelHelper.h"
@@ -22,7 +22,7 @@ TEST(LevelPlays, StartRotationsAgreeWithTheLevelCode)
     options.cols = 4;
     options.seed = 11;
     std::string record = Generator::Generate(options)->record;
-    RuleBoard board = RuleBoard::FromRecord(record);
+    RuleBoard board = LevelBoard::FromRecord(record);
     ParsedLevel parsed = LevelHelper::ParseLevel(record);
     for (int level : {1, 2, 7, 8, 15, 16, 118, 4000, 9000})
     {
@@ -78,7 +78,7 @@ TEST(Generator, IsReproducibleAndEveryRecordPassesTheValidator)
             ASSERT_TRUE(first && again) << c.rows << "x" << c.cols;
             EXPECT_EQ(first->record, again->record);
             EXPECT_TRUE(Validator::CheckRecord(first->record, c.mix).empty()) << first->record;
-            RuleBoard board = RuleBoard::FromRecord(first->record);
+            RuleBoard board = LevelBoard::FromRecord(first->record);
             EXPECT_EQ(board.rows, c.rows);
             EXPECT_EQ(board.cols, c.cols);
             EXPECT_EQ(board.isMultiColor, c.mix);
@@ -113,7 +113,7 @@ TEST(Generator, MixColourBoardsMakeColoursMeet)
         options.multiColor = true;
         options.difficulty = 70;
         options.seed = seed;
-        RuleBoard board = RuleBoard::FromRecord(Generator::Generate(options)->record);
+        RuleBoard board = LevelBoard::FromRecord(Generator::Generate(options)->record);
         for (int t : board.targets)
         {
             mixed += board.At(t).color >= 4 ? 1 : 0;

@@ -1,9 +1,8 @@
 // The solver: its answers win under the rule model, it proves boards unsolvable, and it counts
 // distinct winning configurations the way the authoring tools define them.
-#include "authoring/Solver.h"
 #include "authoring/Generator.h"
+#include "authoring/RulesTerms.h"
 #include "authoring/LevelPlays.h"
-#include "authoring/RuleBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +25,7 @@ TEST(Solver, SolvesGeneratedBoardsFromTheGameScrambleAndItsAnswerWins)
             options.seed = static_cast<uint64_t>(size * 7 + (mix ? 1 : 0));
             auto level = Generator::Generate(options);
             ASSERT_TRUE(level) << size;
-            RuleBoard board = RuleBoard::FromRecord(level->record);
+            RuleBoard board = LevelBoard::FromRecord(level->record);
             LevelPlay play;
             play.level = 300 + size;
             std::vector<int8_t> start = LevelPlays::StartRotations(board, play);
@@ -42,20 +41,46 @@ TEST(Solver, SolvesGeneratedBoardsFromTheGameScrambleAndItsAnswerWins)
 TEST(Solver, ProvesABoardUnsolvableAndNamesTheBudgetWhenItRunsOut)
 {
     // The target sits behind an empty cell: nothing can reach it.
-    RuleBoard blocked = RuleBoard::FromRecord("Size01x03:classic:01:510_000_520");
+    RuleBoard blocked = LevelBoard::FromRecord("Size01x03:classic:01:510_000_520");
     SolveResult none = Solver(blocked).Solve({});
     EXPECT_EQ(none.status, SolveStatus::UNSOLVABLE);
     // A target that wants colour 4 (1 and 2) on a board with a colour-1 source only.
-    RuleBoard missing = RuleBoard::FromRecord("Size01x03:colors:01:5121_100_5204");
+    RuleBoard missing = LevelBoard::FromRecord("Size01x03:colors:01:5121_100_5204");
     EXPECT_EQ(Solver(missing).Solve({}).status, SolveStatus::UNSOLVABLE);
     GenerateOptions options;
     options.rows = 9;
     options.cols = 9;
     options.seed = 5;
-    RuleBoard big = RuleBoard::FromRecord(Generator::Generate(options)->record);
+    RuleBoard big = LevelBoard::FromRecord(Generator::Generate(options)->record);
     SolveResult cut = Solver(big).Solve({}, 1000000, 10);
     EXPECT_FALSE(cut.exhausted);
     EXPECT_LE(cut.nodes, 11);
+}
+
+// A budget no larger than the first short run once searched nothing and called the board
+// unsolvable. Every budget must be spent on the search, and only a finished search is a proof.
+TEST(Solver, SearchesWithinSmallBudgetsAndNeverCallsACutSearchAProof)
+{
+    RuleBoard solvable = LevelBoard::FromRecord("Size01x03:classic:01:510_100_520");
+    RuleBoard blocked = LevelBoard::FromRecord("Size01x03:classic:01:510_000_520");
+    GenerateOptions options;
+    options.rows = 9;
+    options.cols = 9;
+    options.seed = 5;
+    RuleBoard big = LevelBoard::FromRecord(Generator::Generate(options)->record);
+    Solver bigSolver(big);
+    for (int64_t budget : {1, 2, 63, 64, 65, 200})
+    {
+        SolveResult small = Solver(solvable).Solve({}, 1, budget);
+        EXPECT_EQ(small.status, budget >= 63 ? SolveStatus::SOLVED : SolveStatus::LIMIT) << budget;
+        EXPECT_GT(small.nodes, 0) << budget;
+        EXPECT_EQ(Solver(blocked).Solve({}, 1, budget).status, SolveStatus::UNSOLVABLE) << budget;
+        SolveResult cut = bigSolver.Solve({}, 1, budget); // one solver, reused across budgets
+        EXPECT_NE(cut.status, SolveStatus::UNSOLVABLE) << budget;
+        EXPECT_GT(cut.nodes, 0) << budget;
+        EXPECT_LE(cut.nodes, budget + 1) << budget;
+    }
+    EXPECT_EQ(Solver(solvable).Solve({}, 1, 0).status, SolveStatus::LIMIT);
 }
 
 TEST(Solver, CountsConfigurationsOfReachedCellsWithStraightsTakenOnce)
@@ -79,7 +104,7 @@ TEST(Solver, CountsConfigurationsOfReachedCellsWithStraightsTakenOnce)
     };
     for (const Case& c : cases)
     {
-        RuleBoard board = RuleBoard::FromRecord(c.record);
+        RuleBoard board = LevelBoard::FromRecord(c.record);
         SolveResult result = Solver(board).Solve({}, 100);
         EXPECT_TRUE(result.exhausted) << c.record;
         EXPECT_EQ(result.solutions, c.count) << c.record;
@@ -87,7 +112,7 @@ TEST(Solver, CountsConfigurationsOfReachedCellsWithStraightsTakenOnce)
     // A curve-style source beside the target and above a curve. Facing right and up: the curve
     // is dry, one configuration whatever its rotation. Facing right and down: the curve takes
     // the flow at either of its two rotations with a top end (two), or stays dry (one more).
-    RuleBoard extra = RuleBoard::FromRecord("Size02x02:classic:01:210_520_200_000");
+    RuleBoard extra = LevelBoard::FromRecord("Size02x02:classic:01:210_520_200_000");
     SolveResult result = Solver(extra).Solve({}, 100);
     EXPECT_TRUE(result.exhausted);
     EXPECT_EQ(result.solutions, 4);

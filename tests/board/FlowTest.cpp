@@ -2,8 +2,6 @@
 // target light, and the win test.
 #include "BoardFixture.h"
 
-#include "board/GridHelper.h"
-
 namespace Korvel::Testing
 {
 namespace
@@ -200,7 +198,6 @@ TEST_F(Flow, SourcesOfOneColourDoNotCrossEachOther)
     EXPECT_EQ(Cell(1, 3)->DelayStartSteps(), 1); // from the left source, not overwritten
     EXPECT_EQ(Cell(1, 3)->ListWaterColor(), std::vector<int>{1});
     EXPECT_EQ(Cell(1, 2)->ListWaterColor(), std::vector<int>{1});
-    EXPECT_EQ(group->ListGridHaveWater().size(), 1u); // the right source's walk stopped at once
 }
 
 TEST_F(Flow, TwoColoursMeetAndMixBeyondTheMeetingPoint)
@@ -296,23 +293,6 @@ TEST_F(Flow, RotatingASourceMovesOnlyWhereItsFlowGoes)
     EXPECT_TRUE(Cell(1, 1)->IsHaveWater());
     EXPECT_EQ(Cell(2, 1)->ListWaterColor(), std::vector<int>{1});
     EXPECT_EQ(Cell(2, 1)->CurrentColor, 1);
-}
-
-TEST(ColorMixing, Table)
-{
-    struct Case
-    {
-        std::vector<int> colors;
-        int mixed;
-    };
-    const Case cases[] = {
-        {{3}, 3},       {{1, 2}, 4},    {{2, 1}, 4},    {{2, 3}, 5},    {{3, 1}, 6},       {{1, 4}, 0},
-        {{1, 2, 3}, 7}, {{3, 2, 1}, 7}, {{1, 2, 4}, 4}, {{1, 4, 5}, 0}, {{5, 1, 2, 3}, 5}, {{}, 0},
-    };
-    for (const Case& c : cases)
-    {
-        EXPECT_EQ(GridHelper::GetColorIndex(c.colors), c.mixed) << ::testing::PrintToString(c.colors);
-    }
 }
 
 } // namespace

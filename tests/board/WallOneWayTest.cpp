@@ -1,7 +1,6 @@
 // Border walls (plain and with pipes), laser impacts, and one-way blocks with their arrows.
 #include "BoardFixture.h"
 
-#include "board/GridHelper.h"
 #include "board/OneWayBlock.h"
 
 namespace Korvel::Testing
@@ -15,21 +14,6 @@ using OneWay = BoardTest;
 void Check()
 {
     EventController::RaiseEvent(EventList::GamePlay::GAME_CHECK_CONNECT);
-}
-
-TEST_F(Walls, PipeWallsPairAcrossTheBoard)
-{
-    MakeBoard({". . . .", ". . . .", ". . . ."}); // 5 x 6 with the border
-    EXPECT_EQ(GridHelper::GetOppositeWall(0, 3, 1, *group), Cell(4, 3));
-    EXPECT_EQ(GridHelper::GetOppositeWall(4, 3, 1, *group), Cell(0, 3));
-    EXPECT_EQ(GridHelper::GetOppositeWall(2, 0, 1, *group), Cell(2, 5));
-    EXPECT_EQ(GridHelper::GetOppositeWall(2, 5, 1, *group), Cell(2, 0));
-    // The opposite wall must accept the colour.
-    Cell(4, 3)->SetConnect(1, 0);
-    EXPECT_EQ(GridHelper::GetOppositeWall(0, 3, 1, *group), nullptr);
-    EXPECT_EQ(GridHelper::GetOppositeWall(0, 3, 2, *group), Cell(4, 3));
-    // The corners are empty.
-    EXPECT_EQ(Cell(0, 0), nullptr);
 }
 
 TEST_F(Walls, FlowLeavesThroughAPipeAndComesBackOnTheOtherSide)

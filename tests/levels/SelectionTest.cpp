@@ -4,6 +4,7 @@
 #include "frame/Game.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
+#include "rules/Scramble.h"
 #include "tools/ConfigError.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST(LevelSelection, TutorialScrambleRules)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(LevelController::StartsSolved(c.level, c.blank, c.row, c.col, c.target), c.solved)
+        EXPECT_EQ(Rules::StartsSolved(c.level, c.blank, c.row, c.col, c.target), c.solved)
             << "level " << c.level << " [" << c.row << "," << c.col << "]";
     }
 }

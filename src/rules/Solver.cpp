@@ -1,9 +1,9 @@
-#include "authoring/Solver.h"
+#include "rules/Solver.h"
 
 #include <algorithm>
 #include <array>
 
-namespace Korvel::Authoring
+namespace Korvel::Rules
 {
 
 Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board), m_Rules(rules)
@@ -123,7 +123,7 @@ Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board
             }
             else
             {
-                ok = RuleBoard::GetColorIndex(list.data(), count) == want;
+                ok = MixColors(list.data(), count) == want;
             }
             if (ok)
             {
@@ -936,14 +936,18 @@ SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int6
     m_Result = SolveResult{};
     m_Random = 0;
     int64_t spent = 0;
+    m_LimitHit = nodeLimit <= 0; // no budget at all: nothing could be searched
     if (m_CountLimit == 1)
     {
         // One solution: short runs with shuffled ties, each twice as long as the one before,
         // cut the long unlucky searches short; a run that ends inside its budget has seen the
-        // whole tree, so an empty answer from it is a proof.
+        // whole tree, so an empty answer from it is a proof. A budget too small for the first
+        // short run goes whole to the closing run.
         int64_t budget = 64;
+        bool searched = false;
         for (int run = 0; spent + budget < nodeLimit; ++run, budget *= 2)
         {
+            searched = true;
             m_Random = run == 0 ? 0 : 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(run);
             Reset();
             m_NodeLimit = budget;
@@ -955,9 +959,9 @@ SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int6
                 break;
             }
         }
-        if (m_Result.solutions == 0 && m_LimitHit && spent < nodeLimit)
+        if (m_Result.solutions == 0 && (m_LimitHit || !searched) && spent < nodeLimit)
         {
-            m_Random = 0x5851F42D4C957F2Dull;
+            m_Random = searched ? 0x5851F42D4C957F2Dull : 0;
             Reset();
             m_NodeLimit = nodeLimit - spent;
             m_Result.nodes = 0;
@@ -986,4 +990,4 @@ SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int6
     return m_Result;
 }
 
-} // namespace Korvel::Authoring
+} // namespace Korvel::Rules

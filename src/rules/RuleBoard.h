@@ -1,61 +1,25 @@
-// A compact model of a level board that follows the game's flow rules exactly, for the
-// authoring tools (generator, solver, validator, stats). No nodes, no events: a board is a grid
-// of small cells with 4-bit line-end masks, and a check is a plain breadth-first walk.
+// A compact model of a level board for the authoring tools (generator, solver, validator,
+// stats): a grid of small cells with 4-bit line-end masks, checked with the board's own spread
+// (rules/Spread.h). No nodes, no events.
 //
-// Sections: side masks, the cell and board records, building from a record, the flow check
-// (the game's own per-source walk), the solution walk of one-way levels, colour mixing.
-//
-// Side bits: bit s is side s of StartPoint (TOP 0, RIGHT 1, BOT 2, LEFT 3); a clockwise quarter
-// turn shifts every bit one place up (TOP -> RIGHT -> BOT -> LEFT -> TOP).
+// Sections: the cell and board records, the flow check, the solution walk of one-way levels.
+// A board is filled cell by cell (the tools build one from a level record, which this module
+// does not parse) and then finished with Finish().
 #pragma once
 
-#include "board/BoardTypes.h"
+#include "rules/FlowRules.h"
+#include "rules/Spread.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace Korvel
 {
 
-struct ParsedLevel;
-
-namespace Authoring
+namespace Rules
 {
-
-using SideMask = uint8_t;
-// A set of colour numbers 0-9, bit c for colour c.
-using ColorMask = uint16_t;
-
-inline constexpr int SIDE_COUNT = 4;
-inline constexpr SideMask SIDE_TOP = 1;
-inline constexpr SideMask SIDE_RIGHT = 2;
-inline constexpr SideMask SIDE_BOT = 4;
-inline constexpr SideMask SIDE_LEFT = 8;
-// The order in which the game's neighbour query looks at the sides.
-inline constexpr std::array<int, 4> QUERY_ORDER = {0, 2, 3, 1};
-
-constexpr SideMask RotateMask(SideMask mask, int turns)
-{
-    int n = ((turns % 4) + 4) % 4;
-    unsigned m = mask & 0xFu;
-    return static_cast<SideMask>(((m << n) | (m >> (4 - n))) & 0xFu);
-}
-constexpr int OppositeSide(int side)
-{
-    return (side + 2) & 3;
-}
-constexpr int PopCount(unsigned value)
-{
-    int n = 0;
-    for (; value != 0; value &= value - 1)
-    {
-        ++n;
-    }
-    return n;
-}
 
 // One position of the board, border ring included.
 struct RuleCell
@@ -68,11 +32,7 @@ struct RuleCell
     int8_t color = 0;
     SideMask baseMask = 0; // line ends at rotation 0 (walls: their fixed ends with a pipe)
 
-    bool IsRotatable() const
-    {
-        return type == GridType::GRID_STRAIGHT || type == GridType::GRID_CURVE ||
-               type == GridType::GRID_CROSS || type == GridType::GRID_SOURCE || type == GridType::GRID_TARGET;
-    }
+    bool IsRotatable() const { return Rules::IsRotatable(type); }
     // Rotations r and r + 2 give the same line ends (straights and style-1 sources and targets).
     bool IsHalfTurnSymmetric() const { return baseMask == (SIDE_LEFT | SIDE_RIGHT); }
 };
@@ -117,9 +77,10 @@ public:
     std::vector<int16_t> neighbour; // [index * 4 + side]: the position beyond that side, or -1
     std::vector<int16_t> opposite;  // per position: the wall a pipe wall leads to, or -1
 
-    // Throws LevelFormatError (from the record parse) when the record does not follow the grammar.
-    static RuleBoard FromRecord(std::string_view record);
-    static RuleBoard FromParsed(const ParsedLevel& level);
+    // Sizes the board (border ring included) with every position empty and absent.
+    void Resize(int playableRows, int playableCols);
+    // Fills the position lists and the neighbour and pipe tables from `cells`.
+    void Finish();
 
     int Index(int row, int col) const { return row * width + col; }
     int Row(int index) const { return index / width; }
@@ -127,7 +88,15 @@ public:
     const RuleCell& At(int index) const { return cells[static_cast<size_t>(index)]; }
 
     // Line ends of a position at a rotation (walls and empty cells ignore the rotation).
-    SideMask Ends(int index, int rot, const RuleOptions& options = {}) const;
+    SideMask Ends(int index, int rot, const RuleOptions& options = {}) const
+    {
+        const RuleCell& cell = At(index);
+        if (cell.type == GridType::WALL)
+        {
+            return (cell.isPipe || options.laserWalls) ? cell.baseMask : SideMask{0};
+        }
+        return RotateMask(cell.baseMask, rot);
+    }
     // The rotations of every position at the solution (walls and empty cells 0).
     std::vector<int8_t> SolutionRotations() const;
     // Rotations of the playable rotatable cells in row-major order, spread onto positions.
@@ -143,15 +112,19 @@ public:
     std::vector<int8_t> OneWayInlines(const RuleOptions& options = {}) const;
     // The side a one-way block accepts at rotation `rot`, given the side it accepts at its
     // solution rotation.
-    int InlineAt(int index, int rot, int origin) const { return (origin + rot - At(index).trueRot + 8) & 3; }
+    int InlineAt(int index, int rot, int origin) const { return OneWayEntry(origin, rot, At(index).trueRot); }
     // True when some pipe wall leads to a wall without a pipe: only then does the laser switch
     // change where flow goes (a plain wall with laser ends passes flow into its playable cell).
     bool HasUnpairedPipe() const;
 
-    // Colour of a cell from the distinct colours that reached it, in arrival order (the game's
-    // GridHelper::GetColorIndex).
-    static int GetColorIndex(const int8_t* colors, int count);
+private:
+    // The spread's view with every rotatable cell's line ends left out: walls with their pipe
+    // openings, roles, sides in the board, pipe partners (filled by Finish).
+    std::vector<FlowCell> m_FixedView;
+    // The spread's view of the board at `rots` (one-way entries only when the options ask).
+    std::vector<FlowCell> View(const std::vector<int8_t>& rots, const RuleOptions& options,
+                               const std::vector<int8_t>& inlineOrigin) const;
 };
 
-} // namespace Authoring
+} // namespace Rules
 } // namespace Korvel

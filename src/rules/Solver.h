@@ -13,12 +13,12 @@
 // undecided cells), end the branch.
 #pragma once
 
-#include "authoring/RuleBoard.h"
+#include "rules/RuleBoard.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace Korvel::Authoring
+namespace Korvel::Rules
 {
 
 enum class SolveStatus
@@ -134,4 +134,4 @@ private:
     uint64_t m_Random = 0; // tie shuffling of a restart; 0 keeps ties in order
 };
 
-} // namespace Korvel::Authoring
+} // namespace Korvel::Rules
