@@ -6,8 +6,8 @@
 #include "common/GameHarness.h"
 #include "data/Secrets.h"
 #include "game/ContentPaths.h"
-#include "levels/GameConfig.h"
 #include "game/GameScene.h"
+#include "levels/GameConfig.h"
 
 #include <string>
 

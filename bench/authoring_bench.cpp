@@ -1,12 +1,12 @@
 // Level authoring: generating a 9 x 9 classic record with its check, solving shipped 9 x 9
 // records from the game's scramble, and validating both shipped catalogues.
 #include "authoring/Generator.h"
-#include "authoring/RulesTerms.h"
 #include "authoring/LevelPlays.h"
+#include "authoring/RulesTerms.h"
 #include "authoring/Validator.h"
 #include "game/ContentPaths.h"
-#include "levels/GameConfig.h"
 #include "game/GameConfigLoader.h"
+#include "levels/GameConfig.h"
 
 #include <benchmark/benchmark.h>
 

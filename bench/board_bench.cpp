@@ -18,10 +18,10 @@
 #include "engine/Scene.h"
 #include "engine/TweenManager.h"
 #include "frame/EventController.h"
-#include "frame/Pool.h"
-#include "levels/GameConfig.h"
-#include "game/GameScene.h"
 #include "frame/Game.h"
+#include "frame/Pool.h"
+#include "game/GameScene.h"
+#include "levels/GameConfig.h"
 
 #include "AllocCounter.h"
 

@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool s_Quiet = [] {
+    static const bool s_Quiet = []
+    {
         Korvel::Engine::Debug::SetConsoleEnabled(false);
         return true;
     }();
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         // Level assets resolve inside a folder that does not exist, so a path in the input
         // only ever yields a "missing file" error.
-        Korvel::GameConfigLoader::LoadFromText(text, "fuzz.json", Korvel::ContentPaths{"/nonexistent-fuzz-content"});
+        Korvel::GameConfigLoader::LoadFromText(text, "fuzz.json",
+                                               Korvel::ContentPaths{"/nonexistent-fuzz-content"});
     }
     catch (const Korvel::ConfigError&)
     {

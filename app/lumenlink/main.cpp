@@ -297,16 +297,15 @@ int Run(const Options& options, Clock::time_point started)
     ContentPaths paths =
         options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
     Bot::AutoplayProbe* probe = nullptr;
-    GameScene game = BuildGameScene(app, paths,
-                                    [&](Engine::Scene&, GameScene& built)
-                                    {
-                                        if (bot)
-                                        {
-                                            probe = built.hub->GetNode()
-                                                        .CreateChild("AutoplayProbe")
-                                                        ->AddComponent<Bot::AutoplayProbe>();
-                                        }
-                                    });
+    GameScene game = BuildGameScene(
+        app, paths,
+        [&](Engine::Scene&, GameScene& built)
+        {
+            if (bot)
+            {
+                probe = built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();
+            }
+        });
     if (options.level)
     {
         Pool::Get<PlayerSecret>()->level = *options.level;

@@ -2,13 +2,13 @@
 
 #include "authoring/Catalogue.h"
 #include "authoring/Generator.h"
-#include "authoring/RulesTerms.h"
 #include "authoring/LevelsCli.h"
+#include "authoring/RulesTerms.h"
 #include "authoring/Stats.h"
 #include "authoring/Validator.h"
 #include "game/ContentPaths.h"
-#include "levels/GameConfig.h"
 #include "game/GameConfigLoader.h"
+#include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "authoring/LevelPlays.h"
 
-#include "levels/GameConfig.h"
 #include "frame/Game.h"
+#include "levels/GameConfig.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
 #include "rules/Scramble.h"

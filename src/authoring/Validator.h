@@ -14,8 +14,8 @@
 // only adds flow).
 #pragma once
 
-#include "authoring/RulesTerms.h"
 #include "authoring/LevelPlays.h"
+#include "authoring/RulesTerms.h"
 
 #include <string>
 #include <vector>

@@ -29,9 +29,18 @@ void Component::SetEnabled(bool enabled)
     }
 }
 
-void Component::FixedUpdate() { m_NoStep |= NO_FIXED_UPDATE; }
-void Component::Update() { m_NoStep |= NO_UPDATE; }
-void Component::LateUpdate() { m_NoStep |= NO_LATE_UPDATE; }
+void Component::FixedUpdate()
+{
+    m_NoStep |= NO_FIXED_UPDATE;
+}
+void Component::Update()
+{
+    m_NoStep |= NO_UPDATE;
+}
+void Component::LateUpdate()
+{
+    m_NoStep |= NO_LATE_UPDATE;
+}
 
 bool Component::IsActiveAndEnabled() const
 {
@@ -47,8 +56,8 @@ RoutineHandle Component::StartRoutine(Routine routine)
     }
     if (!app || !m_Node || !m_Node->ActiveInHierarchy() || !IsAlive())
     {
-        Debug::LogError("Routine could not be started because the node '" + (m_Node ? m_Node->GetName() : "") +
-                        "' is inactive");
+        Debug::LogError("Routine could not be started because the node '" +
+                        (m_Node ? m_Node->GetName() : "") + "' is inactive");
         return {};
     }
     return app->StartRoutine(this, std::move(routine));
@@ -81,7 +90,8 @@ RoutineHandle Component::Invoke(float delay, std::function<void()> action, bool 
     return StartRoutine(InvokeAfter(delay, std::move(action), realTime));
 }
 
-RoutineHandle Component::InvokeRepeating(float delay, float interval, std::function<void()> action, bool realTime)
+RoutineHandle Component::InvokeRepeating(float delay, float interval, std::function<void()> action,
+                                         bool realTime)
 {
     return StartRoutine(Engine::InvokeRepeating(delay, interval, std::move(action), realTime));
 }

@@ -43,7 +43,8 @@ public:
     bool IsRoutineRunning(RoutineHandle handle) const;
     // Calls action after delay seconds (scaled, or real time when realTime is set).
     RoutineHandle Invoke(float delay, std::function<void()> action, bool realTime = false);
-    RoutineHandle InvokeRepeating(float delay, float interval, std::function<void()> action, bool realTime = false);
+    RoutineHandle InvokeRepeating(float delay, float interval, std::function<void()> action,
+                                  bool realTime = false);
 
     // Lifecycle, overridden by components that need it.
     virtual void Awake() {}

@@ -25,7 +25,9 @@ Vector3 Rotate(Vector3 v, float degrees)
 }
 } // namespace
 
-Node::Node(std::string name) : m_Name(std::move(name)) {}
+Node::Node(std::string name) : m_Name(std::move(name))
+{
+}
 
 Node::~Node()
 {
@@ -34,7 +36,10 @@ Node::~Node()
     m_Components.clear();
 }
 
-bool Node::IsLoaded() const { return m_Scene && m_Scene->m_Loaded && IsAlive(); }
+bool Node::IsLoaded() const
+{
+    return m_Scene && m_Scene->m_Loaded && IsAlive();
+}
 
 void Node::SetActive(bool active)
 {
@@ -79,7 +84,10 @@ void Node::SetSceneRecursive(Scene* scene)
     }
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name)
+{
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Node::AddChild(std::unique_ptr<Node> child)
 {
@@ -249,14 +257,20 @@ Node* Node::Find(std::string_view path) const
     return const_cast<Node*>(current);
 }
 
-Vector3 Node::Position() const { return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition; }
+Vector3 Node::Position() const
+{
+    return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+}
 
 void Node::SetPosition(Vector3 world)
 {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
 }
 
-float Node::Rotation() const { return m_Parent ? m_Parent->Rotation() + m_LocalRotation : m_LocalRotation; }
+float Node::Rotation() const
+{
+    return m_Parent ? m_Parent->Rotation() + m_LocalRotation : m_LocalRotation;
+}
 
 void Node::SetRotation(float worldDegrees)
 {
@@ -278,7 +292,10 @@ Vector3 Node::InverseTransformPoint(Vector3 world) const
 {
     Vector3 p = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
     p = Rotate(p - m_LocalPosition, -m_LocalRotation);
-    auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+    auto safeDiv = [](float v, float s)
+    {
+        return s == 0.0f ? 0.0f : v / s;
+    };
     return {safeDiv(p.x, m_LocalScale.x), safeDiv(p.y, m_LocalScale.y), safeDiv(p.z, m_LocalScale.z)};
 }
 

@@ -13,6 +13,9 @@ Object::Object() : m_InstanceId(s_NextInstanceId--), m_Anchor(std::make_shared<O
     m_Anchor->object = this;
 }
 
-Object::~Object() { m_Anchor->object = nullptr; }
+Object::~Object()
+{
+    m_Anchor->object = nullptr;
+}
 
 } // namespace Korvel::Engine

@@ -40,6 +40,9 @@ float Random::Value()
     return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
 }
 
-void Random::Seed(uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(uint64_t seed)
+{
+    Generator().seed(seed);
+}
 
 } // namespace Korvel::Engine

@@ -5,8 +5,8 @@
 namespace Korvel::Engine
 {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept
 {
     auto parent = h.promise().continuation;
     if (parent)
@@ -66,13 +66,22 @@ void SetWait(Routine::Handle h, WaitKind kind, float duration)
 }
 } // namespace
 
-void WaitFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::Frame, 0.0f); }
-void WaitSeconds::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::Seconds, seconds); }
+void WaitFrame::await_suspend(Routine::Handle h) const noexcept
+{
+    SetWait(h, WaitKind::Frame, 0.0f);
+}
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept
+{
+    SetWait(h, WaitKind::Seconds, seconds);
+}
 void WaitRealSeconds::await_suspend(Routine::Handle h) const noexcept
 {
     SetWait(h, WaitKind::RealSeconds, seconds);
 }
-void WaitEndOfFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::EndOfFrame, 0.0f); }
+void WaitEndOfFrame::await_suspend(Routine::Handle h) const noexcept
+{
+    SetWait(h, WaitKind::EndOfFrame, 0.0f);
+}
 void WaitUntil::await_suspend(Routine::Handle h) const
 {
     SetWait(h, WaitKind::Until, 0.0f);

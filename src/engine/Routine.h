@@ -51,7 +51,10 @@ public:
         std::coroutine_handle<promise_type> continuation;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter
         {
@@ -133,6 +136,7 @@ struct RoutineHandle
 
 // Ready-made routines for "call this later" (they take what they need by value).
 Routine InvokeAfter(float seconds, std::function<void()> action, bool realTime = false);
-Routine InvokeRepeating(float firstDelay, float interval, std::function<void()> action, bool realTime = false);
+Routine InvokeRepeating(float firstDelay, float interval, std::function<void()> action,
+                        bool realTime = false);
 
 } // namespace Korvel::Engine

@@ -5,9 +5,15 @@
 namespace Korvel::Engine
 {
 
-Scene::~Scene() { m_Roots.clear(); }
+Scene::~Scene()
+{
+    m_Roots.clear();
+}
 
-Node* Scene::CreateRoot(std::string name) { return AddRoot(std::make_unique<Node>(std::move(name))); }
+Node* Scene::CreateRoot(std::string name)
+{
+    return AddRoot(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Scene::AddRoot(std::unique_ptr<Node> node)
 {

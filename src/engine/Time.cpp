@@ -3,7 +3,9 @@
 namespace Korvel::Engine
 {
 
-SteadyClock::SteadyClock() : m_Origin(std::chrono::steady_clock::now()) {}
+SteadyClock::SteadyClock() : m_Origin(std::chrono::steady_clock::now())
+{
+}
 
 double SteadyClock::Now() const
 {

@@ -27,7 +27,8 @@ public:
         auto it = m_GetDictionary.find(key);
         if (it == m_GetDictionary.end())
         {
-            it = m_GetDictionary.emplace(key, Engine::Ref<Engine::Object>(AsObject(GetNode().GetComponent<T>())))
+            it = m_GetDictionary
+                     .emplace(key, Engine::Ref<Engine::Object>(AsObject(GetNode().GetComponent<T>())))
                      .first;
         }
         return CastCached<T>(it->second);
@@ -63,7 +64,8 @@ public:
 
     // The named object under customName (or T's full name), made by createFunc when absent.
     // A stored value of another type is an InvalidCastError (std::bad_any_cast).
-    template <typename T> T& SingleCreateIfNotExist(const std::function<T()>& createFunc, const std::string& customName = "")
+    template <typename T>
+    T& SingleCreateIfNotExist(const std::function<T()>& createFunc, const std::string& customName = "")
     {
         const std::string& key = KeyFor<T>(customName);
         auto it = m_CreateIfNotExistDictionary.find(key);
@@ -73,7 +75,8 @@ public:
         }
         return std::any_cast<T&>(it->second);
     }
-    template <typename T> T& SingleCreateIfNotExist(const std::string& customName, const std::function<T()>& createFunc)
+    template <typename T>
+    T& SingleCreateIfNotExist(const std::string& customName, const std::function<T()>& createFunc)
     {
         return SingleCreateIfNotExist<T>(createFunc, customName);
     }

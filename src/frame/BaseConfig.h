@@ -17,7 +17,8 @@ class BaseConfig
 public:
     virtual ~BaseConfig() = default;
 
-    template <typename T> T& SingleCreateIfNotExist(const std::function<T()>& createFunc, const std::string& customName = "")
+    template <typename T>
+    T& SingleCreateIfNotExist(const std::function<T()>& createFunc, const std::string& customName = "")
     {
         const std::string key = KeyFor<T>(customName);
         auto it = CreateIfNotExistDictionary.find(key);
@@ -27,7 +28,8 @@ public:
         }
         return std::any_cast<T&>(it->second);
     }
-    template <typename T> T& SingleCreateIfNotExist(const std::string& customName, const std::function<T()>& createFunc)
+    template <typename T>
+    T& SingleCreateIfNotExist(const std::string& customName, const std::function<T()>& createFunc)
     {
         return SingleCreateIfNotExist<T>(createFunc, customName);
     }

@@ -4,8 +4,8 @@
 
 #include <map>
 #include <memory>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -69,7 +69,8 @@ public:
         auto it = m_Map.find(objID);
         if (it == m_Map.end())
         {
-            throw std::out_of_range("The given key '" + std::to_string(objID) + "' was not present in the map");
+            throw std::out_of_range("The given key '" + std::to_string(objID) +
+                                    "' was not present in the map");
         }
         return it->second;
     }

@@ -28,7 +28,10 @@ CustomFixedUpdate::CustomFixedUpdate(float aTimeStep, Callback aCallback)
 {
 }
 
-CustomFixedUpdate::CustomFixedUpdate(Callback aCallback) : CustomFixedUpdate(0.01f, std::move(aCallback), 0.0f) {}
+CustomFixedUpdate::CustomFixedUpdate(Callback aCallback)
+    : CustomFixedUpdate(0.01f, std::move(aCallback), 0.0f)
+{
+}
 
 CustomFixedUpdate::CustomFixedUpdate(Callback aCallback, float aFPS, float aMaxAllowedTimestep)
     : CustomFixedUpdate(1.0f / aFPS, std::move(aCallback), aMaxAllowedTimestep)
@@ -40,9 +43,15 @@ CustomFixedUpdate::CustomFixedUpdate(Callback aCallback, float aFPS)
 {
 }
 
-void CustomFixedUpdate::deltaTime(float value) { m_FixedTimeStep = std::max(value, MIN_STEP); }
+void CustomFixedUpdate::deltaTime(float value)
+{
+    m_FixedTimeStep = std::max(value, MIN_STEP);
+}
 
-void CustomFixedUpdate::updateRate(float value) { m_FixedTimeStep = std::max(1.0f / value, MIN_STEP); }
+void CustomFixedUpdate::updateRate(float value)
+{
+    m_FixedTimeStep = std::max(1.0f / value, MIN_STEP);
+}
 
 void CustomFixedUpdate::Update(float aDeltaTime)
 {
@@ -52,13 +61,17 @@ void CustomFixedUpdate::Update(float aDeltaTime)
     {
         m_Callback(m_FixedTimeStep);
         m_Timer += m_FixedTimeStep;
-        if (m_MaxAllowedTimeStep > 0.0f && Engine::Time::RealtimeSinceStartup() > loopStart + m_MaxAllowedTimeStep)
+        if (m_MaxAllowedTimeStep > 0.0f &&
+            Engine::Time::RealtimeSinceStartup() > loopStart + m_MaxAllowedTimeStep)
         {
             break;
         }
     }
 }
 
-void CustomFixedUpdate::Update() { Update(Engine::Time::DeltaTime()); }
+void CustomFixedUpdate::Update()
+{
+    Update(Engine::Time::DeltaTime());
+}
 
 } // namespace Korvel

@@ -33,7 +33,8 @@ public:
 
     static void RaiseEvent(std::string_view gameEvent, const EventParam& param = EventParam());
     void RaiseEventLocal(std::string_view gameEvent, const EventParam& param = EventParam());
-    static void RaiseEventDelay(float timeDelay, std::string_view gameEvent, const EventParam& param = EventParam());
+    static void RaiseEventDelay(float timeDelay, std::string_view gameEvent,
+                                const EventParam& param = EventParam());
 
     void InitFromAwake();
     bool IsInitialised() const { return m_Initialised; }

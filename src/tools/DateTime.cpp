@@ -34,7 +34,10 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
 }
 } // namespace
 
-void DateTime::SetNowOverride(std::function<int64_t()> localTicks) { NowOverride() = std::move(localTicks); }
+void DateTime::SetNowOverride(std::function<int64_t()> localTicks)
+{
+    NowOverride() = std::move(localTicks);
+}
 
 DateTime DateTime::Now()
 {

@@ -5,8 +5,8 @@
 #include "board/BoardFixture.h"
 
 #include "authoring/Catalogue.h"
-#include "authoring/RulesTerms.h"
 #include "authoring/LevelPlays.h"
+#include "authoring/RulesTerms.h"
 #include "game/GameConfigLoader.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // The scramble restated for the authoring tools against the level code's own, and the
 // generator's promises: reproducible from a seed, every record valid, the features it is asked for.
 #include "authoring/Generator.h"
-#include "authoring/RulesTerms.h"
 #include "authoring/LevelPlays.h"
+#include "authoring/RulesTerms.h"
 #include "authoring/Validator.h"
 #include "levels/LevelController.h"
 #include "levels/LevelHelper.h"

@@ -1,8 +1,8 @@
 // The solver: its answers win under the rule model, it proves boards unsolvable, and it counts
 // distinct winning configurations the way the authoring tools define them.
 #include "authoring/Generator.h"
-#include "authoring/RulesTerms.h"
 #include "authoring/LevelPlays.h"
+#include "authoring/RulesTerms.h"
 
 #include <gtest/gtest.h>
 

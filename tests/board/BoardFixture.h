@@ -28,10 +28,10 @@
 #include "frame/Controllers.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "frame/Pool.h"
-#include "levels/GameConfig.h"
-#include "game/GameScene.h"
 #include "frame/Game.h"
+#include "frame/Pool.h"
+#include "game/GameScene.h"
+#include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
 
 #include "common/ColorNear.h"

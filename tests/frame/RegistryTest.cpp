@@ -2,9 +2,9 @@
 
 #include "engine/SettingsStore.h"
 #include "frame/ComponentMap.h"
+#include "frame/Game.h"
 #include "frame/Pool.h"
 #include "frame/StateObjectControl.h"
-#include "frame/Game.h"
 #include "modules/CheatCode.h"
 
 namespace Korvel::Testing

@@ -1,7 +1,7 @@
 // Level selection: the mode calendar, the catalogue index rules, the scramble rules and the
 // camera sizes, computed from explicit inputs.
-#include "levels/GameConfig.h"
 #include "frame/Game.h"
+#include "levels/GameConfig.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
 #include "rules/Scramble.h"
