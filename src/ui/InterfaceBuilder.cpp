@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "board/ChooseBlock.h"
 #include "frame/Pool.h"
 #include "ui/BasePopup.h"
 #include "ui/ConfettiGroup.h"
@@ -189,6 +190,38 @@ ScreenInGame* BuildInGame(Node& canvas)
     return screen;
 }
 
+// ---- choose-block palette ------------------------------------------------------------------
+
+// Three buttons in the band between the board and the bottom buttons, where a thumb reaches
+// them; the board ends above this band, so no chooser is ever covered.
+void BuildChoosePalette(Node& canvas, UIGroup& group)
+{
+    Node* band = Rect(canvas, "ChooseBlockPalette", {0.5f, 0.0f}, {700.0f, 190.0f}, {0.0f, 395.0f});
+    const char* kinds[3] = {"cross", "curve", "straight"};
+    for (int i = 0; i < 3; ++i)
+    {
+        Node* n = Rect(*band, "Block" + std::to_string(i), {0.5f, 0.5f}, {180.0f, 180.0f},
+                       {(static_cast<float>(i) - 1.0f) * 230.0f, 0.0f});
+        AddImage(*n, "ui_button", InterfaceBuilder::INK, true);
+        auto* entry = n->AddComponent<ChooseBlockUI>();
+        entry->btnSlect = n->AddComponent<Button>();
+        Node* main = Rect(*n, "Main", {0.5f, 0.5f}, {130.0f, 130.0f}, {0.0f, 4.0f});
+        entry->transMain = main;
+        for (int k = 0; k < 3; ++k)
+        {
+            Node* picture = Stretch(*main, kinds[k]);
+            AddImage(*picture, std::string("ui_block_") + kinds[k], Color::White())->raycastTarget = false;
+            // The chosen mark: a ring round the block (the first child of each picture).
+            Node* mark = Rect(*picture, "Selected", {0.5f, 0.5f}, {176.0f, 176.0f});
+            AddImage(*mark, "ui_block_selected", InterfaceBuilder::ORANGE)->raycastTarget = false;
+            mark->SetActive(false);
+            entry->typeObjs[static_cast<size_t>(k)] = picture;
+        }
+        group.listChooseBlock.push_back(entry);
+        n->SetActive(false);
+    }
+}
+
 // ---- gold panel -----------------------------------------------------------------------------
 
 Node* BuildGoldPanel(Node& canvas, UIGroup& group, Engine::RectTransform*& coinIcon)
@@ -315,6 +348,7 @@ InterfaceParts InterfaceBuilder::Build(Node& root)
     parts.group->eventSystem = parts.eventSystem;
 
     parts.inGame = BuildInGame(*canvasNode);
+    BuildChoosePalette(*canvasNode, *parts.group); // over the board, under the cards
     parts.win = BuildWin(*canvasNode);
     parts.lose = BuildLose(*canvasNode);
     Engine::RectTransform* coinIcon = nullptr;
