@@ -1,8 +1,8 @@
 #include "authoring/LevelPlays.h"
 
+#include "frame/Game.h"
 #include "levels/ChooseBlockMode.h"
 #include "levels/GameConfig.h"
-#include "frame/Game.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
 

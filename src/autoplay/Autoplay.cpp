@@ -18,6 +18,7 @@
 #include "frame/Pool.h"
 #include "game/GameScene.h"
 #include "game/ShowLevel.h"
+#include "levels/ChooseBlockMode.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelController.h"
 #include "ui/ScreenLevelWin.h"
@@ -217,8 +218,54 @@ bool Autoplay::PressButton(Engine::Button* button, const std::string& name, std:
         }
         Step();
     }
-    why = "the win screen's " + name + " button never took a tap";
+    why = "the " + name + " button never took a tap";
     return false;
+}
+
+bool Autoplay::FillChoosers(const LevelReport& report, RuleBoard& board, std::string& why)
+{
+    ChooseBlockMode* mode = m_Game.chooseBlock;
+    std::vector<int> filled;
+    for (const ChooserDraw& draw : report.choosers)
+    {
+        const BaseChooseBlockData& answer = draw.palette.listBlock[static_cast<size_t>(draw.answer)];
+        if (answer.gridType == GridType::NONE)
+        {
+            continue;
+        }
+        auto found = std::find_if(mode->listGridChoose.begin(), mode->listGridChoose.end(),
+                                  [&](const BaseGridChooseBlock* c)
+                                  { return c->Row == draw.palette.row && c->Col == draw.palette.col; });
+        if (found == mode->listGridChoose.end())
+        {
+            why = Format("no chooser at row %d, col %d", draw.palette.row, draw.palette.col);
+            return false;
+        }
+        PressAt(m_Game.camera->WorldToScreenPoint((*found)->GetNode().Position()));
+        if (!mode->IsPaletteOpen() ||
+            !PressButton(mode->listChooseBlock[static_cast<size_t>(draw.answer)]->btnSlect,
+                         "palette " + std::to_string(draw.answer), why))
+        {
+            why = why.empty() ? Format("the chooser at row %d, col %d did not open its palette",
+                                       draw.palette.row, draw.palette.col)
+                              : why;
+            return false;
+        }
+        StepFor(m_Options.tapInterval);
+        filled.push_back(draw.palette.row * board.width + draw.palette.col);
+    }
+    // The solver reads a cell that does not turn at rotation 0: a placed block becomes such a
+    // cell with its line ends turned to where it stands.
+    for (int index : filled)
+    {
+        RuleCell& cell = board.cells[static_cast<size_t>(index)];
+        cell.baseMask = RotateMask(cell.baseMask, cell.trueRot);
+        cell.trueRot = 0;
+        cell.isFixed = true;
+    }
+    std::erase_if(board.rotatable,
+                  [&](int index) { return std::find(filled.begin(), filled.end(), index) != filled.end(); });
+    return true;
 }
 
 bool Autoplay::PressWinButton(std::string& why)
@@ -279,6 +326,10 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
     RuleOptions rules;
     rules.oneWay = report.isOneWay;
     rules.laserWalls = flags.isHaveLaserEffect;
+    if (!report.choosers.empty() && !FillChoosers(report, board, outcome.failure))
+    {
+        return outcome;
+    }
 
     int planned = 0;
     for (int round = 0; round < SOLVE_ROUNDS && m_Probe.wins == winsBefore; ++round)

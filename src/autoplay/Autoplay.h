@@ -35,6 +35,8 @@ class Scene;
 namespace Authoring
 {
 
+struct RuleBoard;
+
 // One action of a run, as recorded.
 struct AutoplayAction
 {
@@ -114,6 +116,10 @@ private:
     bool WaitForWin(int winsBefore, double bound);
     bool PressWinButton(std::string& why);
     bool PressButton(Engine::Button* button, const std::string& name, std::string& why);
+    // Fills each chooser of a choose-block level through its palette with the block that solves
+    // the level, and takes the filled cells out of `board`'s turning cells; choosers of empty
+    // cells stay empty, as the solution has them.
+    bool FillChoosers(const LevelReport& report, RuleBoard& board, std::string& why);
     void Tap(BaseComponent& cell);
     // A press and release at a screen point, through the input path, one frame each.
     void PressAt(Engine::Vector2 screen);

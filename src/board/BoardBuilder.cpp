@@ -192,7 +192,10 @@ struct CellTemplateBuild
         chooser->outlineObj->SetActive(false);
         auto* tap = root.AddComponent<Engine::TapArea>();
         tap->size = {1.0f, 1.0f};
-        tap->onPress = [chooser] { chooser->OnTap(); };
+        tap->onPress = [chooser]
+        {
+            chooser->OnTap();
+        };
         chooser->touchCollider = tap;
     }
 

@@ -242,8 +242,10 @@ void ShowLevel::PrintJson(const LevelReport& r, std::ostream& out)
         {
             palette.push_back({{"kind", PaletteKind(entry)}, {"rot", entry.Rot}});
         }
-        choosers.push_back(
-            {{"row", c.palette.row}, {"col", c.palette.col}, {"answer", c.answer}, {"palette", std::move(palette)}});
+        choosers.push_back({{"row", c.palette.row},
+                            {"col", c.palette.col},
+                            {"answer", c.answer},
+                            {"palette", std::move(palette)}});
     }
     j["choosers"] = std::move(choosers);
     out << j.dump(2) << "\n";

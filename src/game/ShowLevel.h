@@ -39,7 +39,7 @@ struct LevelReport
     ParsedLevel parsed;
     int goldReward = 0;
     std::vector<std::vector<ShownCell>> cells; // playable rows, top first
-    std::vector<ChooserDraw> choosers;          // choose-block levels: rows and columns with the border
+    std::vector<ChooserDraw> choosers;         // choose-block levels: rows and columns with the border
 };
 
 class ShowLevel

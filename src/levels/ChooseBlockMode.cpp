@@ -82,8 +82,8 @@ std::vector<ChooserDraw> ChooseBlockRules::Draw(const std::vector<ChooseBlockCan
                 open.push_back(i);
             }
         }
-        int index =
-            open[static_cast<size_t>(RandomHelper::RangeWithSeed(levelSeed++, 0, static_cast<int>(open.size())))];
+        int index = open[static_cast<size_t>(
+            RandomHelper::RangeWithSeed(levelSeed++, 0, static_cast<int>(open.size())))];
         used.push_back(index);
         const ChooseBlockCandidate& cell = candidates[static_cast<size_t>(index)];
 
@@ -97,8 +97,9 @@ std::vector<ChooserDraw> ChooseBlockRules::Draw(const std::vector<ChooseBlockCan
             // Both values are drawn for every slot, the answer's included.
             int kind = RandomHelper::RangeWithSeed(levelSeed++, 0, 3);
             int rot = GetRandomIndexIgnore(levelSeed++, cell.trueRot, 4);
-            draw.palette.listBlock.push_back(slot == draw.answer ? BaseChooseBlockData{cell.type, cell.trueRot}
-                                                                 : BaseChooseBlockData{GetGridType(kind), rot});
+            draw.palette.listBlock.push_back(slot == draw.answer
+                                                 ? BaseChooseBlockData{cell.type, cell.trueRot}
+                                                 : BaseChooseBlockData{GetGridType(kind), rot});
         }
         draws.push_back(std::move(draw));
     }
@@ -182,8 +183,9 @@ void ChooseBlockMode::ChooseBlockShowPopup(BaseGridChooseBlock* gridChoose)
     auto found = dictGroupBlock.find(gridChoose->ID());
     if (found == dictGroupBlock.end() || listChooseBlock.size() < ChooseBlockRules::PALETTE_SIZE)
     {
-        Engine::Debug::LogError("ChooseBlockMode: no palette for the chooser at (" + std::to_string(gridChoose->Row) +
-                                ", " + std::to_string(gridChoose->Col) + ")");
+        Engine::Debug::LogError("ChooseBlockMode: no palette for the chooser at (" +
+                                std::to_string(gridChoose->Row) + ", " + std::to_string(gridChoose->Col) +
+                                ")");
         return;
     }
     groupChooseBlockSelecting = gridChoose;
@@ -215,9 +217,9 @@ void ChooseBlockMode::OnHandleSelectBlock(ChooseBlockUI* block)
         old->OnDestroyMe();
     }
     const GameConfig* config = Config();
-    BaseComponent* cell =
-        BoardBuilder::SpawnCell(*group, LevelHelper::GetGridObj(*config, ChooseBlockRules::GetGridCode(block->gridType)),
-                                row, col, block->Rot, 0, 0, group->GridPos(row, col), group->transGridParent);
+    BaseComponent* cell = BoardBuilder::SpawnCell(
+        *group, LevelHelper::GetGridObj(*config, ChooseBlockRules::GetGridCode(block->gridType)), row, col,
+        block->Rot, 0, 0, group->GridPos(row, col), group->transGridParent);
     if (cell)
     {
         cell->SetDataRot(block->Rot);

@@ -1,6 +1,7 @@
 // Index: small node makers · in-game screen · gold panel · win screen · lose screen · coin flight.
 #include "ui/InterfaceBuilder.h"
 
+#include "board/ChooseBlock.h"
 #include "engine/Drawable.h"
 #include "engine/Node.h"
 #include "engine/Spinner.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "board/ChooseBlock.h"
 #include "frame/Pool.h"
 #include "ui/BasePopup.h"
 #include "ui/ConfettiGroup.h"
