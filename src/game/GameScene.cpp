@@ -23,6 +23,7 @@
 #include "services/ServicesController.h"
 #include "services/tracking/TrackingEvents.h"
 #include "ui/ConfettiGroup.h"
+#include "ui/GiftBoxProgress.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
@@ -105,6 +106,14 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
         { chooseBlock->OnHandleSelectBlock(dynamic_cast<ChooseBlockUI*>(sender)); });
     built.gamePlay->onResetChooseBlock.AddListener([chooseBlock] { chooseBlock->OnResetAll(); });
     built.hints->onHintStarted.AddListener([chooseBlock](int, int) { chooseBlock->ResetChooseBlockGroup(); });
+
+    // The gift box's bar follows the board's check.
+    auto* giftBox = built.ui.root->AddComponent<GiftBoxProgress>();
+    giftBox->screenInGame = built.ui.inGame;
+    built.gamePlay->onGiveProgressPoint.AddListener([giftBox](BaseComponent& cell)
+                                                    { giftBox->OnGivePoint(cell); });
+    built.gamePlay->onUpdateProgressReward.AddListener([giftBox] { giftBox->UpdateProgressRewardValue(); });
+    built.gamePlay->onShakeRewardButton.AddListener([giftBox] { giftBox->OnShakeRewardButton(); });
 
     // The shared interface group and services controller may be those of an earlier scene, so
     // the hint's listeners look them up when it starts.

@@ -45,6 +45,11 @@ public:
     std::array<Engine::NodeTemplate*, 8> Templates();
     static const std::array<const char*, 8>& TemplateFields();
 
+    // The gift box: points needed to fill the bar of a gift-box level, and the gold it pays
+    // (levels 65 and above: a seeded draw 300-349, the same on every device).
+    static int GetGiftboxValue(int level);
+    static int GetGiftboxReward(int level);
+
     // Prepares the object pool for the eight templates, in that order: builds each template's
     // prewarm count ahead, so the first boards take their cells from the pool. The pool's
     // holder keeps the free nodes (it should be inactive, so they stay asleep).

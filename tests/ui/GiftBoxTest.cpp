@@ -1,0 +1,79 @@
+// The gift box: the goal and reward table, and the bar in the assembled game.
+#include "board/GamePlayGroup.h"
+#include "common/GameHarness.h"
+#include "common/SourceTree.h"
+#include "data/PlayerSecret.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "frame/Game.h"
+#include "game/GameScene.h"
+#include "levels/GameConfig.h"
+#include "levels/LevelController.h"
+#include "levels/RandomHelper.h"
+#include "ui/GiftBoxProgress.h"
+#include "ui/ScreenInGame.h"
+
+#include <gtest/gtest.h>
+
+namespace Korvel
+{
+namespace
+{
+
+TEST(GiftBoxTable, GoalsAndRewardsByGiftBoxLevel)
+{
+    struct Case
+    {
+        int level;
+        int goal;
+        int reward;
+    };
+    for (Case c : {Case{1, 2, 10}, Case{2, 3, 12}, Case{3, 4, 14}, Case{7, 4, 22}, Case{8, 5, 24},
+                   Case{15, 5, 38}, Case{16, 6, 40}, Case{34, 6, 76}, Case{35, 9, 78}, Case{64, 9, 136}})
+    {
+        EXPECT_EQ(GameConfig::GetGiftboxValue(c.level), c.goal) << "level " << c.level;
+        EXPECT_EQ(GameConfig::GetGiftboxReward(c.level), c.reward) << "level " << c.level;
+    }
+    EXPECT_EQ(GameConfig::GetGiftboxValue(65), 10);
+    for (int level : {65, 66, 200})
+    {
+        int reward = GameConfig::GetGiftboxReward(level);
+        EXPECT_EQ(reward, RandomHelper::RangeWithSeed(level, 300, 350));
+        EXPECT_GE(reward, 300);
+        EXPECT_LT(reward, 350);
+    }
+}
+
+class GiftBoxPlay : public ::testing::Test, protected Testing::GameHarness
+{
+protected:
+    GiftBoxPlay() : GameHarness(Testing::SourceContent(), Testing::DevSecretsPath()) {}
+};
+
+TEST_F(GiftBoxPlay, TheBarFillsToTheGoalAndTheNextLevelStartsEmpty)
+{
+    Start(2);
+    Pool::Get<Game>()->isHaveProgressReward = true;
+    ASSERT_TRUE(StepUntil([&] { return scene.levels->SpawnCount() > 0; }, 120));
+    auto* giftBox = scene.ui.root->GetComponent<GiftBoxProgress>();
+    PlayerSecret& player = *Pool::Get<PlayerSecret>();
+    player.giftBoxValue = 1;
+    giftBox->UpdateProgressRewardValue();
+    EXPECT_FALSE(Board().isCanGetReward);
+    EXPECT_FALSE(scene.ui.inGame->btnProgressReward->interactable);
+
+    giftBox->OnGivePoint(*Board().listGrids.front());
+    giftBox->UpdateProgressRewardValue();
+    EXPECT_TRUE(Board().isCanGetReward) << "a new player's first gift needs two points";
+    EXPECT_TRUE(scene.ui.inGame->btnProgressReward->interactable);
+    EXPECT_GE(Board().timeCountdownReward, GiftBoxProgress::SHAKE_EVERY_MIN) << "the button shook";
+
+    giftBox->AddLevelGiftBox();
+    EXPECT_EQ(player.giftBoxLevel, 2);
+    EXPECT_EQ(player.giftBoxValue, 0);
+    EXPECT_FALSE(Board().isCanGetReward);
+    EXPECT_EQ(scene.ui.inGame->txtGiftboxReward->text, "2");
+}
+
+} // namespace
+} // namespace Korvel
