@@ -4,6 +4,7 @@
 #include "data/PlayerSecret.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
+#include "frame/Game.h"
 #include "levels/GameConfig.h"
 #include "levels/RandomHelper.h"
 #include "ui/ScreenInGame.h"
@@ -20,9 +21,10 @@ void GiftBoxProgress::UpdateProgressRewardValue()
 {
     GamePlayGroup* group = GamePlay();
     PlayerSecret* player = PlayerData();
-    if (!group || !player)
+    const Game* game = GameRecord();
+    if (!group || !player || !game || !game->isHaveProgressReward)
     {
-        return;
+        return; // the feature shows and counts only when switched on
     }
     if (!group->isCanGetReward)
     {
