@@ -22,8 +22,10 @@
 #include "services/AdsController.h"
 #include "services/ServicesController.h"
 #include "services/tracking/TrackingEvents.h"
+#include "ui/BaseParticleProgress.h"
 #include "ui/ConfettiGroup.h"
 #include "ui/GiftBoxProgress.h"
+#include "ui/PopupGiftboxLevelUp.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
@@ -114,6 +116,22 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
                                                     { giftBox->OnGivePoint(cell); });
     built.gamePlay->onUpdateProgressReward.AddListener([giftBox] { giftBox->UpdateProgressRewardValue(); });
     built.gamePlay->onShakeRewardButton.AddListener([giftBox] { giftBox->OnShakeRewardButton(); });
+    built.gameConfig->effectProgressObj.build = [](Engine::Node& n)
+    {
+        auto* spark = n.AddComponent<Engine::SpriteRenderer>();
+        spark->sprite = "spark";
+        spark->sortingOrder = 60;
+        n.AddComponent<BaseParticleProgress>();
+    };
+    PopupGiftboxLevelUp* giftPopup = built.ui.popupGiftbox;
+    giftPopup->giftBox = giftBox;
+    built.ui.inGame->onOpenGiftBox.AddListener(
+        [giftPopup, group = built.ui.group]
+        {
+            giftPopup->SetRewardValue();
+            group->SetActiveGroupGold(true);
+            giftPopup->Show();
+        });
 
     // The shared interface group and services controller may be those of an earlier scene, so
     // the hint's listeners look them up when it starts.

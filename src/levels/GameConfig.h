@@ -39,6 +39,11 @@ public:
     std::array<int, 8> prewarmCounts{};
 
     ShopConfig* shopConfig = nullptr;
+    // The page the desktop review service opens for "rate us" (empty: no review prompt).
+    std::string reviewUrl;
+    // The particle that flies from a counted cell to the gift-box button (builder set by the
+    // scene assembly).
+    Engine::NodeTemplate effectProgressObj{"EffectProgress", nullptr};
 
     // The eight templates in their pool order: source, target, straight, cross, curve, none,
     // wall, chooser.

@@ -1,20 +1,62 @@
 #include "ui/GiftBoxProgress.h"
 
+#include "board/BaseComponent.h"
 #include "board/GamePlayGroup.h"
 #include "data/PlayerSecret.h"
+#include "engine/Camera.h"
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
 #include "levels/GameConfig.h"
 #include "levels/RandomHelper.h"
+#include "ui/BaseParticleProgress.h"
 #include "ui/ScreenInGame.h"
 
 namespace Korvel
 {
 
-void GiftBoxProgress::OnGivePoint(BaseComponent& /*cell*/)
+void GiftBoxProgress::OnGivePoint(BaseComponent& cell)
 {
     PlayerData()->AddGiftBoxValue();
+    SpawnEffectProgressReward(cell.GetNode().Position());
+}
+
+void GiftBoxProgress::SpawnEffectProgressReward(Engine::Vector3 spawn)
+{
+    GamePlayGroup* group = GamePlay();
+    const GameConfig* config = Config();
+    if (!group || !config || !config->effectProgressObj.build)
+    {
+        return;
+    }
+    Engine::Node* node = group->EffectPool().Spawn(config->effectProgressObj, &group->GetNode());
+    auto* particle = node ? node->GetComponent<BaseParticleProgress>() : nullptr;
+    if (!particle)
+    {
+        return;
+    }
+    node->SetPosition(spawn);
+    particle->OnInit(GetPoint());
+}
+
+Engine::Vector3 GiftBoxProgress::GetPoint() const
+{
+    Engine::Camera* camera = Engine::Camera::Main();
+    auto* rect = screenInGame && screenInGame->btnProgressReward
+                     ? screenInGame->btnProgressReward->GetNode().GetComponent<Engine::RectTransform>()
+                     : nullptr;
+    Engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+    if (!camera || !canvas)
+    {
+        return {};
+    }
+    Engine::Vector3 world = camera->ScreenToWorldPoint(canvas->CanvasToScreen(rect->CanvasPosition()));
+    world.z = 0.0f;
+    return world;
 }
 
 void GiftBoxProgress::UpdateProgressRewardValue()

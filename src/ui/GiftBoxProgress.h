@@ -8,6 +8,7 @@
 //          onShakeRewardButton    -> OnShakeRewardButton()
 #pragma once
 
+#include "engine/Math.h"
 #include "frame/BaseBehaviour_.h"
 
 namespace Korvel
@@ -25,8 +26,13 @@ public:
 
     ScreenInGame* screenInGame = nullptr;
 
-    // One point to the player's gift box.
+    // One point to the player's gift box, and a spark from the cell to the button.
     void OnGivePoint(BaseComponent& cell);
+    // The spark from `spawn` (world) to GetPoint().
+    void SpawnEffectProgressReward(Engine::Vector3 spawn);
+    // The gift-box button's centre in the board's world: through the interface canvas to the
+    // screen, then through the main camera.
+    Engine::Vector3 GetPoint() const;
     // Saves while the gift is not collectable, sets the fill (1 - points / goal) and whether the
     // gift can be collected; shakes the button when it can and the countdown has run out.
     void UpdateProgressRewardValue();

@@ -15,6 +15,8 @@
 #include "ui/ConfettiGroup.h"
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectUI.h"
+#include "ui/PopupGiftboxLevelUp.h"
+#include "ui/PopupRating.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
@@ -311,6 +313,74 @@ ScreenLevelLose* BuildLose(Node& canvas)
     return screen;
 }
 
+// ---- popups ---------------------------------------------------------------------------------
+
+// The popup's parts: backdrop, card and the round close button on the card's corner.
+template <typename Popup>
+Popup* PopupFrame(Node& canvas, const std::string& name, Vector2 size, Color header, const std::string& title,
+                  Node*& card)
+{
+    Node* n = Stretch(canvas, name);
+    auto* popup = n->AddComponent<Popup>();
+    Node* veil = Stretch(*n, "BlackPanel");
+    AddImage(*veil, "", Color(0.02f, 0.03f, 0.08f, 0.62f));
+    popup->blackPanel = veil;
+    card = Card(*n, size, {0.0f, 40.0f}, header, title);
+    popup->mainPanel = card;
+    Node* close = Rect(*card, "BtnClose", {1.0f, 1.0f}, {120.0f, 120.0f}, {-30.0f, -30.0f});
+    AddImage(*close, "ui_circle", InterfaceBuilder::INK);
+    AddImage(*Rect(*close, "Icon", {0.5f, 0.5f}, {56.0f, 56.0f}), "ui_icon_close", Color::White())
+        ->raycastTarget = false;
+    popup->btnClose = close->AddComponent<Button>();
+    n->SetActive(false);
+    return popup;
+}
+
+PopupRating* BuildRatingPopup(Node& canvas)
+{
+    Node* card = nullptr;
+    auto* popup = PopupFrame<PopupRating>(canvas, "PopupRating", {860.0f, 820.0f}, InterfaceBuilder::BLUE,
+                                          "Enjoying the game?", card);
+    for (int i = 0; i < 5; ++i)
+    {
+        Node* star = Rect(*card, "Star" + std::to_string(i), {0.5f, 0.5f}, {120.0f, 120.0f},
+                          {(static_cast<float>(i) - 2.0f) * 135.0f, 170.0f});
+        AddImage(*star, "ui_star", Color(1.0f, 0.8f, 0.2f, 1.0f))->raycastTarget = false;
+    }
+    Node* text = Rect(*card, "Text", {0.5f, 0.5f}, {760.0f, 110.0f}, {0.0f, 20.0f});
+    AddText(*text, "Tell us with a rating!", 56.0f, InterfaceBuilder::INK)->bold = false;
+    popup->btnLoveIt = MakeButton(*card, "BtnLoveIt", {0.5f, 0.0f}, {540.0f, 170.0f}, {0.0f, 250.0f},
+                                  InterfaceBuilder::GREEN, "ui_star", "Love it!", 72.0f);
+    Node* noThanks = Rect(*card, "BtnNoThanks", {0.5f, 0.0f}, {460.0f, 100.0f}, {0.0f, 90.0f});
+    AddImage(*noThanks, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
+    AddText(*noThanks, "No, thanks", 52.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
+    popup->btnNoThank = noThanks->AddComponent<Button>();
+    return popup;
+}
+
+PopupGiftboxLevelUp* BuildGiftPopup(Node& canvas)
+{
+    Node* card = nullptr;
+    auto* popup = PopupFrame<PopupGiftboxLevelUp>(canvas, "PopupGiftboxLevelUp", {860.0f, 960.0f},
+                                                  InterfaceBuilder::PURPLE, "Gift Box!", card);
+    Node* glow = Rect(*card, "Glow", {0.5f, 0.5f}, {520.0f, 520.0f}, {0.0f, 190.0f});
+    AddImage(*glow, "ui_glow", Color(1.0f, 0.85f, 0.3f, 0.8f))->raycastTarget = false;
+    Node* gift = Rect(*card, "Gift", {0.5f, 0.5f}, {230.0f, 230.0f}, {0.0f, 190.0f});
+    AddImage(*gift, "ui_circle", InterfaceBuilder::PURPLE)->raycastTarget = false;
+    AddImage(*Rect(*gift, "Icon", {0.5f, 0.5f}, {170.0f, 170.0f}), "ui_icon_gift", Color::White())
+        ->raycastTarget = false;
+    Node* amount = Rect(*card, "Amount", {0.5f, 0.5f}, {420.0f, 120.0f}, {0.0f, 0.0f});
+    AddImage(*Rect(*amount, "Coin", {0.0f, 0.5f}, {110.0f, 110.0f}, {60.0f, 0.0f}), "ui_coin", Color::White())
+        ->raycastTarget = false;
+    popup->txtGold = AddText(*Rect(*amount, "Text", {0.5f, 0.5f}, {280.0f, 120.0f}, {60.0f, 0.0f}), "0",
+                             80.0f, InterfaceBuilder::INK);
+    popup->btnGetX = MakeButton(*card, "BtnGetX3", {0.5f, 0.0f}, {560.0f, 160.0f}, {0.0f, 300.0f},
+                                InterfaceBuilder::ORANGE, "ui_icon_video", "Get x3", 70.0f);
+    popup->btnGet = MakeButton(*card, "BtnGet", {0.5f, 0.0f}, {400.0f, 130.0f}, {0.0f, 120.0f},
+                               InterfaceBuilder::BLUE, "", "Get", 64.0f);
+    return popup;
+}
+
 // ---- coin flight ----------------------------------------------------------------------------
 
 EffectCoinClaim* BuildCoinClaim(Node& canvas)
@@ -351,12 +421,16 @@ InterfaceParts InterfaceBuilder::Build(Node& root)
     BuildChoosePalette(*canvasNode, *parts.group); // over the board, under the cards
     parts.win = BuildWin(*canvasNode);
     parts.lose = BuildLose(*canvasNode);
+    parts.popupRating = BuildRatingPopup(*canvasNode);
+    parts.popupGiftbox = BuildGiftPopup(*canvasNode);
     Engine::RectTransform* coinIcon = nullptr;
     parts.goldPanel = BuildGoldPanel(*canvasNode, *parts.group, coinIcon);
     parts.coinClaim = BuildCoinClaim(*canvasNode);
     parts.group->SetGoldPanel(parts.goldPanel);
     parts.group->SetCoinClaim(parts.coinClaim, coinIcon);
     auto popups = std::make_shared<Popups>();
+    popups->popupRating = parts.popupRating;
+    popups->popupGiftboxLevelUp = parts.popupGiftbox;
     parts.group->popups = popups.get();
     Pool::Set(std::move(popups));
     return parts;

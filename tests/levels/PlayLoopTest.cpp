@@ -1,6 +1,5 @@
 // The play loop headless: the assembled scene starts, levels spawn, taps through the input path
 // solve them, the win advances the level and saves, and the end-of-level step starts the next.
-#include "game/ShowLevel.h"
 #include "board/BaseComponent.h"
 #include "board/BaseGrid.h"
 #include "board/GamePlayGroup.h"
@@ -12,15 +11,18 @@
 #include "data/PlayerSecret.h"
 #include "engine/App.h"
 #include "engine/Camera.h"
+#include "engine/ui/Button.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "levels/GameConfig.h"
-#include "game/GameScene.h"
 #include "frame/Game.h"
+#include "game/GameScene.h"
+#include "game/ShowLevel.h"
+#include "levels/GameConfig.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
 #include "services/ServicesController.h"
+#include "ui/PopupRating.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,13 @@ TEST_F(PlayLoop, SeveralLevelsInARow)
     for (int level = 1; level <= 4; ++level)
     {
         ASSERT_EQ(Board().level, level);
+        if (level == 4)
+        {
+            // Level 4 asks for a rating first; the popup covers the board until it is closed.
+            ASSERT_TRUE(scene.ui.popupRating->IsShow());
+            scene.ui.popupRating->btnClose->Click();
+            Step(30);
+        }
         int wins = recorder->Count(EventList::GamePlay::LEVEL_WIN);
         EXPECT_EQ(SolveByTaps(), std::vector<std::string>{});
         ASSERT_TRUE(StepUntilEvent(EventList::GamePlay::LEVEL_WIN, 600)) << "level " << level;
