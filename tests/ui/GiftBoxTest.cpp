@@ -1,4 +1,5 @@
 // The gift box: the goal and reward table, and the bar in the assembled game.
+#include "board/BaseComponent.h"
 #include "board/GamePlayGroup.h"
 #include "common/GameHarness.h"
 #include "common/SourceTree.h"
@@ -73,6 +74,33 @@ TEST_F(GiftBoxPlay, TheBarFillsToTheGoalAndTheNextLevelStartsEmpty)
     EXPECT_EQ(player.giftBoxValue, 0);
     EXPECT_FALSE(Board().isCanGetReward);
     EXPECT_EQ(scene.ui.inGame->txtGiftboxReward->text, "2");
+}
+
+TEST_F(GiftBoxPlay, ACellTurnedAwayAndBackCountsOnceAndUntouchedCellsNever)
+{
+    Start(2);
+    Pool::Get<Game>()->isHaveProgressReward = true;
+    ASSERT_TRUE(StepUntil([&] { return scene.levels->SpawnCount() > 0; }, 120));
+    Step(2);
+    PlayerSecret& player = *Pool::Get<PlayerSecret>();
+    ASSERT_EQ(player.giftBoxValue, 0) << "cells standing solved at the start give nothing";
+    // A pipe that stands off its solution: a full turn and more passes the solution twice.
+    BaseComponent* cell = nullptr;
+    for (BaseComponent* c : Board().listGrids)
+    {
+        if (!cell && !c->IsWall() && c->GridType != GridType::NONE && !c->IsSource() && !c->IsTarget() &&
+            !c->IsTrueRot())
+        {
+            cell = c;
+        }
+    }
+    ASSERT_NE(cell, nullptr);
+    for (int turn = 0; turn < 8 && Board().isAllowTouch; ++turn)
+    {
+        TapCell(*cell);
+        Step(15); // the turn ends and its check runs
+    }
+    EXPECT_EQ(player.giftBoxValue, 1);
 }
 
 } // namespace
