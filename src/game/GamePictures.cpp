@@ -396,18 +396,19 @@ PictureDescription UiBlock(std::string_view kind)
 {
     PictureDescription d = Ui("ui_block_" + std::string(kind), 150.0f, 150.0f);
     Paint tile = Paint::Solid(GamePictures::CELL);
-    Paint pipe = Paint::Solid(Color(0.95f, 0.97f, 1.0f, 1.0f));
-    d.RoundBox(CENTRE, {70.0f, 70.0f}, 20.0f, tile);
+    Paint pipe = Paint::Linear(WHITE, {-40.0f, 40.0f}, Color(0.72f, 0.78f, 0.9f, 1.0f), {40.0f, -40.0f});
+    d.RoundBox(CENTRE, {72.0f, 72.0f}, 22.0f, Paint::Solid(Color::Lerp(GamePictures::CELL, Color::Black(), 0.4f)))
+        .RoundBox(CENTRE, {68.0f, 68.0f}, 20.0f, tile);
     if (kind == "curve")
     {
-        d.Arc({-75.0f, -75.0f}, 75.0f, 16.0f, 0.0f, 90.0f, pipe);
+        d.Arc({-75.0f, -75.0f}, 75.0f, 18.0f, 0.0f, 90.0f, pipe);
     }
     else
     {
-        d.Capsule({-72.0f, 0.0f}, {72.0f, 0.0f}, 8.0f, pipe);
+        d.Capsule({-72.0f, 0.0f}, {72.0f, 0.0f}, 9.0f, pipe);
         if (kind == "cross")
         {
-            d.Capsule(CENTRE, {0.0f, -72.0f}, 8.0f, pipe);
+            d.Capsule(CENTRE, {0.0f, -72.0f}, 9.0f, pipe);
         }
     }
     return d;

@@ -169,11 +169,14 @@ ScreenInGame* BuildInGame(Node& canvas)
     screen->rectButtonReward = screen->btnProgressReward->GetNode().GetComponent<RectTransform>();
     Node* ring =
         Rect(screen->btnProgressReward->GetNode(), "Progress", {0.5f, 0.0f}, {150.0f, 22.0f}, {0.0f, 24.0f});
-    AddImage(*ring, "ui_pill", Color(0.0f, 0.0f, 0.0f, 0.35f), true)->raycastTarget = false;
+    // The bar shows the points gathered: a gold pill under a dark cover that the fill amount
+    // (the share still missing) draws from the right.
+    AddImage(*ring, "ui_pill", Color(1.0f, 0.85f, 0.3f, 1.0f), true)->raycastTarget = false;
     Node* fill = Stretch(*ring, "Fill");
-    Image* fillImg = AddImage(*fill, "ui_solid", Color(1.0f, 0.85f, 0.3f, 1.0f));
+    Image* fillImg = AddImage(*fill, "ui_solid", Color(0.12f, 0.1f, 0.25f, 0.92f));
     fillImg->type = Image::Type::Filled;
-    fillImg->fillAmount = 0.0f;
+    fillImg->fillOrigin = 1;
+    fillImg->fillAmount = 1.0f;
     fillImg->raycastTarget = false;
     screen->imgAmountReward = fillImg;
     Node* badge =
@@ -204,10 +207,10 @@ void BuildChoosePalette(Node& canvas, UIGroup& group)
     {
         Node* n = Rect(*band, "Block" + std::to_string(i), {0.5f, 0.5f}, {180.0f, 180.0f},
                        {(static_cast<float>(i) - 1.0f) * 230.0f, 0.0f});
-        AddImage(*n, "ui_button", InterfaceBuilder::INK, true);
+        AddImage(*n, "ui_button", Color(0.93f, 0.95f, 1.0f, 1.0f), true);
         auto* entry = n->AddComponent<ChooseBlockUI>();
         entry->btnSlect = n->AddComponent<Button>();
-        Node* main = Rect(*n, "Main", {0.5f, 0.5f}, {130.0f, 130.0f}, {0.0f, 4.0f});
+        Node* main = Rect(*n, "Main", {0.5f, 0.5f}, {140.0f, 140.0f}, {0.0f, 6.0f});
         entry->transMain = main;
         for (int k = 0; k < 3; ++k)
         {
@@ -327,7 +330,7 @@ Popup* PopupFrame(Node& canvas, const std::string& name, Vector2 size, Color hea
     popup->blackPanel = veil;
     card = Card(*n, size, {0.0f, 40.0f}, header, title);
     popup->mainPanel = card;
-    Node* close = Rect(*card, "BtnClose", {1.0f, 1.0f}, {120.0f, 120.0f}, {-30.0f, -30.0f});
+    Node* close = Rect(*card, "BtnClose", {1.0f, 1.0f}, {110.0f, 110.0f}, {-75.0f, -150.0f});
     AddImage(*close, "ui_circle", InterfaceBuilder::INK);
     AddImage(*Rect(*close, "Icon", {0.5f, 0.5f}, {56.0f, 56.0f}), "ui_icon_close", Color::White())
         ->raycastTarget = false;
@@ -339,16 +342,18 @@ Popup* PopupFrame(Node& canvas, const std::string& name, Vector2 size, Color hea
 PopupRating* BuildRatingPopup(Node& canvas)
 {
     Node* card = nullptr;
-    auto* popup = PopupFrame<PopupRating>(canvas, "PopupRating", {860.0f, 820.0f}, InterfaceBuilder::BLUE,
-                                          "Enjoying the game?", card);
+    auto* popup = PopupFrame<PopupRating>(canvas, "PopupRating", {860.0f, 900.0f}, InterfaceBuilder::BLUE,
+                                          "Rate Us", card);
     for (int i = 0; i < 5; ++i)
     {
         Node* star = Rect(*card, "Star" + std::to_string(i), {0.5f, 0.5f}, {120.0f, 120.0f},
-                          {(static_cast<float>(i) - 2.0f) * 135.0f, 170.0f});
+                          {(static_cast<float>(i) - 2.0f) * 135.0f, 190.0f});
         AddImage(*star, "ui_star", Color(1.0f, 0.8f, 0.2f, 1.0f))->raycastTarget = false;
     }
-    Node* text = Rect(*card, "Text", {0.5f, 0.5f}, {760.0f, 110.0f}, {0.0f, 20.0f});
-    AddText(*text, "Tell us with a rating!", 56.0f, InterfaceBuilder::INK)->bold = false;
+    Node* question = Rect(*card, "Question", {0.5f, 0.5f}, {760.0f, 100.0f}, {0.0f, 40.0f});
+    AddText(*question, "Enjoying the game?", 62.0f, InterfaceBuilder::INK);
+    Node* text = Rect(*card, "Text", {0.5f, 0.5f}, {760.0f, 90.0f}, {0.0f, -40.0f});
+    AddText(*text, "Tell us with a rating!", 50.0f, Color(0.4f, 0.45f, 0.58f, 1.0f))->bold = false;
     popup->btnLoveIt = MakeButton(*card, "BtnLoveIt", {0.5f, 0.0f}, {540.0f, 170.0f}, {0.0f, 250.0f},
                                   InterfaceBuilder::GREEN, "ui_star", "Love it!", 72.0f);
     Node* noThanks = Rect(*card, "BtnNoThanks", {0.5f, 0.0f}, {460.0f, 100.0f}, {0.0f, 90.0f});
