@@ -397,7 +397,8 @@ PictureDescription UiBlock(std::string_view kind)
     PictureDescription d = Ui("ui_block_" + std::string(kind), 150.0f, 150.0f);
     Paint tile = Paint::Solid(GamePictures::CELL);
     Paint pipe = Paint::Linear(WHITE, {-40.0f, 40.0f}, Color(0.72f, 0.78f, 0.9f, 1.0f), {40.0f, -40.0f});
-    d.RoundBox(CENTRE, {72.0f, 72.0f}, 22.0f, Paint::Solid(Color::Lerp(GamePictures::CELL, Color::Black(), 0.4f)))
+    d.RoundBox(CENTRE, {72.0f, 72.0f}, 22.0f,
+               Paint::Solid(Color::Lerp(GamePictures::CELL, Color::Black(), 0.4f)))
         .RoundBox(CENTRE, {68.0f, 68.0f}, 20.0f, tile);
     if (kind == "curve")
     {
