@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/Pool.h"
 #include "ui/BasePopup.h"
+#include "ui/ButtonShake.h"
 #include "ui/ConfettiGroup.h"
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectUI.h"
@@ -190,6 +191,10 @@ ScreenInGame* BuildInGame(Node& canvas)
     AddImage(*giftLevel, "ui_circle", InterfaceBuilder::INK)->raycastTarget = false;
     screen->txtGiftboxReward = AddText(*Stretch(*giftLevel, "Text"), "1", 44.0f, Color::White());
     screen->giftboxLevelObj = giftLevel;
+    Node* shake = screen->btnProgressReward->GetNode().CreateChild("ShakeAnim");
+    shake->AddComponent<ButtonShake>();
+    shake->SetActive(false);
+    screen->progressRewardAnim = shake;
 
     n->SetActive(false);
     return screen;

@@ -4,6 +4,7 @@
 #include "common/GameHarness.h"
 #include "common/SourceTree.h"
 #include "data/PlayerSecret.h"
+#include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "frame/Game.h"
@@ -67,7 +68,15 @@ TEST_F(GiftBoxPlay, TheBarFillsToTheGoalAndTheNextLevelStartsEmpty)
     giftBox->UpdateProgressRewardValue();
     EXPECT_TRUE(Board().isCanGetReward) << "a new player's first gift needs two points";
     EXPECT_TRUE(scene.ui.inGame->btnProgressReward->interactable);
-    EXPECT_GE(Board().timeCountdownReward, GiftBoxProgress::SHAKE_EVERY_MIN) << "the button shook";
+    EXPECT_GE(Board().timeCountdownReward, GiftBoxProgress::SHAKE_EVERY_MIN);
+    // The button wobbles for 2.8 s, then stands straight until the next shake.
+    Engine::Node& button = scene.ui.inGame->btnProgressReward->GetNode();
+    EXPECT_TRUE(scene.ui.inGame->progressRewardAnim->ActiveSelf());
+    Step(20);
+    EXPECT_NE(button.LocalRotation(), 0.0f);
+    Step(160);
+    EXPECT_FALSE(scene.ui.inGame->progressRewardAnim->ActiveSelf());
+    EXPECT_EQ(button.LocalRotation(), 0.0f);
 
     giftBox->AddLevelGiftBox();
     EXPECT_EQ(player.giftBoxLevel, 2);
