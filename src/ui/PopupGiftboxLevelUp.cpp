@@ -22,6 +22,15 @@ void PopupGiftboxLevelUp::OnCreate()
     SetEvent(btnGetX, [this] { OnClickGetX(); });
 }
 
+void PopupGiftboxLevelUp::OnHideClick()
+{
+    Hide();
+    if (UIGroup* ui = UI())
+    {
+        ui->SetActiveGroupGold(false);
+    }
+}
+
 void PopupGiftboxLevelUp::SetRewardValue()
 {
     goldReward = GameConfig::GetGiftboxReward(PlayerData()->giftBoxLevel);

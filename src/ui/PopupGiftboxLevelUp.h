@@ -30,6 +30,8 @@ public:
     GiftBoxProgress* giftBox = nullptr;
 
     void OnCreate() override;
+    // Closed without taking the gift: the gold panel goes with it; the gift stays collectable.
+    void OnHideClick() override;
     // The offer for the player's gift-box level; both buttons shown.
     void SetRewardValue();
     void SetActiveButtonGet(bool isActive);
