@@ -22,7 +22,6 @@
 #include "services/AdsController.h"
 #include "services/ServicesController.h"
 #include "services/tracking/TrackingEvents.h"
-#include "ui/BaseParticleProgress.h"
 #include "ui/ConfettiGroup.h"
 #include "ui/GiftBoxProgress.h"
 #include "ui/PopupGiftboxLevelUp.h"
@@ -116,13 +115,7 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
                                                     { giftBox->OnGivePoint(cell); });
     built.gamePlay->onUpdateProgressReward.AddListener([giftBox] { giftBox->UpdateProgressRewardValue(); });
     built.gamePlay->onShakeRewardButton.AddListener([giftBox] { giftBox->OnShakeRewardButton(); });
-    built.gameConfig->effectProgressObj.build = [](Engine::Node& n)
-    {
-        auto* spark = n.AddComponent<Engine::SpriteRenderer>();
-        spark->sprite = "spark";
-        spark->sortingOrder = 60;
-        n.AddComponent<BaseParticleProgress>();
-    };
+    built.gameConfig->effectProgressObj.build = &InterfaceBuilder::BuildProgressSpark;
     PopupGiftboxLevelUp* giftPopup = built.ui.popupGiftbox;
     giftPopup->giftBox = giftBox;
     built.ui.inGame->onOpenGiftBox.AddListener(

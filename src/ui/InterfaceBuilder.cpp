@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/Pool.h"
+#include "ui/BaseParticleProgress.h"
 #include "ui/BasePopup.h"
 #include "ui/ButtonShake.h"
 #include "ui/ConfettiGroup.h"
@@ -458,6 +459,14 @@ ConfettiGroup* InterfaceBuilder::BuildConfetti(Node& root, int bursts)
         fx->seed = 977u * static_cast<uint32_t>(i + 1);
     }
     return group;
+}
+
+void InterfaceBuilder::BuildProgressSpark(Node& node)
+{
+    auto* spark = node.AddComponent<Engine::SpriteRenderer>();
+    spark->sprite = "spark";
+    spark->sortingOrder = 60;
+    node.AddComponent<BaseParticleProgress>();
 }
 
 UIController* InterfaceBuilder::AddController(Node& hub)

@@ -64,6 +64,9 @@ public:
     // The win confetti in world space: a group on root with a burst per child (its area is
     // in root's local units; root sits at the board's centre).
     static ConfettiGroup* BuildConfetti(Engine::Node& root, int bursts = 4);
+    // The gift box's spark (the template GameConfig::effectProgressObj builds): a world sprite
+    // with its BaseParticleProgress.
+    static void BuildProgressSpark(Engine::Node& node);
 };
 
 } // namespace Korvel
