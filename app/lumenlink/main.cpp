@@ -1,8 +1,11 @@
 // Lumen Link, the game program: a window playing from the player's saved level, or headless
 // with a stepped clock for screenshots, bots and tests.
 #include "autoplay/Autoplay.h"
+#include "data/DataController.h"
+#include "data/JsonSerializerModule.h"
 #include "data/PlayerSecret.h"
 #include "data/Secrets.h"
+#include "data/SecureSettingsStoreModule.h"
 #include "data/SecuritySettingsStore.h"
 #include "engine/App.h"
 #include "engine/Log.h"
@@ -17,8 +20,11 @@
 #include "game/FeatureFlags.h"
 #include "game/GamePictures.h"
 #include "game/GameScene.h"
+#include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
 #include "platform/Platform.h"
+#include "services/ReviewService.h"
+#include "services/ServicesController.h"
 #include "tools/ConfigError.h"
 #include "ui/UIGroup.h"
 
@@ -56,6 +62,9 @@ Options:
   --record FILE           with --autoplay: write every tap with its game time to FILE
   --replay FILE           (headless) play a recorded file back
   --memory-checkpoints L  with --autoplay: print resident memory after these counts (e.g. 20,1000)
+  --bot-gift plain|x3     with --autoplay: how a collectable gift box is taken (default plain)
+  --bot-rating ANSWER     with --autoplay: close, nothanks or loveit for a rating popup (default close)
+  --print-player          print the stored player record (of --data-dir) as JSON and exit
   --timing                print the time from start to the first frame
   --verbose               print every log line, not only warnings and errors
   --help                  show this text
@@ -63,6 +72,37 @@ Options:
 Headless runs (autoplay and replay included) keep their data in memory unless --data-dir is
 given, so they never touch the player's save.
 )";
+
+// The stored player record, read through the ciphered store with the secrets in force; nothing
+// is written.
+int PrintPlayer(const std::string& dataDir)
+{
+    std::string path = Engine::SqliteSettingsStore::DefaultPath(dataDir);
+    if (!std::filesystem::exists(path))
+    {
+        std::fprintf(stderr, "lumenlink: %s: no settings store here\n", path.c_str());
+        return 1;
+    }
+    Engine::SqliteSettingsStore store(path);
+    Engine::Settings::SetStore(&store);
+    JsonSerializerModule json;
+    SecureSettingsStoreModule secure(json);
+    std::string text = secure.GetString(DataController::PLAYER_DATA_KEY, "");
+    std::string error;
+    std::shared_ptr<PlayerSecret> player = text.empty() ? nullptr : json.FromJson<PlayerSecret>(text, &error);
+    Engine::Settings::SetStore(nullptr);
+    if (!player)
+    {
+        std::fprintf(stderr, "lumenlink: %s: %s\n", path.c_str(),
+                     text.empty()
+                         ? "no player record is stored (or it cannot be deciphered with these secrets)"
+                         : ("the player record cannot be read: " + error).c_str());
+        return 1;
+    }
+    JsonValue record = *player;
+    std::printf("%s\n", record.dump(2).c_str());
+    return 0;
+}
 
 struct Options
 {
@@ -75,6 +115,9 @@ struct Options
     std::string content;
     std::vector<std::string> flags; // "name=value"
     std::optional<std::pair<int, int>> autoplay;
+    std::string botGift = "plain";
+    std::string botRating = "close";
+    bool printPlayer = false;
     std::string record;
     std::string replay;
     std::vector<int> memoryCheckpoints;
@@ -207,6 +250,26 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
             }
             options.autoplay = std::make_pair(from, to);
         }
+        else if (arg == "--bot-gift")
+        {
+            if (!need() || (value != "plain" && value != "x3"))
+            {
+                return fail("--bot-gift wants plain or x3");
+            }
+            options.botGift = value;
+        }
+        else if (arg == "--bot-rating")
+        {
+            if (!need() || (value != "close" && value != "nothanks" && value != "loveit"))
+            {
+                return fail("--bot-rating wants close, nothanks or loveit");
+            }
+            options.botRating = value;
+        }
+        else if (arg == "--print-player")
+        {
+            options.printPlayer = true;
+        }
         else if (arg == "--memory-checkpoints")
         {
             if (!need())
@@ -261,6 +324,11 @@ int Run(const Options& options, Clock::time_point started)
 
     SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath(options.secrets)));
 
+    if (options.printPlayer)
+    {
+        return PrintPlayer(options.dataDir);
+    }
+
     const bool bot = options.autoplay || !options.replay.empty();
     std::unique_ptr<Engine::ISettingsStore> store;
     if (options.headless && options.dataDir.empty())
@@ -306,6 +374,11 @@ int Run(const Options& options, Clock::time_point started)
                 probe = built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();
             }
         });
+    if (!options.headless)
+    {
+        // A window's "rate us" opens the configured review page in the system browser.
+        game.services->SetReviewService(std::make_unique<DesktopReviewService>(game.gameConfig->reviewUrl));
+    }
     if (options.level)
     {
         Pool::Get<PlayerSecret>()->level = *options.level;
@@ -343,6 +416,8 @@ int Run(const Options& options, Clock::time_point started)
                 autoplay.to = options.autoplay->second;
             }
             autoplay.recordPath = options.record;
+            autoplay.botGift = options.botGift;
+            autoplay.botRating = options.botRating;
             autoplay.replayPath = options.replay;
             autoplay.replay = std::move(replay);
             autoplay.memoryCheckpoints = options.memoryCheckpoints;

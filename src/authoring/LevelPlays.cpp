@@ -1,6 +1,7 @@
 #include "authoring/LevelPlays.h"
 
 #include "frame/Game.h"
+#include "levels/ChooseBlockMode.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
@@ -95,30 +96,21 @@ std::vector<int8_t> LevelPlays::StartRotations(const RuleBoard& board, const Lev
     std::vector<bool> removed(board.cells.size(), false);
     if (play.chooseBlock)
     {
-        // The choose-block set-up draws first: 30 % of the cells that are neither source nor
-        // target (empty ones included) become choosers, eight seeds each.
-        std::vector<int> candidates;
+        // The choose-block set-up draws first (the game's own draw), eight seeds per chooser.
+        std::vector<int> indices;
+        std::vector<ChooseBlockCandidate> candidates;
         for (int index : board.playable)
         {
-            GridType type = board.At(index).type;
-            if (type != GridType::GRID_SOURCE && type != GridType::GRID_TARGET)
+            const RuleCell& cell = board.At(index);
+            if (ChooseBlockRules::IsCandidate(cell.type))
             {
-                candidates.push_back(index);
+                indices.push_back(index);
+                candidates.push_back({board.Row(index), board.Col(index), cell.trueRot, cell.type});
             }
         }
-        int count = static_cast<int>(static_cast<float>(candidates.size()) * 0.3f);
-        std::vector<int> open(candidates.size());
-        for (size_t i = 0; i < open.size(); ++i)
+        for (const ChooserDraw& draw : ChooseBlockRules::Draw(candidates, seed))
         {
-            open[i] = static_cast<int>(i);
-        }
-        for (int k = 0; k < count; ++k)
-        {
-            int pick = RandomHelper::RangeWithSeed(seed, 0, static_cast<int>(open.size()));
-            seed += 8;
-            removed[static_cast<size_t>(candidates[static_cast<size_t>(open[static_cast<size_t>(pick)])])] =
-                true;
-            open.erase(open.begin() + pick);
+            removed[static_cast<size_t>(indices[draw.candidate])] = true;
         }
     }
     std::vector<int8_t> rots(board.cells.size(), 0);

@@ -16,10 +16,14 @@
 #include "frame/Pool.h"
 #include "game/GameScene.h"
 #include "game/ShowLevel.h"
+#include "levels/ChooseBlockMode.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelBoard.h"
 #include "levels/LevelController.h"
 #include "rules/Solver.h"
+#include "ui/PopupGiftboxLevelUp.h"
+#include "ui/PopupRating.h"
+#include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelWin.h"
 
 #include <algorithm>
@@ -37,10 +41,11 @@ using namespace Korvel::Rules;
 
 namespace
 {
-constexpr int BOARD_WAIT_FRAMES = 600;   // 10 s for a board to appear after a new game
-constexpr int BUTTON_WAIT_FRAMES = 600;  // 10 s for the win screen's button to take taps
-constexpr double WIN_WAIT_SECONDS = 5.0; // after the last tap: the growth to the last bulb
-constexpr int SOLVE_ROUNDS = 4;          // re-solves from the board as it stands
+constexpr int BOARD_WAIT_FRAMES = 600;       // 10 s for a board to appear after a new game
+constexpr int BUTTON_WAIT_FRAMES = 600;      // 10 s for the win screen's button to take taps
+constexpr double WIN_WAIT_SECONDS = 5.0;     // after the last tap: the growth to the last bulb
+constexpr int SOLVE_ROUNDS = 4;              // re-solves from the board as it stands
+constexpr double POPUP_SETTLE_SECONDS = 0.1; // after a popup's scale-in
 
 std::string Format(const char* format, auto... args)
 {
@@ -219,8 +224,169 @@ bool Autoplay::PressButton(Engine::Button* button, const std::string& name, std:
         }
         Step();
     }
-    why = "the win screen's " + name + " button never took a tap";
+    why = "the " + name + " button never took a tap";
     return false;
+}
+
+bool Autoplay::FillChoosers(const LevelReport& report, RuleBoard& board, std::string& why)
+{
+    ChooseBlockMode* mode = m_Game.chooseBlock;
+    std::vector<int> filled;
+    for (const ChooserDraw& draw : report.choosers)
+    {
+        const BaseChooseBlockData& answer = draw.palette.listBlock[static_cast<size_t>(draw.answer)];
+        if (answer.gridType == GridType::NONE)
+        {
+            continue;
+        }
+        auto found = std::find_if(mode->listGridChoose.begin(), mode->listGridChoose.end(),
+                                  [&](const BaseGridChooseBlock* c)
+                                  { return c->Row == draw.palette.row && c->Col == draw.palette.col; });
+        if (found == mode->listGridChoose.end())
+        {
+            why = Format("no chooser at row %d, col %d", draw.palette.row, draw.palette.col);
+            return false;
+        }
+        Note({AutoplayAction::Kind::TAP,
+              PlayerLevel(),
+              Frame(),
+              Now(),
+              draw.palette.row,
+              draw.palette.col,
+              {}});
+        PressAt(m_Game.camera->WorldToScreenPoint((*found)->GetNode().Position()));
+        if (!mode->IsPaletteOpen() ||
+            !PressButton(mode->listChooseBlock[static_cast<size_t>(draw.answer)]->btnSlect,
+                         "palette-" + std::to_string(draw.answer), why))
+        {
+            why = why.empty() ? Format("the chooser at row %d, col %d did not open its palette",
+                                       draw.palette.row, draw.palette.col)
+                              : why;
+            return false;
+        }
+        StepFor(m_Options.tapInterval);
+        filled.push_back(draw.palette.row * board.width + draw.palette.col);
+    }
+    // The solver reads a cell that does not turn at rotation 0: a placed block becomes such a
+    // cell with its line ends turned to where it stands.
+    for (int index : filled)
+    {
+        RuleCell& cell = board.cells[static_cast<size_t>(index)];
+        cell.baseMask = RotateMask(cell.baseMask, cell.trueRot);
+        cell.trueRot = 0;
+        cell.isFixed = true;
+    }
+    board.Finish();
+    return true;
+}
+
+namespace
+{
+const char* const BUTTON_NAMES[] = {"next",          "nothanks",  "rating-close", "rating-nothanks",
+                                    "rating-loveit", "giftbox",   "gift-plain",   "gift-x3",
+                                    "palette-0",     "palette-1", "palette-2"};
+} // namespace
+
+bool Autoplay::IsButtonName(const std::string& name)
+{
+    return std::find(std::begin(BUTTON_NAMES), std::end(BUTTON_NAMES), name) != std::end(BUTTON_NAMES);
+}
+
+Engine::Button* Autoplay::NamedButton(const std::string& name) const
+{
+    const InterfaceParts& ui = m_Game.ui;
+    if (name == "next" || name == "nothanks")
+    {
+        return ui.win ? (name == "next" ? ui.win->btnNext : ui.win->btnNoThanks) : nullptr;
+    }
+    if (name.rfind("rating-", 0) == 0 && ui.popupRating)
+    {
+        return name == "rating-loveit"     ? ui.popupRating->btnLoveIt
+               : name == "rating-nothanks" ? ui.popupRating->btnNoThank
+                                           : ui.popupRating->btnClose;
+    }
+    if (name == "giftbox")
+    {
+        return ui.inGame ? ui.inGame->btnProgressReward : nullptr;
+    }
+    if (name.rfind("gift-", 0) == 0 && ui.popupGiftbox)
+    {
+        return name == "gift-x3" ? ui.popupGiftbox->btnGetX : ui.popupGiftbox->btnGet;
+    }
+    if (name.rfind("palette-", 0) == 0 && m_Game.chooseBlock)
+    {
+        size_t slot = static_cast<size_t>(name.back() - '0');
+        const auto& palette = m_Game.chooseBlock->listChooseBlock;
+        return slot < palette.size() ? palette[slot]->btnSlect : nullptr;
+    }
+    return nullptr;
+}
+
+std::optional<Engine::Vector2> Autoplay::TapPoint(int row, int col) const
+{
+    if (const BaseComponent* cell = m_Game.gamePlay->BoardTile(row, col))
+    {
+        return CellScreenPoint(*cell);
+    }
+    if (m_Game.chooseBlock)
+    {
+        for (const BaseGridChooseBlock* chooser : m_Game.chooseBlock->listGridChoose)
+        {
+            if (chooser->Row == row && chooser->Col == col)
+            {
+                return m_Game.camera->WorldToScreenPoint(chooser->GetNode().Position());
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool Autoplay::WaitHidden(const Engine::Component& popup, const std::string& name, std::string& why)
+{
+    for (int frame = 0; frame < BUTTON_WAIT_FRAMES; ++frame)
+    {
+        if (!popup.GetNode().ActiveInHierarchy())
+        {
+            return true;
+        }
+        Step();
+    }
+    why = "the " + name + " popup did not close";
+    return false;
+}
+
+bool Autoplay::AnswerPopups(std::string& why)
+{
+    Step(); // a popup of the new level shows in the frame after the board
+    PopupRating* rating = m_Game.ui.popupRating;
+    if (rating && rating->IsShow())
+    {
+        StepFor(rating->TWEEN_TIME + POPUP_SETTLE_SECONDS); // the card scales in; its buttons move meanwhile
+        Engine::Button* answer = m_Options.botRating == "loveit"     ? rating->btnLoveIt
+                                 : m_Options.botRating == "nothanks" ? rating->btnNoThank
+                                                                     : rating->btnClose;
+        if (!PressButton(answer, "rating-" + m_Options.botRating, why) || !WaitHidden(*rating, "rating", why))
+        {
+            return false;
+        }
+    }
+    ScreenInGame* inGame = m_Game.ui.inGame;
+    PopupGiftboxLevelUp* gift = m_Game.ui.popupGiftbox;
+    Engine::Button* giftButton = inGame ? inGame->btnProgressReward : nullptr;
+    if (gift && giftButton && giftButton->GetNode().ActiveInHierarchy() && giftButton->IsInteractable())
+    {
+        if (!PressButton(giftButton, "giftbox", why))
+        {
+            return false;
+        }
+        StepFor(gift->TWEEN_TIME + POPUP_SETTLE_SECONDS);
+        Engine::Button* take = m_Options.botGift == "x3" ? gift->btnGetX : gift->btnGet;
+        if (!PressButton(take, "gift-" + m_Options.botGift, why) || !WaitHidden(*gift, "gift box", why))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Autoplay::PressWinButton(std::string& why)
@@ -255,6 +421,10 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
     {
         return outcome;
     }
+    if (!AnswerPopups(outcome.failure))
+    {
+        return outcome;
+    }
     double start = Now();
     GamePlayGroup& group = *m_Game.gamePlay;
     int winsBefore = m_WinsAtSpawn;
@@ -281,6 +451,10 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
     RuleOptions rules;
     rules.oneWay = report.isOneWay;
     rules.laserWalls = flags.isHaveLaserEffect;
+    if (!report.choosers.empty() && !FillChoosers(report, board, outcome.failure))
+    {
+        return outcome;
+    }
 
     int planned = 0;
     for (int round = 0; round < SOLVE_ROUNDS && m_Probe.wins == winsBefore; ++round)
@@ -376,8 +550,10 @@ int Autoplay::PlayLevels()
     {
         WaitForBoard(PlayerLevel(), ignored);
     }
-    m_Out << Format("autoplay: %d of %d levels won, %d taps, %.1f s of game time\n", failures ? 0 : played,
-                    played, totalTaps, totalSeconds);
+    const PlayerSecret& player = *Pool::Get<PlayerSecret>();
+    m_Out << Format(
+        "autoplay: %d of %d levels won, %d taps, %.1f s of game time, gold %d, gift box level %d\n",
+        failures ? 0 : played, played, totalTaps, totalSeconds, player.gold, player.giftBoxLevel);
     m_Out << "final: " << BoardState() << "\n";
     WriteRecording();
     return failures ? 1 : 0;
@@ -414,8 +590,7 @@ bool Autoplay::ReadRecording(const std::string& path, std::vector<AutoplayAction
         else if (ok && kind == "button")
         {
             action.kind = AutoplayAction::Kind::BUTTON;
-            ok = static_cast<bool>(fields >> action.button) &&
-                 (action.button == "next" || action.button == "nothanks");
+            ok = static_cast<bool>(fields >> action.button) && IsButtonName(action.button);
         }
         else
         {
@@ -423,8 +598,9 @@ bool Autoplay::ReadRecording(const std::string& path, std::vector<AutoplayAction
         }
         if (!ok || (!actions.empty() && action.frame < actions.back().frame))
         {
-            error = path + ":" + std::to_string(number) + ": not a recorded action (want 'tap LEVEL FRAME " +
-                    "TIME ROW COL' or 'button LEVEL FRAME TIME next|nothanks', frames rising)";
+            error =
+                path + ":" + std::to_string(number) + ": not a recorded action (want 'tap LEVEL FRAME " +
+                "TIME ROW COL' or 'button LEVEL FRAME TIME NAME' with a known button name, frames rising)";
             return false;
         }
         actions.push_back(action);
@@ -440,7 +616,9 @@ void Autoplay::WriteRecording() const
     }
     std::ofstream out(m_Options.recordPath);
     out << "# lumenlink autoplay recording: levels " << m_Options.from << "-" << m_Options.to << "\n";
-    out << "# tap LEVEL FRAME SECONDS ROW COL | button LEVEL FRAME SECONDS next|nothanks\n";
+    out << "# tap LEVEL FRAME SECONDS ROW COL | button LEVEL FRAME SECONDS NAME (next, nothanks, "
+           "rating-close, "
+           "rating-nothanks, rating-loveit, giftbox, gift-plain, gift-x3, palette-0..2)\n";
     for (const AutoplayAction& action : m_Recorded)
     {
         if (action.kind == AutoplayAction::Kind::TAP)
@@ -459,7 +637,6 @@ void Autoplay::WriteRecording() const
 int Autoplay::Replay()
 {
     const std::vector<AutoplayAction>& actions = m_Options.replay;
-    GamePlayGroup& group = *m_Game.gamePlay;
     for (const AutoplayAction& action : actions)
     {
         while (Frame() < action.frame)
@@ -468,24 +645,18 @@ int Autoplay::Replay()
         }
         if (action.kind == AutoplayAction::Kind::TAP)
         {
-            BaseComponent* cell = group.BoardTile(action.row, action.col);
-            if (!cell)
+            std::optional<Engine::Vector2> point = TapPoint(action.row, action.col);
+            if (!point)
             {
                 m_Out << Format("autoplay: the recorded tap at row %d, column %d of level %d finds no cell\n",
                                 action.row, action.col, action.level);
                 return 1;
             }
-            PressAt(CellScreenPoint(*cell));
+            PressAt(*point);
         }
         else
         {
-            ScreenLevelWin* win = m_Game.ui.win;
-            if (!win)
-            {
-                m_Out << "autoplay: the recorded button press finds no win screen\n";
-                return 1;
-            }
-            Engine::Button* button = action.button == "next" ? win->btnNext : win->btnNoThanks;
+            Engine::Button* button = NamedButton(action.button);
             std::optional<Engine::Vector2> screen = button ? ButtonScreenPoint(*button) : std::nullopt;
             if (!screen)
             {

@@ -32,6 +32,11 @@ class Button;
 class Scene;
 } // namespace Engine
 
+namespace Rules
+{
+struct RuleBoard;
+} // namespace Rules
+
 namespace Bot
 {
 
@@ -49,7 +54,7 @@ struct AutoplayAction
     double time = 0.0; // game seconds since the run began
     int row = 0;       // TAP: the cell
     int col = 0;
-    std::string button; // BUTTON: "next" or "nothanks"
+    std::string button; // BUTTON: its name (Autoplay::IsButtonName)
 };
 
 struct AutoplayOptions
@@ -67,6 +72,10 @@ struct AutoplayOptions
     std::vector<AutoplayAction> replay;
     // Levels after which the resident memory is printed (long-play checks).
     std::vector<int> memoryCheckpoints;
+    // How a collectable gift box is taken ("plain" or "x3") and how a rating popup is answered
+    // ("close", "nothanks" or "loveit").
+    std::string botGift = "plain";
+    std::string botRating = "close";
 };
 
 // Counts the session events the bot waits for; it sits under the hub, which collects it.
@@ -90,6 +99,9 @@ public:
     // the win screen's button (for pictures of solved levels). False with the reason otherwise.
     bool SolveNextBoard(std::string& why);
 
+    // The button names a recording holds: next, nothanks, rating-close|nothanks|loveit, giftbox,
+    // gift-plain|x3, palette-0|1|2.
+    static bool IsButtonName(const std::string& name);
     // Reads a recorded run; false with a message naming the line when the file is malformed.
     static bool ReadRecording(const std::string& path, std::vector<AutoplayAction>& actions,
                               std::string& error);
@@ -114,6 +126,18 @@ private:
     bool WaitForWin(int winsBefore, double bound);
     bool PressWinButton(std::string& why);
     bool PressButton(Engine::Button* button, const std::string& name, std::string& why);
+    // Fills each chooser of a choose-block level through its palette with the block that solves
+    // the level, and takes the filled cells out of `board`'s turning cells; choosers of empty
+    // cells stay empty, as the solution has them.
+    bool FillChoosers(const LevelReport& report, Rules::RuleBoard& board, std::string& why);
+    // Answers a rating popup over the level and collects a collectable gift box, as set in the
+    // options; each popup is waited for until it has closed.
+    bool AnswerPopups(std::string& why);
+    bool WaitHidden(const Engine::Component& popup, const std::string& name, std::string& why);
+    // The button a recorded name stands for, or null.
+    Engine::Button* NamedButton(const std::string& name) const;
+    // Where a recorded tap lands: the cell at row, col, or the chooser standing there.
+    std::optional<Engine::Vector2> TapPoint(int row, int col) const;
     void Tap(BaseComponent& cell);
     // A press and release at a screen point, through the input path, one frame each.
     void PressAt(Engine::Vector2 screen);

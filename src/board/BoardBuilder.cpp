@@ -1,6 +1,7 @@
 #include "board/BoardBuilder.h"
 
 #include "board/BaseComponent.h"
+#include "board/ChooseBlock.h"
 #include "board/GamePlayGroup.h"
 #include "board/GridKinds.h"
 #include "board/GridSourceComponent.h"
@@ -182,6 +183,22 @@ struct CellTemplateBuild
         wall->m_LineObj = plain;
     }
 
+    static void Chooser(Node& root)
+    {
+        auto* chooser = root.AddComponent<BaseGridChooseBlock>();
+        AddSprite(root, "Picture", "tile_empty", ORDER_BORDER);
+        chooser->plusObj = &AddSprite(root, "Plus", "choose_plus", ORDER_PART)->GetNode();
+        chooser->outlineObj = &AddSprite(root, "Outline", "choose_outline", ORDER_HINT)->GetNode();
+        chooser->outlineObj->SetActive(false);
+        auto* tap = root.AddComponent<Engine::TapArea>();
+        tap->size = {1.0f, 1.0f};
+        tap->onPress = [chooser]
+        {
+            chooser->OnTap();
+        };
+        chooser->touchCollider = tap;
+    }
+
     static void None(Node& root)
     {
         root.AddComponent<GridNoneComponent>();
@@ -249,6 +266,15 @@ const NodeTemplate& BoardBuilder::WallTemplate()
     static const NodeTemplate s_Template{"Wall", [](Node& n)
                                          {
                                              CellTemplateBuild::Wall(n);
+                                         }};
+    return s_Template;
+}
+
+const NodeTemplate& BoardBuilder::ChooserTemplate()
+{
+    static const NodeTemplate s_Template{"Chooser", [](Node& n)
+                                         {
+                                             CellTemplateBuild::Chooser(n);
                                          }};
     return s_Template;
 }

@@ -34,6 +34,9 @@ public:
     static const Engine::NodeTemplate& CurveTemplate();
     static const Engine::NodeTemplate& NoneTemplate();
     static const Engine::NodeTemplate& WallTemplate();
+    // The chooser of choose-block play: an empty tile with a plus mark, a selection outline and a
+    // tap area (BaseGridChooseBlock).
+    static const Engine::NodeTemplate& ChooserTemplate();
 
     // A playable cell from tmpl (the game passes the template of the cell's code in its
     // GameConfig) at [row, col] (border ring included in the numbering), taken from the group's

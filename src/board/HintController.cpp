@@ -68,8 +68,8 @@ void HintController::StartHint()
     {
         return;
     }
-    // Closing an open choose-block palette belongs to choose-block levels, which this board
-    // does not build yet.
+    // The listeners restart the hint suggestion, close an open choose-block palette and push
+    // the analytics event.
     ++group.hintCount;
     onHintStarted.Invoke(group.hintCount, group.GetBlockLeft());
     m_ListTempHint.clear();

@@ -16,6 +16,7 @@ void AssignCellTemplates(GameConfig& config)
     config.curveObj.build = BoardBuilder::CurveTemplate().build;
     config.noneObj.build = BoardBuilder::NoneTemplate().build;
     config.wallObj.build = BoardBuilder::WallTemplate().build;
+    config.gridChooseObj.build = BoardBuilder::ChooserTemplate().build;
 }
 
 } // namespace Korvel

@@ -109,6 +109,16 @@ std::shared_ptr<GameConfig> GameConfigLoader::LoadFromText(const std::string& te
         }
     }
 
+    if (auto review = root.find("reviewUrl"); review != root.end())
+    {
+        if (!review->is_string())
+        {
+            throw ConfigError(file, "reviewUrl",
+                              "must be a text (the review page's web address), found " + review->dump());
+        }
+        config->reviewUrl = review->get<std::string>();
+    }
+
     const Json& templates = ConfigMember(root, "templates", file, "templates");
     if (!templates.is_object())
     {

@@ -391,6 +391,30 @@ PictureDescription UiIcon(std::string_view which)
     return d;
 }
 
+// The blocks of the choose-block palette, at rotation 0 like the cells' pipes.
+PictureDescription UiBlock(std::string_view kind)
+{
+    PictureDescription d = Ui("ui_block_" + std::string(kind), 150.0f, 150.0f);
+    Paint tile = Paint::Solid(GamePictures::CELL);
+    Paint pipe = Paint::Linear(WHITE, {-40.0f, 40.0f}, Color(0.72f, 0.78f, 0.9f, 1.0f), {40.0f, -40.0f});
+    d.RoundBox(CENTRE, {72.0f, 72.0f}, 22.0f,
+               Paint::Solid(Color::Lerp(GamePictures::CELL, Color::Black(), 0.4f)))
+        .RoundBox(CENTRE, {68.0f, 68.0f}, 20.0f, tile);
+    if (kind == "curve")
+    {
+        d.Arc({-75.0f, -75.0f}, 75.0f, 18.0f, 0.0f, 90.0f, pipe);
+    }
+    else
+    {
+        d.Capsule({-72.0f, 0.0f}, {72.0f, 0.0f}, 9.0f, pipe);
+        if (kind == "cross")
+        {
+            d.Capsule(CENTRE, {0.0f, -72.0f}, 9.0f, pipe);
+        }
+    }
+    return d;
+}
+
 PictureDescription UiRays()
 {
     PictureDescription d = Ui("ui_rays", 512.0f, 512.0f);
@@ -472,6 +496,24 @@ Engine::PictureCatalogue Build()
     c.Add(Ui("ui_circle", 128.0f, 128.0f).Disc(CENTRE, 62.0f, Paint::Solid(WHITE)));
     c.Add(Glow("ui_glow", PictureSpace::Ui, 256.0f, 40.0f));
     c.Add(UiRays());
+    for (const char* kind : {"straight", "curve", "cross"})
+    {
+        c.Add(UiBlock(kind));
+    }
+    c.Add(Ui("ui_block_selected", 200.0f, 200.0f).Ring(CENTRE, 94.0f, 8.0f, Paint::Solid(WHITE)));
+    // The chooser: a plus mark on an empty tile, and the outline of the open chooser.
+    c.Add(World("choose_plus")
+              .Capsule({-0.2f, 0.0f}, {0.2f, 0.0f}, 0.06f, Paint::Solid(Color(1.0f, 0.85f, 0.35f, 1.0f)))
+              .Capsule({0.0f, -0.2f}, {0.0f, 0.2f}, 0.06f, Paint::Solid(Color(1.0f, 0.85f, 0.35f, 1.0f))));
+    {
+        Paint gold = Paint::Solid(Color(1.0f, 0.8f, 0.25f, 1.0f));
+        const float e = 0.44f;
+        c.Add(World("choose_outline")
+                  .Capsule({-e, -e}, {e, -e}, 0.035f, gold)
+                  .Capsule({e, -e}, {e, e}, 0.035f, gold)
+                  .Capsule({e, e}, {-e, e}, 0.035f, gold)
+                  .Capsule({-e, e}, {-e, -e}, 0.035f, gold));
+    }
     c.Add(Coin("ui_coin", PictureSpace::Ui, 96.0f));
     c.Add(Star("ui_star", PictureSpace::Ui, 96.0f));
     for (const char* icon : {"restart", "hint", "shop", "gift", "close", "play", "video"})

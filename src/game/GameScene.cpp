@@ -1,5 +1,6 @@
 #include "game/GameScene.h"
 
+#include "board/ChooseBlock.h"
 #include "board/ColorConfig.h"
 #include "board/ColorConfigLoader.h"
 #include "board/GamePlayGroup.h"
@@ -14,6 +15,7 @@
 #include "frame/Pool.h"
 #include "frame/StaticObjectsContainer.h"
 #include "game/GameConfigLoader.h"
+#include "levels/ChooseBlockMode.h"
 #include "levels/GameConfig.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
@@ -21,6 +23,8 @@
 #include "services/ServicesController.h"
 #include "services/tracking/TrackingEvents.h"
 #include "ui/ConfettiGroup.h"
+#include "ui/GiftBoxProgress.h"
+#include "ui/PopupGiftboxLevelUp.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
@@ -46,6 +50,7 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     Engine::Node* gamePlayNode = scene->CreateRoot("GamePlay");
     built.gamePlay = gamePlayNode->AddComponent<GamePlayGroup>();
     built.gamePlay->transGridParent = gamePlayNode->CreateChild("Grid");
+    built.chooseBlock = gamePlayNode->AddComponent<ChooseBlockMode>();
     const char* wallNames[4] = {"WallTop", "WallBottom", "WallLeft", "WallRight"};
     for (size_t i = 0; i < 4; ++i)
     {
@@ -89,6 +94,38 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.gamePlay->onEnableHint.AddListener([inGame = built.ui.inGame](bool isEnable)
                                              { inGame->OnEnableHint(isEnable); });
     built.gamePlay->onResetUI.AddListener([group = built.ui.group] { group->OnResetAll(); });
+    // Choose-block play: set-up at spawn, the palette's two events, reset with the board and
+    // closed by a hint.
+    ChooseBlockMode* chooseBlock = built.chooseBlock;
+    chooseBlock->listChooseBlock = built.ui.group->listChooseBlock;
+    built.levels->onSetupChooseBlock.AddListener([chooseBlock] { chooseBlock->SetupDataChooseBlock(); });
+    built.game->onChooseBlockPopup.AddListener(
+        [chooseBlock](Engine::Object* sender)
+        { chooseBlock->ChooseBlockShowPopup(dynamic_cast<BaseGridChooseBlock*>(sender)); });
+    built.game->onChooseBlockSelect.AddListener(
+        [chooseBlock](Engine::Object* sender)
+        { chooseBlock->OnHandleSelectBlock(dynamic_cast<ChooseBlockUI*>(sender)); });
+    built.gamePlay->onResetChooseBlock.AddListener([chooseBlock] { chooseBlock->OnResetAll(); });
+    built.hints->onHintStarted.AddListener([chooseBlock](int, int) { chooseBlock->ResetChooseBlockGroup(); });
+
+    // The gift box's bar follows the board's check.
+    auto* giftBox = built.ui.root->AddComponent<GiftBoxProgress>();
+    giftBox->screenInGame = built.ui.inGame;
+    built.gamePlay->onGiveProgressPoint.AddListener([giftBox](BaseComponent& cell)
+                                                    { giftBox->OnGivePoint(cell); });
+    built.gamePlay->onUpdateProgressReward.AddListener([giftBox] { giftBox->UpdateProgressRewardValue(); });
+    built.gamePlay->onShakeRewardButton.AddListener([giftBox] { giftBox->OnShakeRewardButton(); });
+    built.gameConfig->effectProgressObj.build = &InterfaceBuilder::BuildProgressSpark;
+    PopupGiftboxLevelUp* giftPopup = built.ui.popupGiftbox;
+    giftPopup->giftBox = giftBox;
+    built.ui.inGame->onOpenGiftBox.AddListener(
+        [giftPopup, group = built.ui.group]
+        {
+            giftPopup->SetRewardValue();
+            group->SetActiveGroupGold(true);
+            giftPopup->Show();
+        });
+
     // The shared interface group and services controller may be those of an earlier scene, so
     // the hint's listeners look them up when it starts.
     built.hints->onHintStarted.AddListener(

@@ -5,7 +5,7 @@
 // loads it into the App.
 //
 // Root order (the hub's creation step sees everything before it):
-//   Main Camera, GamePlay (Grid, WallTop, WallBottom, WallLeft, WallRight, Border),
+//   Main Camera, GamePlay (the choose-block mode; Grid, WallTop, WallBottom, WallLeft, WallRight, Border),
 //   StaticObjects (Controllers: DataController, ServicesController),
 //   EventController (GameController, LevelController, AdsController, HintController, UIController),
 //   UI (canvas, screens, gold panel, coin flight), Confetti
@@ -28,6 +28,7 @@ class Scene;
 } // namespace Engine
 
 class AdsController;
+class ChooseBlockMode;
 class ColorConfig;
 class DataController;
 class EventController;
@@ -49,6 +50,7 @@ struct GameScene
     DataController* data = nullptr;
     ServicesController* services = nullptr;
     GamePlayGroup* gamePlay = nullptr;
+    ChooseBlockMode* chooseBlock = nullptr;
     Engine::Camera* camera = nullptr;
     std::shared_ptr<GameConfig> gameConfig;
     std::shared_ptr<ColorConfig> colorConfig;

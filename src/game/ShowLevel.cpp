@@ -38,6 +38,20 @@ const char* TypeName(GridType type)
     return "none";
 }
 
+// A palette entry as the player sees and places it (an empty cell's entry places a straight).
+const char* PaletteKind(const BaseChooseBlockData& entry)
+{
+    switch (ChooseBlockRules::GetGridCode(entry.gridType))
+    {
+    case 20:
+        return "curve";
+    case 30:
+        return "cross";
+    default:
+        return "straight";
+    }
+}
+
 const char* YesNo(bool value)
 {
     return value ? "yes" : "no";
@@ -66,9 +80,38 @@ LevelReport ShowLevel::Build(int level, const Game& flags, const GameConfig& con
     report.goldReward = RandomHelper::RangeWithSeed(level, 50, 100);
 
     std::vector<std::optional<int>> starts;
+    std::vector<bool> removed;
     try
     {
-        starts = LevelController::StartRotations(report.parsed, level, report.isBlankMode, level);
+        // The choose-block set-up draws its seeds first; the scramble takes the ones after.
+        int seed = level;
+        if (report.isChooseBlock)
+        {
+            std::vector<size_t> positions;
+            std::vector<ChooseBlockCandidate> candidates;
+            const LevelConfig& grid = report.parsed.config;
+            std::vector<CellToken> tokens = LevelController::DecodeCells(grid, report.parsed.isMultiColor);
+            size_t k = 0;
+            for (int i = 1; i < grid.rowSize - 1; ++i)
+            {
+                for (int j = 1; j < grid.colSize - 1; ++j, ++k)
+                {
+                    GridType type = LevelHelper::GetType(tokens[k].code);
+                    if (ChooseBlockRules::IsCandidate(type))
+                    {
+                        positions.push_back(k);
+                        candidates.push_back({i, j, tokens[k].trueRot, type});
+                    }
+                }
+            }
+            report.choosers = ChooseBlockRules::Draw(candidates, seed);
+            removed.assign(tokens.size(), false);
+            for (const ChooserDraw& draw : report.choosers)
+            {
+                removed[positions[draw.candidate]] = true;
+            }
+        }
+        starts = LevelController::StartRotations(report.parsed, level, report.isBlankMode, seed, removed);
     }
     catch (const LevelFormatError& error)
     {
@@ -87,7 +130,9 @@ LevelReport ShowLevel::Build(int level, const Game& flags, const GameConfig& con
                 LevelHelper::Trim(grid.gridTypes[static_cast<size_t>(i)][static_cast<size_t>(j)]));
             shown.cell = LevelHelper::DecodeToken(shown.token, report.parsed.isMultiColor);
             shown.type = LevelHelper::GetType(shown.cell.code);
-            shown.start = starts[k++];
+            shown.start = starts[k];
+            shown.chooser = k < removed.size() && removed[k];
+            ++k;
             row.push_back(std::move(shown));
         }
     }
@@ -117,17 +162,29 @@ void ShowLevel::PrintText(const LevelReport& r, std::ostream& out)
     out << "gold reward: " << r.goldReward << "\n";
     if (r.isChooseBlock)
     {
-        out << "note: the choose-block set-up draws its seeds before the scramble; the rotations below "
-               "assume it drew none\n";
+        out << "choosers: " << r.choosers.size() << "\n";
+        for (const ChooserDraw& c : r.choosers)
+        {
+            out << "  row " << c.palette.row << ", col " << c.palette.col << ", answer " << c.answer << ":";
+            for (const BaseChooseBlockData& entry : c.palette.listBlock)
+            {
+                out << " " << PaletteKind(entry) << " " << entry.Rot;
+            }
+            out << "\n";
+        }
     }
-    out << "start rotations (token:start, '=' at its solution, '.' empty):\n";
+    out << "start rotations (token:start, '=' at its solution, '.' empty, '+' chooser):\n";
     for (const auto& row : r.cells)
     {
         out << " ";
         for (const ShownCell& c : row)
         {
             std::string text = c.token + ":";
-            if (c.start)
+            if (c.chooser)
+            {
+                text += "+ ";
+            }
+            else if (c.start)
             {
                 text += std::to_string(*c.start);
                 text += *c.start == c.cell.trueRot ? "=" : " ";
@@ -177,6 +234,20 @@ void ShowLevel::PrintJson(const LevelReport& r, std::ostream& out)
         cells.push_back(std::move(jr));
     }
     j["cells"] = std::move(cells);
+    nlohmann::json choosers = nlohmann::json::array();
+    for (const ChooserDraw& c : r.choosers)
+    {
+        nlohmann::json palette = nlohmann::json::array();
+        for (const BaseChooseBlockData& entry : c.palette.listBlock)
+        {
+            palette.push_back({{"kind", PaletteKind(entry)}, {"rot", entry.Rot}});
+        }
+        choosers.push_back({{"row", c.palette.row},
+                            {"col", c.palette.col},
+                            {"answer", c.answer},
+                            {"palette", std::move(palette)}});
+    }
+    j["choosers"] = std::move(choosers);
     out << j.dump(2) << "\n";
 }
 

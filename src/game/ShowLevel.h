@@ -1,9 +1,11 @@
 // What a level number becomes: its modes, the catalogue record chosen and why, the record, its
-// size class, the starting rotation of every cell after the scramble, and its gold reward. The
+// size class, the choosers and their palettes, the starting rotation of every cell after the
+// scramble, and its gold reward. The
 // same rules as a spawn, computed without a scene.
 #pragma once
 
 #include "frame/Game.h"
+#include "levels/ChooseBlockMode.h"
 #include "levels/LevelController.h"
 
 #include <optional>
@@ -21,7 +23,8 @@ struct ShownCell
     std::string token; // the trimmed cell token of the record
     CellToken cell;
     GridType type = GridType::NONE;
-    std::optional<int> start; // starting rotation; none for an empty cell
+    std::optional<int> start; // starting rotation; none for an empty cell or a chooser
+    bool chooser = false;     // taken off the board for a chooser
 };
 
 struct LevelReport
@@ -36,6 +39,7 @@ struct LevelReport
     ParsedLevel parsed;
     int goldReward = 0;
     std::vector<std::vector<ShownCell>> cells; // playable rows, top first
+    std::vector<ChooserDraw> choosers;         // choose-block levels: rows and columns with the border
 };
 
 class ShowLevel

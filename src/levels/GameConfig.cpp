@@ -1,5 +1,7 @@
 #include "levels/GameConfig.h"
 
+#include "levels/RandomHelper.h"
+
 #include <vector>
 
 namespace Korvel
@@ -47,6 +49,44 @@ void GameConfig::OnInit(Engine::ObjectPool& pool)
             pool.Recycle(node);
         }
     }
+}
+
+int GameConfig::GetGiftboxValue(int level)
+{
+    if (level <= 1)
+    {
+        return 2;
+    }
+    if (level == 2)
+    {
+        return 3;
+    }
+    if (level <= 7)
+    {
+        return 4;
+    }
+    if (level <= 15)
+    {
+        return 5;
+    }
+    if (level <= 34)
+    {
+        return 6;
+    }
+    return level <= 64 ? 9 : 10;
+}
+
+int GameConfig::GetGiftboxReward(int level)
+{
+    if (level <= 1)
+    {
+        return 10;
+    }
+    if (level == 2)
+    {
+        return 12;
+    }
+    return level <= 64 ? 2 * level + 8 : RandomHelper::RangeWithSeed(level, 300, 350);
 }
 
 } // namespace Korvel

@@ -39,11 +39,21 @@ public:
     std::array<int, 8> prewarmCounts{};
 
     ShopConfig* shopConfig = nullptr;
+    // The page the desktop review service opens for "rate us" (empty: no review prompt).
+    std::string reviewUrl;
+    // The particle that flies from a counted cell to the gift-box button (builder set by the
+    // scene assembly).
+    Engine::NodeTemplate effectProgressObj{"EffectProgress", nullptr};
 
     // The eight templates in their pool order: source, target, straight, cross, curve, none,
     // wall, chooser.
     std::array<Engine::NodeTemplate*, 8> Templates();
     static const std::array<const char*, 8>& TemplateFields();
+
+    // The gift box: points needed to fill the bar of a gift-box level, and the gold it pays
+    // (levels 65 and above: a seeded draw 300-349, the same on every device).
+    static int GetGiftboxValue(int level);
+    static int GetGiftboxReward(int level);
 
     // Prepares the object pool for the eight templates, in that order: builds each template's
     // prewarm count ahead, so the first boards take their cells from the pool. The pool's

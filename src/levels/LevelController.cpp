@@ -187,7 +187,8 @@ std::vector<CellToken> LevelController::DecodeCells(const LevelConfig& config, b
 }
 
 std::vector<std::optional<int>> LevelController::StartRotations(const ParsedLevel& level, int playerLevel,
-                                                                bool isBlankMode, int firstSeed)
+                                                                bool isBlankMode, int firstSeed,
+                                                                const std::vector<bool>& removed)
 {
     std::vector<std::optional<int>> rotations;
     int seed = firstSeed;
@@ -198,9 +199,10 @@ std::vector<std::optional<int>> LevelController::StartRotations(const ParsedLeve
     {
         for (int j = 1; j < config.colSize - 1; ++j)
         {
+            const bool isRemoved = k < removed.size() && removed[k];
             const CellToken& cell = cells[k++];
             GridType type = LevelHelper::GetType(cell.code);
-            if (type == GridType::NONE)
+            if (type == GridType::NONE || isRemoved)
             {
                 rotations.emplace_back(std::nullopt);
                 continue;

@@ -83,9 +83,11 @@ public:
     static int ScrambleRotation(int playerLevel, bool isBlankMode, int row, int col, bool isTarget,
                                 int trueRot, int& nextSeed);
     // The starting rotation of every playable cell of a parsed record, row-major; empty cells
-    // (which never rotate) are reported as nullopt.
+    // (which never rotate) and the cells marked in `removed` (row-major, taken off for choosers)
+    // are reported as nullopt.
     static std::vector<std::optional<int>> StartRotations(const ParsedLevel& level, int playerLevel,
-                                                          bool isBlankMode, int firstSeed);
+                                                          bool isBlankMode, int firstSeed,
+                                                          const std::vector<bool>& removed = {});
     // Every playable cell token of a record (trimmed, decoded), row-major. Throws
     // LevelFormatError naming the row and column of a bad token.
     static std::vector<CellToken> DecodeCells(const LevelConfig& config, bool isMultiColor);

@@ -67,6 +67,10 @@ void RuleBoard::Finish()
             {
                 fixed.ends = Ends(index, 0);
             }
+            else if (!cell.IsRotatable())
+            {
+                fixed.ends = cell.baseMask; // a placed block stands where it was put
+            }
             if (r > 0 && c > 0 && r < h - 1 && c < w - 1)
             {
                 playable.push_back(index);

@@ -31,8 +31,9 @@ struct RuleCell
     int8_t trueRot = 0;
     int8_t color = 0;
     SideMask baseMask = 0; // line ends at rotation 0 (walls: their fixed ends with a pipe)
+    bool isFixed = false;  // a block placed from a choose-block palette: it never turns
 
-    bool IsRotatable() const { return Rules::IsRotatable(type); }
+    bool IsRotatable() const { return !isFixed && Rules::IsRotatable(type); }
     // Rotations r and r + 2 give the same line ends (straights and style-1 sources and targets).
     bool IsHalfTurnSymmetric() const { return baseMask == (SIDE_LEFT | SIDE_RIGHT); }
 };

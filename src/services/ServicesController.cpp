@@ -139,4 +139,53 @@ void ServicesController::ShowFullAds(std::function<void()> closeCallback,
     }
 }
 
+// ---- Review prompt ----------------------------------------------------------------------------
+
+void ServicesController::IE_GetPlayReviewInfo()
+{
+    if (!m_ReviewManager || m_PlayReviewInfo)
+    {
+        return;
+    }
+    Engine::Ref<ServicesController> self(this);
+    m_ReviewManager->RequestReviewInfo(
+        [self](std::optional<ReviewInfo> info, ReviewErrorCode error)
+        {
+            ServicesController* services = self.Get();
+            if (!services)
+            {
+                return;
+            }
+            if (error != ReviewErrorCode::NO_ERROR_CODE)
+            {
+                Engine::Debug::Log(std::string("request review info error: ") + ReviewErrorName(error));
+                return;
+            }
+            services->m_PlayReviewInfo = std::move(info);
+        });
+}
+
+void ServicesController::RateUs()
+{
+    Engine::Debug::LogWarning("rate us");
+    Invoke(0.0f, [this] { LaunchReview(); });
+}
+
+void ServicesController::LaunchReview()
+{
+    if (!m_ReviewManager || !m_PlayReviewInfo)
+    {
+        return;
+    }
+    m_ReviewManager->LaunchReviewFlow(*m_PlayReviewInfo,
+                                      [](ReviewErrorCode error)
+                                      {
+                                          if (error != ReviewErrorCode::NO_ERROR_CODE)
+                                          {
+                                              Engine::Debug::LogWarning(std::string("launch review error: ") +
+                                                                        ReviewErrorName(error));
+                                          }
+                                      });
+}
+
 } // namespace Korvel

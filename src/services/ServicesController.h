@@ -10,9 +10,11 @@
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
 #include "services/IAnalyticEvent.h"
+#include "services/ReviewService.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +62,23 @@ public:
     void ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
                      std::function<void()> cantShowCallback, const std::string& position);
 
+    // ---- Review prompt ----
+    // The review service (set before the start step, which requests the review information).
+    void SetReviewService(std::unique_ptr<IReviewService> service) { m_ReviewManager = std::move(service); }
+    void Start() override { IE_GetPlayReviewInfo(); }
+    // Asks for the review information; an error only logs.
+    void IE_GetPlayReviewInfo();
+    // Launches the review flow in a later frame when the review information is there; an error
+    // only logs; without the information nothing is shown.
+    void RateUs();
+    bool HasReviewInfo() const { return m_PlayReviewInfo.has_value(); }
+
 private:
     bool IsNoAds() const;
+    void LaunchReview();
+
+    std::unique_ptr<IReviewService> m_ReviewManager;
+    std::optional<ReviewInfo> m_PlayReviewInfo;
 
     std::vector<std::shared_ptr<IAnalyticEvent>> m_Sinks;
 };

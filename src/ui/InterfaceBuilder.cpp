@@ -1,6 +1,7 @@
 // Index: small node makers · in-game screen · gold panel · win screen · lose screen · coin flight.
 #include "ui/InterfaceBuilder.h"
 
+#include "board/ChooseBlock.h"
 #include "engine/Drawable.h"
 #include "engine/Node.h"
 #include "engine/Spinner.h"
@@ -10,10 +11,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/Pool.h"
+#include "ui/BaseParticleProgress.h"
 #include "ui/BasePopup.h"
+#include "ui/ButtonShake.h"
 #include "ui/ConfettiGroup.h"
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectUI.h"
+#include "ui/PopupGiftboxLevelUp.h"
+#include "ui/PopupRating.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
@@ -166,11 +171,14 @@ ScreenInGame* BuildInGame(Node& canvas)
     screen->rectButtonReward = screen->btnProgressReward->GetNode().GetComponent<RectTransform>();
     Node* ring =
         Rect(screen->btnProgressReward->GetNode(), "Progress", {0.5f, 0.0f}, {150.0f, 22.0f}, {0.0f, 24.0f});
-    AddImage(*ring, "ui_pill", Color(0.0f, 0.0f, 0.0f, 0.35f), true)->raycastTarget = false;
+    // The bar shows the points gathered: a gold pill under a dark cover that the fill amount
+    // (the share still missing) draws from the right.
+    AddImage(*ring, "ui_pill", Color(1.0f, 0.85f, 0.3f, 1.0f), true)->raycastTarget = false;
     Node* fill = Stretch(*ring, "Fill");
-    Image* fillImg = AddImage(*fill, "ui_solid", Color(1.0f, 0.85f, 0.3f, 1.0f));
+    Image* fillImg = AddImage(*fill, "ui_solid", Color(0.12f, 0.1f, 0.25f, 0.92f));
     fillImg->type = Image::Type::Filled;
-    fillImg->fillAmount = 0.0f;
+    fillImg->fillOrigin = 1;
+    fillImg->fillAmount = 1.0f;
     fillImg->raycastTarget = false;
     screen->imgAmountReward = fillImg;
     Node* badge =
@@ -184,9 +192,45 @@ ScreenInGame* BuildInGame(Node& canvas)
     AddImage(*giftLevel, "ui_circle", InterfaceBuilder::INK)->raycastTarget = false;
     screen->txtGiftboxReward = AddText(*Stretch(*giftLevel, "Text"), "1", 44.0f, Color::White());
     screen->giftboxLevelObj = giftLevel;
+    Node* shake = screen->btnProgressReward->GetNode().CreateChild("ShakeAnim");
+    shake->AddComponent<ButtonShake>();
+    shake->SetActive(false);
+    screen->progressRewardAnim = shake;
 
     n->SetActive(false);
     return screen;
+}
+
+// ---- choose-block palette ------------------------------------------------------------------
+
+// Three buttons in the band between the board and the bottom buttons, where a thumb reaches
+// them; the board ends above this band, so no chooser is ever covered.
+void BuildChoosePalette(Node& canvas, UIGroup& group)
+{
+    Node* band = Rect(canvas, "ChooseBlockPalette", {0.5f, 0.0f}, {700.0f, 190.0f}, {0.0f, 395.0f});
+    const char* kinds[3] = {"cross", "curve", "straight"};
+    for (int i = 0; i < 3; ++i)
+    {
+        Node* n = Rect(*band, "Block" + std::to_string(i), {0.5f, 0.5f}, {180.0f, 180.0f},
+                       {(static_cast<float>(i) - 1.0f) * 230.0f, 0.0f});
+        AddImage(*n, "ui_button", Color(0.93f, 0.95f, 1.0f, 1.0f), true);
+        auto* entry = n->AddComponent<ChooseBlockUI>();
+        entry->btnSlect = n->AddComponent<Button>();
+        Node* main = Rect(*n, "Main", {0.5f, 0.5f}, {140.0f, 140.0f}, {0.0f, 6.0f});
+        entry->transMain = main;
+        for (int k = 0; k < 3; ++k)
+        {
+            Node* picture = Stretch(*main, kinds[k]);
+            AddImage(*picture, std::string("ui_block_") + kinds[k], Color::White())->raycastTarget = false;
+            // The chosen mark: a ring round the block (the first child of each picture).
+            Node* mark = Rect(*picture, "Selected", {0.5f, 0.5f}, {176.0f, 176.0f});
+            AddImage(*mark, "ui_block_selected", InterfaceBuilder::ORANGE)->raycastTarget = false;
+            mark->SetActive(false);
+            entry->typeObjs[static_cast<size_t>(k)] = picture;
+        }
+        group.listChooseBlock.push_back(entry);
+        n->SetActive(false);
+    }
 }
 
 // ---- gold panel -----------------------------------------------------------------------------
@@ -278,6 +322,76 @@ ScreenLevelLose* BuildLose(Node& canvas)
     return screen;
 }
 
+// ---- popups ---------------------------------------------------------------------------------
+
+// The popup's parts: backdrop, card and the round close button on the card's corner.
+template <typename Popup>
+Popup* PopupFrame(Node& canvas, const std::string& name, Vector2 size, Color header, const std::string& title,
+                  Node*& card)
+{
+    Node* n = Stretch(canvas, name);
+    auto* popup = n->AddComponent<Popup>();
+    Node* veil = Stretch(*n, "BlackPanel");
+    AddImage(*veil, "", Color(0.02f, 0.03f, 0.08f, 0.62f));
+    popup->blackPanel = veil;
+    card = Card(*n, size, {0.0f, 40.0f}, header, title);
+    popup->mainPanel = card;
+    Node* close = Rect(*card, "BtnClose", {1.0f, 1.0f}, {110.0f, 110.0f}, {-75.0f, -150.0f});
+    AddImage(*close, "ui_circle", InterfaceBuilder::INK);
+    AddImage(*Rect(*close, "Icon", {0.5f, 0.5f}, {56.0f, 56.0f}), "ui_icon_close", Color::White())
+        ->raycastTarget = false;
+    popup->btnClose = close->AddComponent<Button>();
+    n->SetActive(false);
+    return popup;
+}
+
+PopupRating* BuildRatingPopup(Node& canvas)
+{
+    Node* card = nullptr;
+    auto* popup = PopupFrame<PopupRating>(canvas, "PopupRating", {860.0f, 900.0f}, InterfaceBuilder::BLUE,
+                                          "Rate Us", card);
+    for (int i = 0; i < 5; ++i)
+    {
+        Node* star = Rect(*card, "Star" + std::to_string(i), {0.5f, 0.5f}, {120.0f, 120.0f},
+                          {(static_cast<float>(i) - 2.0f) * 135.0f, 190.0f});
+        AddImage(*star, "ui_star", Color(1.0f, 0.8f, 0.2f, 1.0f))->raycastTarget = false;
+    }
+    Node* question = Rect(*card, "Question", {0.5f, 0.5f}, {760.0f, 100.0f}, {0.0f, 40.0f});
+    AddText(*question, "Enjoying the game?", 62.0f, InterfaceBuilder::INK);
+    Node* text = Rect(*card, "Text", {0.5f, 0.5f}, {760.0f, 90.0f}, {0.0f, -40.0f});
+    AddText(*text, "Tell us with a rating!", 50.0f, Color(0.4f, 0.45f, 0.58f, 1.0f))->bold = false;
+    popup->btnLoveIt = MakeButton(*card, "BtnLoveIt", {0.5f, 0.0f}, {540.0f, 170.0f}, {0.0f, 250.0f},
+                                  InterfaceBuilder::GREEN, "ui_star", "Love it!", 72.0f);
+    Node* noThanks = Rect(*card, "BtnNoThanks", {0.5f, 0.0f}, {460.0f, 100.0f}, {0.0f, 90.0f});
+    AddImage(*noThanks, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
+    AddText(*noThanks, "No, thanks", 52.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
+    popup->btnNoThank = noThanks->AddComponent<Button>();
+    return popup;
+}
+
+PopupGiftboxLevelUp* BuildGiftPopup(Node& canvas)
+{
+    Node* card = nullptr;
+    auto* popup = PopupFrame<PopupGiftboxLevelUp>(canvas, "PopupGiftboxLevelUp", {860.0f, 960.0f},
+                                                  InterfaceBuilder::PURPLE, "Gift Box!", card);
+    Node* glow = Rect(*card, "Glow", {0.5f, 0.5f}, {520.0f, 520.0f}, {0.0f, 190.0f});
+    AddImage(*glow, "ui_glow", Color(1.0f, 0.85f, 0.3f, 0.8f))->raycastTarget = false;
+    Node* gift = Rect(*card, "Gift", {0.5f, 0.5f}, {230.0f, 230.0f}, {0.0f, 190.0f});
+    AddImage(*gift, "ui_circle", InterfaceBuilder::PURPLE)->raycastTarget = false;
+    AddImage(*Rect(*gift, "Icon", {0.5f, 0.5f}, {170.0f, 170.0f}), "ui_icon_gift", Color::White())
+        ->raycastTarget = false;
+    Node* amount = Rect(*card, "Amount", {0.5f, 0.5f}, {420.0f, 120.0f}, {0.0f, 0.0f});
+    AddImage(*Rect(*amount, "Coin", {0.0f, 0.5f}, {110.0f, 110.0f}, {60.0f, 0.0f}), "ui_coin", Color::White())
+        ->raycastTarget = false;
+    popup->txtGold = AddText(*Rect(*amount, "Text", {0.5f, 0.5f}, {280.0f, 120.0f}, {60.0f, 0.0f}), "0",
+                             80.0f, InterfaceBuilder::INK);
+    popup->btnGetX = MakeButton(*card, "BtnGetX3", {0.5f, 0.0f}, {560.0f, 160.0f}, {0.0f, 300.0f},
+                                InterfaceBuilder::ORANGE, "ui_icon_video", "Get x3", 70.0f);
+    popup->btnGet = MakeButton(*card, "BtnGet", {0.5f, 0.0f}, {400.0f, 130.0f}, {0.0f, 120.0f},
+                               InterfaceBuilder::BLUE, "", "Get", 64.0f);
+    return popup;
+}
+
 // ---- coin flight ----------------------------------------------------------------------------
 
 EffectCoinClaim* BuildCoinClaim(Node& canvas)
@@ -315,14 +429,19 @@ InterfaceParts InterfaceBuilder::Build(Node& root)
     parts.group->eventSystem = parts.eventSystem;
 
     parts.inGame = BuildInGame(*canvasNode);
+    BuildChoosePalette(*canvasNode, *parts.group); // over the board, under the cards
     parts.win = BuildWin(*canvasNode);
     parts.lose = BuildLose(*canvasNode);
+    parts.popupRating = BuildRatingPopup(*canvasNode);
+    parts.popupGiftbox = BuildGiftPopup(*canvasNode);
     Engine::RectTransform* coinIcon = nullptr;
     parts.goldPanel = BuildGoldPanel(*canvasNode, *parts.group, coinIcon);
     parts.coinClaim = BuildCoinClaim(*canvasNode);
     parts.group->SetGoldPanel(parts.goldPanel);
     parts.group->SetCoinClaim(parts.coinClaim, coinIcon);
     auto popups = std::make_shared<Popups>();
+    popups->popupRating = parts.popupRating;
+    popups->popupGiftboxLevelUp = parts.popupGiftbox;
     parts.group->popups = popups.get();
     Pool::Set(std::move(popups));
     return parts;
@@ -340,6 +459,14 @@ ConfettiGroup* InterfaceBuilder::BuildConfetti(Node& root, int bursts)
         fx->seed = 977u * static_cast<uint32_t>(i + 1);
     }
     return group;
+}
+
+void InterfaceBuilder::BuildProgressSpark(Node& node)
+{
+    auto* spark = node.AddComponent<Engine::SpriteRenderer>();
+    spark->sprite = "spark";
+    spark->sortingOrder = 60;
+    node.AddComponent<BaseParticleProgress>();
 }
 
 UIController* InterfaceBuilder::AddController(Node& hub)

@@ -1,6 +1,7 @@
 // Builds the game's interface tree, as an editor would have laid it out: a canvas with its event
-// system under the UI group, the in-game, win and lose screens with their buttons, the gold panel
-// and the coin flight. Picture names are those of the game's catalogue (game/GamePictures).
+// system under the UI group, the in-game screen, the choose-block palette, the win and lose
+// screens with their buttons, the rating and gift-box popups, the gold panel and the coin flight. Picture
+// names are those of the game's catalogue (game/GamePictures).
 //
 //   InterfaceParts ui = InterfaceBuilder::Build(*scene.CreateRoot("UI"));
 //   InterfaceBuilder::AddController(*hubNode);   // the UI controller, under the hub
@@ -29,6 +30,8 @@ class ScreenLevelLose;
 class EffectCoinClaim;
 class ConfettiGroup;
 class Popups;
+class PopupRating;
+class PopupGiftboxLevelUp;
 
 struct InterfaceParts
 {
@@ -41,6 +44,8 @@ struct InterfaceParts
     ScreenLevelLose* lose = nullptr;
     EffectCoinClaim* coinClaim = nullptr;
     Engine::Node* goldPanel = nullptr;
+    PopupRating* popupRating = nullptr;
+    PopupGiftboxLevelUp* popupGiftbox = nullptr;
 };
 
 class InterfaceBuilder
@@ -59,6 +64,9 @@ public:
     // The win confetti in world space: a group on root with a burst per child (its area is
     // in root's local units; root sits at the board's centre).
     static ConfettiGroup* BuildConfetti(Engine::Node& root, int bursts = 4);
+    // The gift box's spark (the template GameConfig::effectProgressObj builds): a world sprite
+    // with its BaseParticleProgress.
+    static void BuildProgressSpark(Engine::Node& node);
 };
 
 } // namespace Korvel

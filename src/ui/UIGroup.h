@@ -22,6 +22,7 @@ class Text;
 class RectTransform;
 } // namespace Engine
 
+class ChooseBlockUI;
 class ScreenUI;
 class ScreenInGame;
 class ScreenLevelWin;
@@ -45,7 +46,7 @@ public:
     Engine::Text* txtGold = nullptr;
     Popups* popups = nullptr;
     // Palette entries of the choose-block mode.
-    std::vector<Engine::Node*> listChooseBlock;
+    std::vector<ChooseBlockUI*> listChooseBlock; // the choose-block palette's three buttons
 
     // The shop (its screens and refresh steps belong to the shop feature; unset: nothing).
     ScreenUI* screenShop = nullptr;

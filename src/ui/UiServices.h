@@ -70,6 +70,39 @@ public:
     AnalyticParams GetParams() const override;
 };
 
+// The gift box's popup: the plain reward and the tripled reward after an advert; both carry
+// "giftbox_level".
+class ClickBtnGetGiftProgress : public ClickBtnGiftboxProgress
+{
+public:
+    std::string Name() const override { return "click_btn_get_gift_progress"; }
+};
+
+class ClickBtnGetX3GiftProgress : public ClickBtnGiftboxProgress
+{
+public:
+    std::string Name() const override { return "reward_ads_getx3_gift_progress"; }
+};
+
+// The rating popup's three answers.
+class RatingClickLoveIt : public AnalyticEvent
+{
+public:
+    std::string Name() const override { return "click_btn_loveit_rating"; }
+};
+
+class RatingClickNoThank : public AnalyticEvent
+{
+public:
+    std::string Name() const override { return "click_btn_nothanks_rating"; }
+};
+
+class RatingClickClose : public AnalyticEvent
+{
+public:
+    std::string Name() const override { return "click_btn_close_rating"; }
+};
+
 } // namespace TrackingEvent
 
 } // namespace Korvel

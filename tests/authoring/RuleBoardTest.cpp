@@ -106,3 +106,19 @@ TEST(RuleBoard, LaserWallsMatterOnlyForAPipeWithoutPartner)
     laser.laserWalls = true;
     EXPECT_TRUE(board.Check(rots, laser).won);
 }
+
+TEST(RuleBoard, APlacedBlockKeepsItsLineEndsWhereItStands)
+{
+    // Source - straight - target; the straight becomes a block that no longer turns, set down
+    // across the line, then along it.
+    RuleBoard line = LevelBoard::FromRecord("Size01x03:classic:01:512_100_520");
+    RuleCell& block = line.cells[static_cast<size_t>(line.Index(1, 2))];
+    block.isFixed = true;
+    block.baseMask = RotateMask(block.baseMask, 1);
+    line.Finish();
+    ASSERT_EQ(line.rotatable.size(), 2u);
+    EXPECT_FALSE(line.Check(Rots(line, {2, 0, 0})).won);
+    block.baseMask = RotateMask(block.baseMask, 1);
+    line.Finish();
+    EXPECT_TRUE(line.Check(Rots(line, {2, 0, 0})).won);
+}

@@ -67,6 +67,7 @@ TEST(GameConfigLoader, ProblemsNameFileAndField)
         {replaced("\"levels/levelDataMixColor.txt\"", "12"), "levelDataMixColor", "non-empty string"},
         {replaced("\"prewarm\": 40 }", "\"prewarm\": -1 }"), "templates.straightObj.prewarm", "whole number"},
         {replaced("\"wallObj\"", "\"wallObjX\""), "templates.wallObj", "missing"},
+        {replaced("\"reviewUrl\": \"\"", "\"reviewUrl\": 3"), "reviewUrl", "must be a text"},
     };
     for (const Case& c : cases)
     {

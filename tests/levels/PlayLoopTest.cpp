@@ -11,6 +11,7 @@
 #include "data/PlayerSecret.h"
 #include "engine/App.h"
 #include "engine/Camera.h"
+#include "engine/ui/Button.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
@@ -21,6 +22,7 @@
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
 #include "services/ServicesController.h"
+#include "ui/PopupRating.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,13 @@ TEST_F(PlayLoop, SeveralLevelsInARow)
     for (int level = 1; level <= 4; ++level)
     {
         ASSERT_EQ(Board().level, level);
+        if (level == 4)
+        {
+            // Level 4 asks for a rating first; the popup covers the board until it is closed.
+            ASSERT_TRUE(scene.ui.popupRating->IsShow());
+            scene.ui.popupRating->btnClose->Click();
+            Step(30);
+        }
         int wins = recorder->Count(EventList::GamePlay::LEVEL_WIN);
         EXPECT_EQ(SolveByTaps(), std::vector<std::string>{});
         ASSERT_TRUE(StepUntilEvent(EventList::GamePlay::LEVEL_WIN, 600)) << "level " << level;

@@ -46,6 +46,38 @@ TEST(ShowLevel, JsonNamesTheChoiceAndTheScramble)
     EXPECT_EQ(nlohmann::json::parse(out)["catalogue"], "levelDataNormal");
 }
 
+TEST(ShowLevel, JsonListsTheChoosersOfAChooseBlockLevel)
+{
+    std::string out, err;
+    ASSERT_EQ(RunCli({"show", "18", "--json"}, out, err), 0) << err;
+    EXPECT_EQ(nlohmann::json::parse(out)["choosers"], nlohmann::json::array()) << "the mode is off";
+
+    ASSERT_EQ(RunCli({"show", "18", "--json", "--flag", "isChooseBlockMode=true"}, out, err), 0) << err;
+    auto j = nlohmann::json::parse(out);
+    ASSERT_FALSE(j["choosers"].empty());
+    for (const auto& chooser : j["choosers"])
+    {
+        // Rows and columns count the border ring, as the board's do.
+        const auto& cell = j["cells"][chooser["row"].get<int>() - 1][chooser["col"].get<int>() - 1];
+        EXPECT_TRUE(cell["start"].is_null()) << "a chooser's cell is off the board";
+        ASSERT_EQ(chooser["palette"].size(), 3u);
+        const auto& answer = chooser["palette"][chooser["answer"].get<int>()];
+        if (cell["kind"] != "none")
+        {
+            EXPECT_EQ(answer["kind"], cell["kind"]);
+            EXPECT_EQ(answer["rot"], cell["solution"]);
+        }
+        for (const auto& entry : chooser["palette"])
+        {
+            EXPECT_TRUE(entry["kind"] == "straight" || entry["kind"] == "curve" || entry["kind"] == "cross");
+            EXPECT_GE(entry["rot"].get<int>(), 0);
+            EXPECT_LE(entry["rot"].get<int>(), 3);
+        }
+    }
+    RunCli({"show", "18", "--flag", "isChooseBlockMode=true"}, out, err);
+    EXPECT_NE(out.find("choosers: " + std::to_string(j["choosers"].size())), std::string::npos);
+}
+
 TEST(ShowLevel, BadArgumentsAreRefused)
 {
     std::string out, err;

@@ -1,0 +1,23 @@
+#include "ui/ButtonShake.h"
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/Time.h"
+
+#include <cmath>
+
+namespace Korvel
+{
+
+void ButtonShake::Update()
+{
+    Engine::Node* target = GetNode().Parent();
+    if (!target)
+    {
+        return;
+    }
+    m_Time += Engine::Time::DeltaTime();
+    target->SetLocalRotation(degrees * std::sin(m_Time * swingsPerSecond * 2.0f * Engine::PI));
+}
+
+} // namespace Korvel
