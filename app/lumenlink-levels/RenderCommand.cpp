@@ -16,7 +16,6 @@
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
 #include "game/FeatureFlags.h"
-#include "game/GamePictures.h"
 #include "game/GameScene.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
@@ -194,7 +193,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             Platform::ScreenshotOptions shot;
             shot.width = width;
             shot.height = height;
-            shot.pictures = &GamePictures::Catalogue();
+            shot.pictures = game.pictures.get();
             if (status == 0 && !Platform::RenderScreenshot(app, output, shot))
             {
                 err << "render: the picture could not be saved to " << output << "\n";

@@ -29,6 +29,7 @@ class ScreenLevelLose;
 class EffectCoinClaim;
 class ConfettiGroup;
 class Popups;
+class ScreenShop;
 
 struct InterfaceParts
 {
@@ -41,6 +42,7 @@ struct InterfaceParts
     ScreenLevelLose* lose = nullptr;
     EffectCoinClaim* coinClaim = nullptr;
     Engine::Node* goldPanel = nullptr;
+    ScreenShop* shop = nullptr;
 };
 
 class InterfaceBuilder
@@ -54,7 +56,10 @@ public:
     static constexpr Engine::Color INK{0.15f, 0.19f, 0.31f, 1.0f};
 
     // Fills root (it gets the UIGroup) with the canvas and the screens; every screen starts hidden.
-    static InterfaceParts Build(Engine::Node& root);
+    // `development` adds the shop's test-purchase button.
+    static InterfaceParts Build(Engine::Node& root, bool development = false);
+    // The shop screen under the canvas (hidden; the screen makes its items when set up).
+    static ScreenShop* BuildShop(Engine::Node& canvas, bool development);
     static UIController* AddController(Engine::Node& hub);
     // The win confetti in world space: a group on root with a burst per child (its area is
     // in root's local units; root sits at the board's centre).
