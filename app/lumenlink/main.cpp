@@ -58,6 +58,8 @@ Options:
   --record FILE           with --autoplay: write every tap with its game time to FILE
   --replay FILE           (headless) play a recorded file back
   --memory-checkpoints L  with --autoplay: print resident memory after these counts (e.g. 20,1000)
+  --bot-reward plain|x5   with --autoplay: how the bot takes the level reward (default plain)
+  --bot-shop              with --autoplay: buy and claim a random item whenever one is affordable
   --open SCREEN           start with a screen open: shop[:TAB] (TAB tile, gun, bulb, theme or
                           noads), or claim[:TAB] (the shop, buying a random item of the tab)
   --gold N                (headless) start with N gold, e.g. for screenshots of the shop
@@ -83,6 +85,8 @@ struct Options
     std::string record;
     std::string replay;
     std::vector<int> memoryCheckpoints;
+    bool botRewardX5 = false;
+    bool botShop = false;
     bool timing = false;
     bool verbose = false;
     std::string open; // "shop" or "claim"
@@ -192,6 +196,18 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
                     "--open wants shop[:TAB] or claim[:TAB], TAB one of tile, gun, bulb, theme, noads");
             }
         }
+        else if (arg == "--bot-reward")
+        {
+            if (!need() || (value != "plain" && value != "x5"))
+            {
+                return fail("--bot-reward wants plain or x5");
+            }
+            options.botRewardX5 = value == "x5";
+        }
+        else if (arg == "--bot-shop")
+        {
+            options.botShop = true;
+        }
         else if (arg == "--gold")
         {
             int n = 0;
@@ -282,6 +298,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
     if ((options.autoplay || !options.replay.empty()) && !options.headless)
     {
         return fail("--autoplay and --replay run headless: add --headless");
+    }
+    if ((options.botShop || options.botRewardX5) && !options.autoplay)
+    {
+        return fail("--bot-reward and --bot-shop go with --autoplay");
     }
     if (options.gold && !options.headless)
     {
@@ -423,6 +443,8 @@ int Run(const Options& options, Clock::time_point started)
             autoplay.replayPath = options.replay;
             autoplay.replay = std::move(replay);
             autoplay.memoryCheckpoints = options.memoryCheckpoints;
+            autoplay.rewardX5 = options.botRewardX5;
+            autoplay.shop = options.botShop;
             Authoring::Autoplay player(app, game, *probe, autoplay, std::cout);
             status = player.Run();
         }

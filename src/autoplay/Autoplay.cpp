@@ -8,6 +8,7 @@
 #include "engine/App.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,7 +21,11 @@
 #include "game/ShowLevel.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelController.h"
+#include "levels/ShopConfig.h"
+#include "ui/ItemClaimShop.h"
+#include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelWin.h"
+#include "ui/ScreenShop.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -201,7 +206,7 @@ bool Autoplay::WaitForWin(int winsBefore, double bound)
     return m_Probe.wins > winsBefore;
 }
 
-bool Autoplay::PressButton(Engine::Button* button, const std::string& name, std::string& why)
+bool Autoplay::PressButton(Engine::Button* button, const std::string& name, std::string& why, bool record)
 {
     for (int frame = 0; frame < BUTTON_WAIT_FRAMES; ++frame)
     {
@@ -210,15 +215,76 @@ bool Autoplay::PressButton(Engine::Button* button, const std::string& name, std:
             std::optional<Engine::Vector2> screen = ButtonScreenPoint(*button);
             if (screen && Engine::EventSystem::ButtonOf(Engine::EventSystem::Raycast(*screen)) == button)
             {
-                Note({AutoplayAction::Kind::BUTTON, PlayerLevel(), Frame(), Now(), 0, 0, name});
+                if (record)
+                {
+                    Note({AutoplayAction::Kind::BUTTON, PlayerLevel(), Frame(), Now(), 0, 0, name});
+                }
                 PressAt(*screen);
                 return true;
             }
         }
         Step();
     }
-    why = "the win screen's " + name + " button never took a tap";
+    why = "the " + name + " button never took a tap";
     return false;
+}
+
+bool Autoplay::WaitUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames && !done(); ++frame)
+    {
+        Step();
+    }
+    return done();
+}
+
+std::vector<int> Autoplay::AffordableTabs() const
+{
+    const PlayerSecret& player = *Pool::Get<PlayerSecret>();
+    const ShopConfig* config = m_Game.gameConfig->shopConfig;
+    std::vector<int> tabs;
+    for (int tab = 0; tab < 4 && config; ++tab)
+    {
+        auto type = static_cast<ItemShopType>(tab);
+        if (player.IsEnoughGold(ShopConfig::GoldItem(type)) &&
+            static_cast<int>(player.ListUnlocked(type).size()) < config->Count(type))
+        {
+            tabs.push_back(tab);
+        }
+    }
+    return tabs;
+}
+
+bool Autoplay::VisitShop(std::string& why)
+{
+    ScreenShop* shop = m_Game.ui.shop;
+    ScreenInGame* inGame = m_Game.ui.inGame;
+    if (!shop || !inGame || !inGame->btnShop || !inGame->btnShop->GetNode().ActiveInHierarchy() ||
+        AffordableTabs().empty())
+    {
+        return true;
+    }
+    if (!PressButton(inGame->btnShop, "shop", why, false) ||
+        !WaitUntil([shop] { return shop->IsShow(); }, 60))
+    {
+        why = why.empty() ? "the shop did not open" : why;
+        return false;
+    }
+    const std::array<Engine::Button*, 4> tabs = {shop->m_BtnTabTile, shop->m_BtnTabLaserGun,
+                                                 shop->m_BtnTabLightBulb, shop->m_BtnTabTheme};
+    for (std::vector<int> affordable = AffordableTabs(); !affordable.empty(); affordable = AffordableTabs())
+    {
+        int tab =
+            affordable[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(affordable.size())))];
+        if (!PressButton(tabs[static_cast<size_t>(tab)], "shop tab", why, false) ||
+            !PressButton(shop->m_BtnBuyItemByGold, "buy", why, false) ||
+            !PressButton(shop->m_ItemClaim ? shop->m_ItemClaim->m_BtnClaim : nullptr, "claim", why, false))
+        {
+            return false;
+        }
+        ++m_Bought[static_cast<size_t>(tab)];
+    }
+    return PressButton(shop->m_BtnBack, "shop back", why, false);
 }
 
 bool Autoplay::PressWinButton(std::string& why)
@@ -235,7 +301,12 @@ bool Autoplay::PressWinButton(std::string& why)
         Step();
     }
     bool reward = win->endgameRewardGroup && win->endgameRewardGroup->ActiveInHierarchy();
-    return reward ? PressButton(win->btnNoThanks, "nothanks", why) : PressButton(win->btnNext, "next", why);
+    if (!reward)
+    {
+        return PressButton(win->btnNext, "next", why);
+    }
+    return m_Options.rewardX5 ? PressButton(win->btnGet, "getx5", why)
+                              : PressButton(win->btnNoThanks, "nothanks", why);
 }
 
 bool Autoplay::SolveNextBoard(std::string& why)
@@ -251,6 +322,11 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
     LevelOutcome outcome;
     if (!WaitForBoard(level, outcome.failure))
     {
+        return outcome;
+    }
+    if (m_Options.shop && !VisitShop(outcome.failure))
+    {
+        outcome.failure = "in the shop: " + outcome.failure;
         return outcome;
     }
     double start = Now();
@@ -374,8 +450,12 @@ int Autoplay::PlayLevels()
     {
         WaitForBoard(PlayerLevel(), ignored);
     }
-    m_Out << Format("autoplay: %d of %d levels won, %d taps, %.1f s of game time\n", failures ? 0 : played,
-                    played, totalTaps, totalSeconds);
+    const PlayerSecret& player = *Pool::Get<PlayerSecret>();
+    m_Out << Format("autoplay: %d of %d levels won, %d taps, %.1f s of game time, gold %d, owned tiles %zu "
+                    "guns %zu bulbs %zu themes %zu\n",
+                    failures ? 0 : played, played, totalTaps, totalSeconds, player.gold,
+                    player.listTileUnlocked.size(), player.listLaserGunUnlocked.size(),
+                    player.listLightBulbUnlocked.size(), player.listThemeUnlocked.size());
     m_Out << "final: " << BoardState() << "\n";
     WriteRecording();
     return failures ? 1 : 0;
@@ -413,7 +493,7 @@ bool Autoplay::ReadRecording(const std::string& path, std::vector<AutoplayAction
         {
             action.kind = AutoplayAction::Kind::BUTTON;
             ok = static_cast<bool>(fields >> action.button) &&
-                 (action.button == "next" || action.button == "nothanks");
+                 (action.button == "next" || action.button == "nothanks" || action.button == "getx5");
         }
         else
         {
@@ -422,7 +502,7 @@ bool Autoplay::ReadRecording(const std::string& path, std::vector<AutoplayAction
         if (!ok || (!actions.empty() && action.frame < actions.back().frame))
         {
             error = path + ":" + std::to_string(number) + ": not a recorded action (want 'tap LEVEL FRAME " +
-                    "TIME ROW COL' or 'button LEVEL FRAME TIME next|nothanks', frames rising)";
+                    "TIME ROW COL' or 'button LEVEL FRAME TIME next|nothanks|getx5', frames rising)";
             return false;
         }
         actions.push_back(action);
@@ -438,7 +518,7 @@ void Autoplay::WriteRecording() const
     }
     std::ofstream out(m_Options.recordPath);
     out << "# lumenlink autoplay recording: levels " << m_Options.from << "-" << m_Options.to << "\n";
-    out << "# tap LEVEL FRAME SECONDS ROW COL | button LEVEL FRAME SECONDS next|nothanks\n";
+    out << "# tap LEVEL FRAME SECONDS ROW COL | button LEVEL FRAME SECONDS next|nothanks|getx5\n";
     for (const AutoplayAction& action : m_Recorded)
     {
         if (action.kind == AutoplayAction::Kind::TAP)
@@ -483,7 +563,9 @@ int Autoplay::Replay()
                 m_Out << "autoplay: the recorded button press finds no win screen\n";
                 return 1;
             }
-            Engine::Button* button = action.button == "next" ? win->btnNext : win->btnNoThanks;
+            Engine::Button* button = action.button == "next"    ? win->btnNext
+                                     : action.button == "getx5" ? win->btnGet
+                                                                : win->btnNoThanks;
             std::optional<Engine::Vector2> screen = button ? ButtonScreenPoint(*button) : std::nullopt;
             if (!screen)
             {

@@ -13,7 +13,9 @@
 #include "frame/EventInterfaces.h"
 #include "game/ShowLevel.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -67,6 +69,11 @@ struct AutoplayOptions
     std::vector<AutoplayAction> replay;
     // Levels after which the resident memory is printed (long-play checks).
     std::vector<int> memoryCheckpoints;
+    // With the level reward on: take it five times through the advert button, else plainly.
+    bool rewardX5 = false;
+    // Before each level: while an item is affordable, open the shop, buy a random category's
+    // random item and claim it.
+    bool shop = false;
 };
 
 // Counts the session events the bot waits for; it sits under the hub, which collects it.
@@ -113,7 +120,13 @@ private:
     bool WaitForBoard(int level, std::string& why);
     bool WaitForWin(int winsBefore, double bound);
     bool PressWinButton(std::string& why);
-    bool PressButton(Engine::Button* button, const std::string& name, std::string& why);
+    // Presses the button through the hit test once it takes taps; `record` notes it for a replay.
+    bool PressButton(Engine::Button* button, const std::string& name, std::string& why, bool record = true);
+    // The shop round before a level (see AutoplayOptions::shop).
+    bool VisitShop(std::string& why);
+    // Shop tabs with a locked item the gold pays for.
+    std::vector<int> AffordableTabs() const;
+    bool WaitUntil(const std::function<bool()>& done, int maxFrames);
     void Tap(BaseComponent& cell);
     // A press and release at a screen point, through the input path, one frame each.
     void PressAt(Engine::Vector2 screen);
@@ -137,6 +150,7 @@ private:
     int m_SpawnsSeen = 0; // spawns of the level controller already played
     int m_WinsAtSpawn = 0;
     std::vector<AutoplayAction> m_Recorded;
+    std::array<int, 4> m_Bought{}; // items the shop round bought, by category
 };
 
 } // namespace Authoring

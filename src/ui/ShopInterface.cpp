@@ -33,7 +33,7 @@ const Color CARD{0.16f, 0.2f, 0.34f, 1.0f};
 const Color DARK{0.06f, 0.08f, 0.15f, 0.85f};
 const Color TAB_OFF{0.2f, 0.25f, 0.42f, 1.0f};
 constexpr float VIEW = 960.0f; // the paged view's side
-constexpr float SLOT = 235.0f;  // a slot's offset from the page centre
+constexpr float SLOT = 235.0f; // a slot's offset from the page centre
 constexpr int MAX_DOTS = 6;
 
 Image* NoHit(Image* image)
