@@ -286,8 +286,8 @@ ShopSkins ShopConfigLoader::Parse(std::string_view text, const std::string& file
                  tile.listTargets.assign(ShopConfig::LINE_STYLES, sprite);
                  // The icon: the frame with a lit curve across it.
                  PictureDescription icon = SkinPictures::ToUi(frame, Numbered("icon_tile", i), ICON_SCALE);
-                 icon.Arc(Engine::Vector2(-0.42f, -0.42f) * ICON_SCALE, 0.42f * ICON_SCALE, 0.16f * ICON_SCALE,
-                          0.0f, 90.0f, Engine::PicturePaint::Solid(ICON_FLOW));
+                 icon.Arc(Engine::Vector2(-0.42f, -0.42f) * ICON_SCALE, 0.42f * ICON_SCALE,
+                          0.16f * ICON_SCALE, 0.0f, 90.0f, Engine::PicturePaint::Solid(ICON_FLOW));
                  tile.spriteIcon = icon.name;
                  pictures.push_back(std::move(frame));
                  pictures.push_back(std::move(icon));

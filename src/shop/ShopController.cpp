@@ -118,6 +118,11 @@ void ShopController::OnShopAddGold()
         []
         {
             GameRecord()->timeLeftAddGold = TIME_ADD_GOLD;
+            // The button shows the full cooldown and turns off in the frame of the grant.
+            if (auto* shop = dynamic_cast<ScreenShop*>(UI()->screenShop))
+            {
+                shop->SetCountDown();
+            }
             UiServices::Push(TrackingEvent::ShowRewardAddGoldInShop{});
             PlayerSecret* player = PlayerData();
             player->AddGold(GOLD_ADS);
