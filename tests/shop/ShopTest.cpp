@@ -6,6 +6,8 @@
 #include "board/GridSourceComponent.h"
 #include "board/GridTargetComponent.h"
 #include "engine/Drawable.h"
+#include "engine/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
@@ -214,6 +216,55 @@ TEST_F(ShopFixture, ABoughtTileOrThemeChangesTheBoardAtOnceAndOnEveryNewLevel)
         EXPECT_EQ(source->Border()->sprite, "skin_tile_3");
     }
     EXPECT_EQ(scene.levels->sprBorder->sprite, "skin_theme_2");
+}
+
+TEST_F(ShopFixture, ADragPagesTheViewAndAPressThatStaysPutSelectsTheItemUnderIt)
+{
+    Play();
+    Player().listTileUnlocked = {0, 1};
+    OpenShop(0);
+    PagedScroll* scroll = Shop().Scroll(ItemShopType::Tile);
+    const auto& items = Shop().Items(ItemShopType::Tile);
+    auto screenOf = [](ItemShop* item)
+    {
+        auto* rect = item->GetNode().GetComponent<Engine::RectTransform>();
+        return rect->RootCanvas()->CanvasToScreen(rect->CanvasPosition());
+    };
+    // A tap on item 1 (it barely moves) selects it through the view.
+    Engine::Vector2 at = screenOf(items[1]);
+    Engine::Input::PointerDown(at);
+    Step();
+    Engine::Input::PointerMove(at + Engine::Vector2(3.0f, 0.0f));
+    Step();
+    Engine::Input::PointerUp(at);
+    Step();
+    EXPECT_EQ(Player().tileSelected, 1);
+    EXPECT_EQ(scroll->CurrentPage(), 0);
+
+    // A third of a page to the left: the view follows the finger, then snaps to page 2.
+    struct Case
+    {
+        float dx;
+        int page;
+    };
+    for (Case c : {Case{-150.0f, 1}, Case{-150.0f, 1}, Case{40.0f, 1}, Case{150.0f, 0}})
+    {
+        Engine::Input::PointerDown(at);
+        Step();
+        Engine::Input::PointerMove(at + Engine::Vector2(c.dx, 0.0f));
+        Step();
+        EXPECT_TRUE(scroll->IsDragging());
+        Engine::Input::PointerUp(at + Engine::Vector2(c.dx, 0.0f));
+        Step();
+        EXPECT_EQ(scroll->CurrentPage(), c.page) << c.dx;
+        StepSeconds(0.4);
+        EXPECT_FLOAT_EQ(scroll->content->anchoredPosition.x, -scroll->pageWidth * static_cast<float>(c.page));
+        EXPECT_EQ(scroll->dots[static_cast<size_t>(c.page)]->color, scroll->dotOn);
+    }
+    EXPECT_EQ(Player().tileSelected, 1) << "a drag selects nothing";
+    // The page dots go to their page.
+    scroll->dots[1]->GetNode().GetComponent<Engine::Button>()->Click();
+    EXPECT_EQ(scroll->CurrentPage(), 1);
 }
 
 } // namespace
