@@ -272,12 +272,10 @@ std::vector<PictureDescription> SkinPictures::ShopInterface()
     list.push_back(ui("ui_icon_check", 96.0f, 96.0f)
                        .Capsule({-26.0f, 2.0f}, {-8.0f, -18.0f}, 8.0f, white)
                        .Capsule({-8.0f, -18.0f}, {28.0f, 22.0f}, 8.0f, white));
-    list.push_back(ui("ui_icon_noads", 96.0f, 96.0f)
-                       .RoundBox({0.0f, 0.0f}, {30.0f, 22.0f}, 6.0f, white)
-                       .Triangle({-8.0f, 12.0f}, {-8.0f, -12.0f}, {12.0f, 0.0f},
-                                 Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.0f)))
-                       .Ring({0.0f, 0.0f}, 42.0f, 7.0f, white)
-                       .Capsule({-30.0f, -30.0f}, {30.0f, 30.0f}, 4.0f, white));
+    list.push_back(ui("ui_icon_noads", 240.0f, 240.0f)
+                       .RoundBox({0.0f, 0.0f}, {72.0f, 54.0f}, 16.0f, white)
+                       .Ring({0.0f, 0.0f}, 104.0f, 18.0f, white)
+                       .Capsule({-74.0f, -74.0f}, {74.0f, 74.0f}, 10.0f, white));
     PictureDescription frame = ui("ui_frame", 200.0f, 200.0f)
                                    .OutlineGlow(CENTRE, {88.0f, 88.0f}, 50.0f, 7.0f, 10.0f, Color::White());
     frame.slice = {70.0f, 70.0f};

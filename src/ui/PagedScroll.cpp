@@ -85,7 +85,7 @@ bool PagedScroll::OnPointer(const Engine::PointerEvent& event)
     {
         // Only a press whose top-most graphic is inside the view: a card over it keeps its own.
         Engine::Graphic* hit = Engine::EventSystem::Raycast(event.screen);
-        if (!content || !hit || !hit->GetNode().IsChildOf(&GetNode()))
+        if (!content || !hit || (&hit->GetNode() != &GetNode() && !hit->GetNode().IsChildOf(&GetNode())))
         {
             return false;
         }

@@ -98,9 +98,9 @@ ItemClaimShop* BuildClaim(Node& screen)
     claim->m_LockObj = Rect(*card, "Closed", {0.5f, 0.5f}, {400.0f, 400.0f}, {0.0f, 40.0f});
     NoHit(AddImage(*claim->m_LockObj, "ui_mystery", Color::White()));
     claim->m_ItemObj = Stretch(*card, "Revealed");
-    Node* icon = Rect(*claim->m_ItemObj, "Icon", {0.5f, 0.5f}, {400.0f, 400.0f}, {0.0f, 48.0f});
+    Node* icon = Rect(*claim->m_ItemObj, "Icon", {0.5f, 0.5f}, {320.0f, 320.0f}, {0.0f, 48.0f});
     claim->m_ImgIcon = NoHit(AddImage(*icon, "", Color::White()));
-    Node* name = Rect(*claim->m_ItemObj, "Name", {0.5f, 0.0f}, {680.0f, 100.0f}, {0.0f, 290.0f});
+    Node* name = Rect(*claim->m_ItemObj, "Name", {0.5f, 0.0f}, {680.0f, 100.0f}, {0.0f, 262.0f});
     claim->m_TxtName = AddText(*name, "", 64.0f, InterfaceBuilder::INK);
     claim->m_TxtName->raycastTarget = false;
     claim->m_BtnClaim = MakeButton(*card, "BtnClaim", {0.5f, 0.0f}, {480.0f, 160.0f}, {0.0f, 130.0f},
@@ -262,9 +262,9 @@ ScreenShop* InterfaceBuilder::BuildShop(Node& canvas, bool development)
     AddText(*Rect(*buy, "Label", {0.5f, 0.5f}, {620.0f, 80.0f}, {0.0f, 40.0f}), "Unlock Random", 60.0f,
             Color::White(), true)
         ->raycastTarget = false;
-    NoHit(AddImage(*Rect(*buy, "Coin", {0.5f, 0.5f}, {70.0f, 70.0f}, {-70.0f, -40.0f}), "ui_coin",
+    NoHit(AddImage(*Rect(*buy, "Coin", {0.5f, 0.5f}, {70.0f, 70.0f}, {-95.0f, -40.0f}), "ui_coin",
                    Color::White()));
-    screen->m_TxtGoldBuyItem = AddText(*Rect(*buy, "Price", {0.5f, 0.5f}, {200.0f, 80.0f}, {40.0f, -40.0f}),
+    screen->m_TxtGoldBuyItem = AddText(*Rect(*buy, "Price", {0.5f, 0.5f}, {220.0f, 80.0f}, {35.0f, -40.0f}),
                                        "500", 58.0f, Color::White(), true);
     screen->m_TxtGoldBuyItem->raycastTarget = false;
 

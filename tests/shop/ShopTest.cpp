@@ -247,6 +247,8 @@ TEST_F(ShopFixture, ADragPagesTheViewAndAPressThatStaysPutSelectsTheItemUnderIt)
         float dx;
         int page;
     };
+    // Between the items the view itself takes the press.
+    at = (screenOf(items[0]) + screenOf(items[1])) * 0.5f;
     for (Case c : {Case{-150.0f, 1}, Case{-150.0f, 1}, Case{40.0f, 1}, Case{150.0f, 0}})
     {
         Engine::Input::PointerDown(at);
