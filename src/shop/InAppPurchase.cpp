@@ -3,6 +3,8 @@
 #include "data/DataController.h"
 #include "data/IDataService.h"
 #include "engine/Log.h"
+#include "frame/EventController.h"
+#include "frame/EventList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -144,6 +146,8 @@ void InAppPurchaseController::BehaviourAwake()
                 c->PurchaseProductResult(productId, isSuccess, isRestore);
             }
         });
+    // A real store reports its start through this event; the mock never does.
+    m_Service->ConnectInit([] { EventController::RaiseEvent(EventList::Service::INIT_IAP_DONE); });
     onServiceReady.Invoke();
 }
 
