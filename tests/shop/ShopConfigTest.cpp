@@ -2,6 +2,8 @@
 // and the shop's text helpers.
 #include "common/SourceTree.h"
 
+#include "board/ColorConfig.h"
+#include "board/ColorConfigLoader.h"
 #include "game/GamePictures.h"
 #include "shop/InAppPurchase.h"
 #include "shop/ShopConfigLoader.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -108,6 +111,49 @@ TEST(ShopConfigTest, TheShippedItemsAreEnoughAndItemZeroIsTheGamesOwnLook)
     ExpectSameLook(Picture(skins, c.listLightBulbConfigs[0].lightNormal), *game.Find("bulb"));
     ExpectSameLook(Picture(skins, c.listLightBulbConfigs[0].lightGlow), *game.Find("bulb_glow"));
     ExpectSameLook(Picture(skins, c.listThemeConfigs[0].sprMain), *game.Find("board_border"));
+}
+
+// The contrast ratio of two colours by relative luminance (1 to 21).
+float Contrast(Engine::Color a, Engine::Color b)
+{
+    auto linear = [](float v)
+    {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    auto luminance = [&](Engine::Color c)
+    {
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST(ShopConfigTest, EveryFlowColourStandsOutOnEveryTileAndTheme)
+{
+    ShopSkins skins = Shipped();
+    ColorConfig colours = ColorConfigLoader::LoadFile(SourceContent().Config(ColorConfigLoader::FILE_NAME));
+    std::vector<std::pair<std::string, Engine::Color>> grounds;
+    for (size_t i = 0; i < skins.tiles.size(); ++i)
+    {
+        grounds.emplace_back("tile " + skins.config.listTileConfigs[i].nameItem, skins.tiles[i].fill);
+    }
+    for (size_t i = 0; i < skins.themes.size(); ++i)
+    {
+        grounds.emplace_back("theme " + skins.config.listThemeConfigs[i].nameItem, skins.themes[i].inner);
+    }
+    std::vector<Engine::Color> lit = colours.waterBaseColor;
+    lit.insert(lit.end(), colours.waterClassicColor.begin(), colours.waterClassicColor.end());
+    for (const auto& [name, ground] : grounds)
+    {
+        for (Engine::Color flow : lit)
+        {
+            EXPECT_GE(Contrast(flow, ground), 3.0f) << name;
+        }
+        // A dry pipe stays as visible as on the game's own tile, give or take a fifth.
+        EXPECT_GE(Contrast(colours.lineDefaultColor, ground),
+                  0.8f * Contrast(colours.lineDefaultColor, skins.tiles[0].fill))
+            << name;
+    }
 }
 
 TEST(ShopConfigTest, AMalformedItemNamesTheFileTheItemAndTheField)
