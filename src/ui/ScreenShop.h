@@ -17,7 +17,6 @@ namespace Korvel
 namespace Engine
 {
 class Image;
-class NodeTemplate;
 class RectTransform;
 class Text;
 } // namespace Engine
