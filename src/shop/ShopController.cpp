@@ -154,7 +154,10 @@ void ShopController::OnHandleBuyItem(bool isByAds, ItemShopType type, int32_t to
             nullptr, true);
         return;
     }
-    if (!PlayerData()->IsEnoughGold(GetGoldItem(type)))
+    PlayerSecret* player = PlayerData();
+    // Gold is taken only when there is something left to draw (the no-ads tab has nothing).
+    if (!player->IsEnoughGold(GetGoldItem(type)) ||
+        static_cast<int32_t>(player->ListUnlocked(type).size()) >= totalItem)
     {
         return;
     }

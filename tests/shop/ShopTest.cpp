@@ -63,6 +63,15 @@ TEST_F(ShopFixture, ThePriceDecidesTheBuyButtonAndAShortRequestDoesNothing)
         EXPECT_EQ(Shop().m_ItemClaim->GetNode().ActiveSelf(), c.enabled);
         EXPECT_EQ(sink->Last("click_btn_random") != nullptr, c.enabled);
     }
+    // A request from the no-ads tab, or for a category already owned whole, takes no gold.
+    Player().gold = 5000;
+    Player().listLightBulbUnlocked = {0, 1, 2, 3, 4, 5, 6, 7};
+    OpenShop(ScreenShop::TAB_NO_ADS);
+    Shop().OnHandleBuyItem(false);
+    Shop().OnSelectTab(2);
+    EXPECT_FALSE(Shop().m_BtnBuyItemByGold->interactable);
+    Shop().OnHandleBuyItem(false);
+    EXPECT_EQ(Player().gold, 5000);
 }
 
 TEST_F(ShopFixture, TheFifthItemSitsOnPageTwoAndClaimingItScrollsThere)
