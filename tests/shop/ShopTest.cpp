@@ -72,6 +72,11 @@ TEST_F(ShopFixture, ThePriceDecidesTheBuyButtonAndAShortRequestDoesNothing)
     EXPECT_FALSE(Shop().m_BtnBuyItemByGold->interactable);
     Shop().OnHandleBuyItem(false);
     EXPECT_EQ(Player().gold, 5000);
+    // Gold given by event is saved.
+    int saves = recorder->Count(EventList::SAVE_DATA);
+    EventController::RaiseEvent(EventList::GamePlay::ADD_GOLD, EventParam(nullptr, 25));
+    EXPECT_EQ(Player().gold, 5025);
+    EXPECT_EQ(recorder->Count(EventList::SAVE_DATA), saves + 1);
 }
 
 TEST_F(ShopFixture, TheFifthItemSitsOnPageTwoAndClaimingItScrollsThere)
