@@ -1,4 +1,5 @@
-// Index: small node makers · in-game screen · gold panel · win screen · lose screen · coin flight.
+// Index: in-game screen · gold panel · win screen · lose screen · coin flight (the node makers are
+// UiParts; the shop screen is built in ShopInterface.cpp).
 #include "ui/InterfaceBuilder.h"
 
 #include "engine/Drawable.h"
