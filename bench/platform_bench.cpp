@@ -8,19 +8,21 @@
 #include "data/Secrets.h"
 #include "data/SecuritySettingsStore.h"
 #include "engine/App.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/TweenManager.h"
 #include "frame/EventController.h"
-#include "game/GamePictures.h"
 #include "game/GameScene.h"
 #include "levels/GameController.h"
 #include "platform/SceneRenderer.h"
 #include "platform/SdlRenderer.h"
 #include "ui/InterfaceBuilder.h"
+#include "ui/PagedScroll.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
+#include "ui/ScreenShop.h"
 #include "ui/UIGroup.h"
 
 #include "AllocCounter.h"
@@ -71,7 +73,7 @@ void BM_FrameSoftware9x9(benchmark::State& state)
 {
     FrameFixture fixture(9);
     Platform::OffscreenTarget target(WIDTH, HEIGHT);
-    Platform::SceneRenderer renderer(target.Renderer(), GamePictures::Catalogue());
+    Platform::SceneRenderer renderer(target.Renderer(), *fixture.scene.pictures);
     for (int i = 0; i < 30; ++i)
     {
         fixture.Frame(renderer); // the atlas, text textures and lists warmed up
@@ -83,6 +85,42 @@ void BM_FrameSoftware9x9(benchmark::State& state)
 }
 
 BENCHMARK(BM_FrameSoftware9x9)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame with the shop open over a 9 x 9 board and a page drag in progress: the finger
+// sweeps back and forth across the tile tab's paged view without letting go.
+void BM_FrameShop(benchmark::State& state)
+{
+    FrameFixture fixture(9);
+    Platform::OffscreenTarget target(WIDTH, HEIGHT);
+    Platform::SceneRenderer renderer(target.Renderer(), *fixture.scene.pictures);
+    fixture.scene.ui.group->OpenShop();
+    fixture.Step(30); // the shop and the gold panel shown
+    const Engine::Vector2 centre{WIDTH * 0.5f, HEIGHT * 0.5f};
+    Engine::Input::PointerDown(centre);
+    fixture.Step();
+    int frame = 0;
+    auto dragFrame = [&]
+    {
+        float sweep = static_cast<float>((frame++ % 40) - 20) * 6.0f; // -120 .. +114 pixels
+        Engine::Input::PointerMove(centre + Engine::Vector2(sweep, 0.0f));
+        fixture.Step();
+        renderer.RenderFrame(*fixture.app);
+    };
+    for (int i = 0; i < 60; ++i)
+    {
+        dragFrame(); // the atlas, text textures and lists warmed up
+    }
+    if (!fixture.scene.ui.shop->Scroll(ItemShopType::Tile)->IsDragging())
+    {
+        state.SkipWithError("the drag did not take hold of the paged view");
+        return;
+    }
+    Bench::MeasureWithAllocs(state, dragFrame);
+    state.counters["fills"] = static_cast<double>(renderer.FillsDrawn());
+    state.counters["draw_calls"] = static_cast<double>(target.Renderer().DrawCalls());
+}
+
+BENCHMARK(BM_FrameShop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,9 +1,10 @@
-// Feeds arbitrary text to the two configuration loaders: either a configuration or a
+// Feeds arbitrary text to the configuration loaders (colours, game, shop items): either a configuration or a
 // ConfigError naming the field, never a crash.
 #include "board/ColorConfigLoader.h"
 #include "engine/Log.h"
 #include "game/ContentPaths.h"
 #include "game/GameConfigLoader.h"
+#include "shop/ShopConfigLoader.h"
 #include "tools/ConfigError.h"
 
 #include <cstddef>
@@ -32,6 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // only ever yields a "missing file" error.
         Korvel::GameConfigLoader::LoadFromText(text, "fuzz.json",
                                                Korvel::ContentPaths{"/nonexistent-fuzz-content"});
+    }
+    catch (const Korvel::ConfigError&)
+    {
+    }
+    try
+    {
+        Korvel::ShopConfigLoader::Parse(text, "fuzz.json");
     }
     catch (const Korvel::ConfigError&)
     {

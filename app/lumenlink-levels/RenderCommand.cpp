@@ -16,14 +16,17 @@
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
 #include "game/FeatureFlags.h"
-#include "game/GamePictures.h"
 #include "game/GameScene.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
+#include "levels/ShopConfig.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 namespace Korvel::Authoring
 {
@@ -33,10 +36,35 @@ namespace
 
 constexpr const char* USAGE =
     "usage: lumenlink-levels render (N | --record TEXT) --out FILE.png [--solved] [--flag name=value]...\n"
-    "                               [--content DIR] [--size WIDTHxHEIGHT]\n"
+    "                               [--content DIR] [--size WIDTHxHEIGHT] [--skin "
+    "tile=I,gun=I,bulb=I,theme=I]\n"
     "  N             a level number: its record at the game's scramble for that level\n"
     "  --record TEXT a record of the level grammar, at the scramble level 2 would give it\n"
-    "  --solved      tap it to its solution first and let the flow reach every bulb\n";
+    "  --solved      tap it to its solution first and let the flow reach every bulb\n"
+    "  --skin LIST   draw it in these shop items (any of tile, gun, bulb, theme; item indices from 0)\n";
+
+// "tile=3,theme=1": the item index per category; false (with the reason) when malformed.
+bool ParseSkin(const std::string& text, std::array<std::optional<int>, 4>& skin, std::string& error)
+{
+    static const std::array<const char*, 4> NAMES = {"tile", "gun", "bulb", "theme"};
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ','))
+    {
+        auto eq = item.find('=');
+        std::string name = item.substr(0, eq);
+        auto it = std::find(NAMES.begin(), NAMES.end(), name);
+        std::optional<int32_t> index =
+            eq == std::string::npos ? std::nullopt : LevelHelper::ParseInt32(item.substr(eq + 1));
+        if (it == NAMES.end() || !index || *index < 0)
+        {
+            error = "--skin wants tile=I,gun=I,bulb=I,theme=I (any of them, I from 0), not '" + item + "'";
+            return false;
+        }
+        skin[static_cast<size_t>(it - NAMES.begin())] = *index;
+    }
+    return true;
+}
 
 // A record given as text is played as this level: an ordinary one (no tutorial start, no
 // modes) that plays entry 1 of the classic catalogue, its own position.
@@ -52,6 +80,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
     ContentPaths paths = ContentPaths::Find();
     int width = 450;
     int height = 800;
+    std::array<std::optional<int>, 4> skin; // by ItemShopType
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
@@ -73,7 +102,8 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
         {
             solved = true;
         }
-        else if (a == "--out" || a == "--record" || a == "--content" || a == "--flag" || a == "--size")
+        else if (a == "--out" || a == "--record" || a == "--content" || a == "--flag" || a == "--size" ||
+                 a == "--skin")
         {
             const std::string* v = value();
             if (!v)
@@ -91,6 +121,15 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             else if (a == "--content")
             {
                 paths = ContentPaths::FromDirectory(*v);
+            }
+            else if (a == "--skin")
+            {
+                std::string error;
+                if (!ParseSkin(*v, skin, error))
+                {
+                    err << "render: " << error << "\n";
+                    return 2;
+                }
             }
             else if (a == "--size")
             {
@@ -166,6 +205,23 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
                         built.hub->GetNode().CreateChild("RenderProbe")->AddComponent<Bot::AutoplayProbe>();
                 });
             Pool::Get<PlayerSecret>()->level = *level;
+            for (int type = 0; type < 4; ++type)
+            {
+                const auto& index = skin[static_cast<size_t>(type)];
+                int count = game.gameConfig->shopConfig->Count(static_cast<ItemShopType>(type));
+                if (index && *index >= count)
+                {
+                    err << "render: --skin: there are " << count << " items of that kind (0 to " << count - 1
+                        << "), not " << *index << "\n";
+                    EventController::ResetStatics();
+                    Engine::Settings::SetStore(nullptr);
+                    return 2;
+                }
+                if (index)
+                {
+                    Pool::Get<PlayerSecret>()->UnlockItem(static_cast<ItemShopType>(type), *index);
+                }
+            }
             Bot::AutoplayOptions options;
             options.from = options.to = *level;
             Bot::Autoplay bot(app, game, *probe, options, out);
@@ -195,7 +251,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             Platform::ScreenshotOptions shot;
             shot.width = width;
             shot.height = height;
-            shot.pictures = &GamePictures::Catalogue();
+            shot.pictures = game.pictures.get();
             if (status == 0 && !Platform::RenderScreenshot(app, output, shot))
             {
                 err << "render: the picture could not be saved to " << output << "\n";

@@ -13,12 +13,12 @@
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "frame/EventController.h"
 #include "frame/Game.h"
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
 #include "game/FeatureFlags.h"
-#include "game/GamePictures.h"
 #include "game/GameScene.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
@@ -26,8 +26,10 @@
 #include "services/ReviewService.h"
 #include "services/ServicesController.h"
 #include "tools/ConfigError.h"
+#include "ui/ScreenShop.h"
 #include "ui/UIGroup.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +67,11 @@ Options:
   --bot-gift plain|x3     with --autoplay: how a collectable gift box is taken (default plain)
   --bot-rating ANSWER     with --autoplay: close, nothanks or loveit for a rating popup (default close)
   --print-player          print the stored player record (of --data-dir) as JSON and exit
+  --bot-reward plain|x5   with --autoplay: how the bot takes the level reward (default plain)
+  --bot-shop              with --autoplay: buy and claim a random item whenever one is affordable
+  --open SCREEN           start with a screen open: shop[:TAB] (TAB tile, gun, bulb, theme or
+                          noads), or claim[:TAB] (the shop, buying a random item of the tab)
+  --gold N                (headless) start with N gold, e.g. for screenshots of the shop
   --timing                print the time from start to the first frame
   --verbose               print every log line, not only warnings and errors
   --help                  show this text
@@ -121,9 +128,38 @@ struct Options
     std::string record;
     std::string replay;
     std::vector<int> memoryCheckpoints;
+    bool botRewardX5 = false;
+    bool botShop = false;
     bool timing = false;
     bool verbose = false;
+    std::string open; // "shop" or "claim"
+    int openTab = 0;  // the shop tab to open on
+    std::optional<int> gold;
 };
+
+// "shop", "shop:theme", "claim:tile" ...: the screen and the shop tab; false when unknown.
+bool ParseOpen(const std::string& value, Options& options)
+{
+    static const char* TABS[] = {"tile", "gun", "bulb", "theme", "noads"};
+    std::string screen = value.substr(0, value.find(':'));
+    if (screen != "shop" && screen != "claim")
+    {
+        return false;
+    }
+    options.open = screen;
+    options.openTab = 0;
+    if (auto colon = value.find(':'); colon != std::string::npos)
+    {
+        std::string tab = value.substr(colon + 1);
+        auto it = std::find(std::begin(TABS), std::end(TABS), tab);
+        if (it == std::end(TABS))
+        {
+            return false;
+        }
+        options.openTab = static_cast<int>(it - std::begin(TABS));
+    }
+    return true;
+}
 
 // A whole number in [low, high].
 bool ParseInt(std::string_view text, int low, int high, int& out)
@@ -194,6 +230,35 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
                 return fail("--frames wants a whole number from 1 up");
             }
             options.frames = n;
+        }
+        else if (arg == "--open")
+        {
+            if (!need() || !ParseOpen(value, options))
+            {
+                return fail(
+                    "--open wants shop[:TAB] or claim[:TAB], TAB one of tile, gun, bulb, theme, noads");
+            }
+        }
+        else if (arg == "--bot-reward")
+        {
+            if (!need() || (value != "plain" && value != "x5"))
+            {
+                return fail("--bot-reward wants plain or x5");
+            }
+            options.botRewardX5 = value == "x5";
+        }
+        else if (arg == "--bot-shop")
+        {
+            options.botShop = true;
+        }
+        else if (arg == "--gold")
+        {
+            int n = 0;
+            if (!need() || !ParseInt(value, 0, 1'000'000'000, n))
+            {
+                return fail("--gold wants a whole number from 0 up");
+            }
+            options.gold = n;
         }
         else if (arg == "--level")
         {
@@ -297,6 +362,18 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
     {
         return fail("--autoplay and --replay run headless: add --headless");
     }
+    if ((options.botShop || options.botRewardX5) && !options.autoplay)
+    {
+        return fail("--bot-reward and --bot-shop go with --autoplay");
+    }
+    if (options.gold && !options.headless)
+    {
+        return fail("--gold is for headless runs: add --headless");
+    }
+    if (!options.open.empty() && (options.autoplay || !options.replay.empty()))
+    {
+        return fail("--open does not go with --autoplay or --replay");
+    }
     if (options.autoplay && !options.replay.empty())
     {
         return fail("--autoplay and --replay do not go together");
@@ -393,6 +470,24 @@ int Run(const Options& options, Clock::time_point started)
         Pool::Get<PlayerSecret>()->level = replay.empty() ? 1 : replay.front().level;
     }
 
+    if (options.gold)
+    {
+        Pool::Get<PlayerSecret>()->gold = *options.gold;
+    }
+    // After the start step: the shop opens on its tab (the claim form presses its buy button).
+    auto openScreen = [&]
+    {
+        if (options.open.empty() || !game.ui.shop)
+        {
+            return;
+        }
+        game.ui.group->OpenShop();
+        game.ui.shop->OnSelectTab(options.openTab);
+        if (options.open == "claim" && game.ui.shop->m_BtnBuyItemByGold)
+        {
+            game.ui.shop->m_BtnBuyItemByGold->Click();
+        }
+    };
     auto firstFrame = [&]
     {
         if (options.timing)
@@ -407,6 +502,7 @@ int Run(const Options& options, Clock::time_point started)
     {
         app.Step(1.0 / 60.0);
         firstFrame();
+        openScreen();
         if (bot)
         {
             Bot::AutoplayOptions autoplay;
@@ -421,6 +517,8 @@ int Run(const Options& options, Clock::time_point started)
             autoplay.replayPath = options.replay;
             autoplay.replay = std::move(replay);
             autoplay.memoryCheckpoints = options.memoryCheckpoints;
+            autoplay.rewardX5 = options.botRewardX5;
+            autoplay.shop = options.botShop;
             Bot::Autoplay player(app, game, *probe, autoplay, std::cout);
             status = player.Run();
         }
@@ -429,7 +527,7 @@ int Run(const Options& options, Clock::time_point started)
             app.StepFrames(options.frames.value_or(120) - 1, 1.0 / 60.0);
         }
         Platform::ScreenshotOptions shot;
-        shot.pictures = &GamePictures::Catalogue();
+        shot.pictures = game.pictures.get();
         if (!options.screenshot.empty() && !Platform::RenderScreenshot(app, options.screenshot, shot))
         {
             status = status ? status : 1;
@@ -440,7 +538,7 @@ int Run(const Options& options, Clock::time_point started)
     {
         Platform::WindowOptions window;
         window.maxFrames = options.frames.value_or(0);
-        window.pictures = &GamePictures::Catalogue();
+        window.pictures = game.pictures.get();
         bool first = true;
         window.onFrame = [&](Engine::App&)
         {
@@ -448,6 +546,7 @@ int Run(const Options& options, Clock::time_point started)
             {
                 first = false;
                 firstFrame();
+                openScreen();
             }
         };
         window.onEscape = [&]() -> bool

@@ -6,6 +6,7 @@
 #include "engine/App.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,11 +21,14 @@
 #include "levels/GameConfig.h"
 #include "levels/LevelBoard.h"
 #include "levels/LevelController.h"
+#include "levels/ShopConfig.h"
 #include "rules/Solver.h"
+#include "ui/ItemClaimShop.h"
 #include "ui/PopupGiftboxLevelUp.h"
 #include "ui/PopupRating.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelWin.h"
+#include "ui/ScreenShop.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -208,7 +212,7 @@ bool Autoplay::WaitForWin(int winsBefore, double bound)
     return m_Probe.wins > winsBefore;
 }
 
-bool Autoplay::PressButton(Engine::Button* button, const std::string& name, std::string& why)
+bool Autoplay::PressButton(Engine::Button* button, const std::string& name, std::string& why, bool record)
 {
     for (int frame = 0; frame < BUTTON_WAIT_FRAMES; ++frame)
     {
@@ -217,7 +221,10 @@ bool Autoplay::PressButton(Engine::Button* button, const std::string& name, std:
             std::optional<Engine::Vector2> screen = ButtonScreenPoint(*button);
             if (screen && Engine::EventSystem::ButtonOf(Engine::EventSystem::Raycast(*screen)) == button)
             {
-                Note({AutoplayAction::Kind::BUTTON, PlayerLevel(), Frame(), Now(), 0, 0, name});
+                if (record)
+                {
+                    Note({AutoplayAction::Kind::BUTTON, PlayerLevel(), Frame(), Now(), 0, 0, name});
+                }
                 PressAt(*screen);
                 return true;
             }
@@ -282,9 +289,9 @@ bool Autoplay::FillChoosers(const LevelReport& report, RuleBoard& board, std::st
 
 namespace
 {
-const char* const BUTTON_NAMES[] = {"next",          "nothanks",  "rating-close", "rating-nothanks",
-                                    "rating-loveit", "giftbox",   "gift-plain",   "gift-x3",
-                                    "palette-0",     "palette-1", "palette-2"};
+const char* const BUTTON_NAMES[] = {
+    "next",    "getx5",      "nothanks", "rating-close", "rating-nothanks", "rating-loveit",
+    "giftbox", "gift-plain", "gift-x3",  "palette-0",    "palette-1",       "palette-2"};
 } // namespace
 
 bool Autoplay::IsButtonName(const std::string& name)
@@ -295,9 +302,12 @@ bool Autoplay::IsButtonName(const std::string& name)
 Engine::Button* Autoplay::NamedButton(const std::string& name) const
 {
     const InterfaceParts& ui = m_Game.ui;
-    if (name == "next" || name == "nothanks")
+    if (name == "next" || name == "nothanks" || name == "getx5")
     {
-        return ui.win ? (name == "next" ? ui.win->btnNext : ui.win->btnNoThanks) : nullptr;
+        return !ui.win           ? nullptr
+               : name == "next"  ? ui.win->btnNext
+               : name == "getx5" ? ui.win->btnGet
+                                 : ui.win->btnNoThanks;
     }
     if (name.rfind("rating-", 0) == 0 && ui.popupRating)
     {
@@ -389,6 +399,64 @@ bool Autoplay::AnswerPopups(std::string& why)
     return true;
 }
 
+bool Autoplay::WaitUntil(const std::function<bool()>& done, int maxFrames)
+{
+    for (int frame = 0; frame < maxFrames && !done(); ++frame)
+    {
+        Step();
+    }
+    return done();
+}
+
+std::vector<int> Autoplay::AffordableTabs() const
+{
+    const PlayerSecret& player = *Pool::Get<PlayerSecret>();
+    const ShopConfig* config = m_Game.gameConfig->shopConfig;
+    std::vector<int> tabs;
+    for (int tab = 0; tab < 4 && config; ++tab)
+    {
+        auto type = static_cast<ItemShopType>(tab);
+        if (player.IsEnoughGold(ShopConfig::GoldItem(type)) &&
+            static_cast<int>(player.ListUnlocked(type).size()) < config->Count(type))
+        {
+            tabs.push_back(tab);
+        }
+    }
+    return tabs;
+}
+
+bool Autoplay::VisitShop(std::string& why)
+{
+    ScreenShop* shop = m_Game.ui.shop;
+    ScreenInGame* inGame = m_Game.ui.inGame;
+    if (!shop || !inGame || !inGame->btnShop || !inGame->btnShop->GetNode().ActiveInHierarchy() ||
+        AffordableTabs().empty())
+    {
+        return true;
+    }
+    if (!PressButton(inGame->btnShop, "shop", why, false) ||
+        !WaitUntil([shop] { return shop->IsShow(); }, 60))
+    {
+        why = why.empty() ? "the shop did not open" : why;
+        return false;
+    }
+    const std::array<Engine::Button*, 4> tabs = {shop->m_BtnTabTile, shop->m_BtnTabLaserGun,
+                                                 shop->m_BtnTabLightBulb, shop->m_BtnTabTheme};
+    for (std::vector<int> affordable = AffordableTabs(); !affordable.empty(); affordable = AffordableTabs())
+    {
+        int tab =
+            affordable[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(affordable.size())))];
+        if (!PressButton(tabs[static_cast<size_t>(tab)], "shop tab", why, false) ||
+            !PressButton(shop->m_BtnBuyItemByGold, "buy", why, false) ||
+            !PressButton(shop->m_ItemClaim ? shop->m_ItemClaim->m_BtnClaim : nullptr, "claim", why, false))
+        {
+            return false;
+        }
+        ++m_Bought[static_cast<size_t>(tab)];
+    }
+    return PressButton(shop->m_BtnBack, "shop back", why, false);
+}
+
 bool Autoplay::PressWinButton(std::string& why)
 {
     ScreenLevelWin* win = m_Game.ui.win;
@@ -403,7 +471,12 @@ bool Autoplay::PressWinButton(std::string& why)
         Step();
     }
     bool reward = win->endgameRewardGroup && win->endgameRewardGroup->ActiveInHierarchy();
-    return reward ? PressButton(win->btnNoThanks, "nothanks", why) : PressButton(win->btnNext, "next", why);
+    if (!reward)
+    {
+        return PressButton(win->btnNext, "next", why);
+    }
+    return m_Options.rewardX5 ? PressButton(win->btnGet, "getx5", why)
+                              : PressButton(win->btnNoThanks, "nothanks", why);
 }
 
 bool Autoplay::SolveNextBoard(std::string& why)
@@ -423,6 +496,11 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
     }
     if (!AnswerPopups(outcome.failure))
     {
+        return outcome;
+    }
+    if (m_Options.shop && !VisitShop(outcome.failure))
+    {
+        outcome.failure = "in the shop: " + outcome.failure;
         return outcome;
     }
     double start = Now();
@@ -552,8 +630,11 @@ int Autoplay::PlayLevels()
     }
     const PlayerSecret& player = *Pool::Get<PlayerSecret>();
     m_Out << Format(
-        "autoplay: %d of %d levels won, %d taps, %.1f s of game time, gold %d, gift box level %d\n",
-        failures ? 0 : played, played, totalTaps, totalSeconds, player.gold, player.giftBoxLevel);
+        "autoplay: %d of %d levels won, %d taps, %.1f s of game time, gold %d, gift box level %d, "
+        "owned tiles %zu guns %zu bulbs %zu themes %zu\n",
+        failures ? 0 : played, played, totalTaps, totalSeconds, player.gold, player.giftBoxLevel,
+        player.listTileUnlocked.size(), player.listLaserGunUnlocked.size(),
+        player.listLightBulbUnlocked.size(), player.listThemeUnlocked.size());
     m_Out << "final: " << BoardState() << "\n";
     WriteRecording();
     return failures ? 1 : 0;
@@ -616,7 +697,7 @@ void Autoplay::WriteRecording() const
     }
     std::ofstream out(m_Options.recordPath);
     out << "# lumenlink autoplay recording: levels " << m_Options.from << "-" << m_Options.to << "\n";
-    out << "# tap LEVEL FRAME SECONDS ROW COL | button LEVEL FRAME SECONDS NAME (next, nothanks, "
+    out << "# tap LEVEL FRAME SECONDS ROW COL | button LEVEL FRAME SECONDS NAME (next, nothanks, getx5, "
            "rating-close, "
            "rating-nothanks, rating-loveit, giftbox, gift-plain, gift-x3, palette-0..2)\n";
     for (const AutoplayAction& action : m_Recorded)

@@ -13,7 +13,9 @@
 #include "frame/EventInterfaces.h"
 #include "game/ShowLevel.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -76,6 +78,11 @@ struct AutoplayOptions
     // ("close", "nothanks" or "loveit").
     std::string botGift = "plain";
     std::string botRating = "close";
+    // With the level reward on: take it five times through the advert button, else plainly.
+    bool rewardX5 = false;
+    // Before each level: while an item is affordable, open the shop, buy a random category's
+    // random item and claim it.
+    bool shop = false;
 };
 
 // Counts the session events the bot waits for; it sits under the hub, which collects it.
@@ -125,7 +132,6 @@ private:
     bool WaitForBoard(int level, std::string& why);
     bool WaitForWin(int winsBefore, double bound);
     bool PressWinButton(std::string& why);
-    bool PressButton(Engine::Button* button, const std::string& name, std::string& why);
     // Fills each chooser of a choose-block level through its palette with the block that solves
     // the level, and takes the filled cells out of `board`'s turning cells; choosers of empty
     // cells stay empty, as the solution has them.
@@ -138,6 +144,13 @@ private:
     Engine::Button* NamedButton(const std::string& name) const;
     // Where a recorded tap lands: the cell at row, col, or the chooser standing there.
     std::optional<Engine::Vector2> TapPoint(int row, int col) const;
+    // Presses the button through the hit test once it takes taps; `record` notes it for a replay.
+    bool PressButton(Engine::Button* button, const std::string& name, std::string& why, bool record = true);
+    // The shop round before a level (see AutoplayOptions::shop).
+    bool VisitShop(std::string& why);
+    // Shop tabs with a locked item the gold pays for.
+    std::vector<int> AffordableTabs() const;
+    bool WaitUntil(const std::function<bool()>& done, int maxFrames);
     void Tap(BaseComponent& cell);
     // A press and release at a screen point, through the input path, one frame each.
     void PressAt(Engine::Vector2 screen);
@@ -161,6 +174,7 @@ private:
     int m_SpawnsSeen = 0; // spawns of the level controller already played
     int m_WinsAtSpawn = 0;
     std::vector<AutoplayAction> m_Recorded;
+    std::array<int, 4> m_Bought{}; // items the shop round bought, by category
 };
 
 } // namespace Bot

@@ -22,6 +22,8 @@ public:
     // The light-bulb skin's bulb and glow pictures.
     virtual const std::string* BulbNormal() const = 0;
     virtual const std::string* BulbGlow() const = 0;
+    // The board background of a theme.
+    virtual const std::string* Theme(int index) const = 0;
 };
 
 } // namespace Korvel

@@ -1,5 +1,7 @@
 #include "board/GamePlayGroup.h"
 
+#include "board/CellSkin.h"
+
 #include "board/BaseComponent.h"
 #include "board/BoardTypes.h"
 #include "board/ColorConfig.h"
@@ -435,17 +437,44 @@ void GamePlayGroup::OnResetAll(const std::function<void()>& callback)
 
 void GamePlayGroup::UpdateTypeGrids()
 {
+    SetSourceType();
+    SetTiles();
+    SetTargetType();
+}
+
+void GamePlayGroup::SetTiles()
+{
     for (BaseComponent* cell : listGrids)
     {
         cell->OnUpdateTile();
     }
+}
+
+void GamePlayGroup::SetSourceType()
+{
     for (GridSourceComponent* source : listSource)
     {
         source->SetSourceType();
     }
+}
+
+void GamePlayGroup::SetTargetType()
+{
     for (GridTargetComponent* target : listTarget)
     {
         target->SetTargetTypes();
+    }
+}
+
+void GamePlayGroup::SetTheme(int index)
+{
+    if (!cellSkin || !spriteBackground)
+    {
+        return;
+    }
+    if (const std::string* picture = cellSkin->Theme(index))
+    {
+        spriteBackground->sprite = *picture;
     }
 }
 

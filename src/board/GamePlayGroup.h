@@ -121,6 +121,8 @@ public:
     Engine::Notify<> onResetUI;
     // The selected skins (not owned).
     ICellSkin* cellSkin = nullptr;
+    // The board background the theme skin replaces (set by the scene assembly).
+    Engine::SpriteRenderer* spriteBackground = nullptr;
 
     // ---- Session state -------------------------------------------------------------------
     void SetGameState(Engine::Component* screen) { m_GameState = screen; }
@@ -156,8 +158,14 @@ public:
     void OnResetAll(const std::function<void()>& callback = nullptr);
     // True while OnResetAll hands the cells back.
     bool IsResetting() const { return m_IsResetting; }
-    // Applies the selected skins to every cell.
+    // Applies the selected skins to every cell: guns, then frames, then bulbs.
     void UpdateTypeGrids();
+    // One skin category on every cell of its kind.
+    void SetTiles();
+    void SetSourceType();
+    void SetTargetType();
+    // The theme's background picture on the board (nothing without a skin or background).
+    void SetTheme(int index);
 
     // ---- Pools ---------------------------------------------------------------------------
     Engine::ObjectPool& CellPool();

@@ -76,13 +76,13 @@ public:
     void SaveLastPlayTime();
     bool IsNeedSaveData() const { return m_IsNeedSaveData; }
     PlayerSecret* LoadedRecord() const { return m_PlayerSecret; }
+    // The services controller's secure store, or this controller's own when there is none.
+    IDataService& SecureStore();
 
     void OnEnable() override;
 
 private:
     Engine::Routine SaveAtEndOfFrames();
-    // The services controller's secure store, or this controller's own when there is none.
-    IDataService& SecureStore();
 
     std::function<void()> m_RegisterGameConfig;
     std::function<void()> m_RegisterColorConfig;

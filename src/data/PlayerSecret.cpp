@@ -83,6 +83,64 @@ bool PlayerSecret::SelectShopItem(ItemShopType type, int32_t index)
     return false;
 }
 
+const std::vector<int32_t>& PlayerSecret::ListUnlocked(ItemShopType type) const
+{
+    static const std::vector<int32_t> s_None;
+    switch (type)
+    {
+    case ItemShopType::Tile:
+        return listTileUnlocked;
+    case ItemShopType::LaserGun:
+        return listLaserGunUnlocked;
+    case ItemShopType::LightBulb:
+        return listLightBulbUnlocked;
+    case ItemShopType::Theme:
+        return listThemeUnlocked;
+    }
+    return s_None;
+}
+
+int32_t PlayerSecret::SelectedItem(ItemShopType type) const
+{
+    switch (type)
+    {
+    case ItemShopType::Tile:
+        return tileSelected;
+    case ItemShopType::LaserGun:
+        return laserGunSelected;
+    case ItemShopType::LightBulb:
+        return lightBulbSelected;
+    case ItemShopType::Theme:
+        return themeSelected;
+    }
+    return -1;
+}
+
+bool PlayerSecret::IsUnlocked(ItemShopType type, int32_t index) const
+{
+    const auto& list = ListUnlocked(type);
+    return std::find(list.begin(), list.end(), index) != list.end();
+}
+
+void PlayerSecret::UnlockItem(ItemShopType type, int32_t index)
+{
+    switch (type)
+    {
+    case ItemShopType::Tile:
+        UnlockTile(index);
+        break;
+    case ItemShopType::LaserGun:
+        UnlockLaserGun(index);
+        break;
+    case ItemShopType::LightBulb:
+        UnlockLightBulb(index);
+        break;
+    case ItemShopType::Theme:
+        UnlockTheme(index);
+        break;
+    }
+}
+
 bool PlayerSecret::IsShowPopupRating() const
 {
     if (isClickedRate || wasShownRate)

@@ -57,6 +57,12 @@ public:
     // Selects an unlocked item that is not selected yet; false (and no change) otherwise, or
     // for an unknown category.
     bool SelectShopItem(ItemShopType type, int32_t index);
+    // A category's unlocked indices and selected index (empty and -1 for an unknown category).
+    const std::vector<int32_t>& ListUnlocked(ItemShopType type) const;
+    int32_t SelectedItem(ItemShopType type) const;
+    bool IsUnlocked(ItemShopType type, int32_t index) const;
+    // Unlock<Category>(index) by category.
+    void UnlockItem(ItemShopType type, int32_t index);
 
     // At levels 4, 7, 10, ... unless the player chose to rate or the prompt was already shown.
     bool IsShowPopupRating() const;

@@ -134,6 +134,7 @@ template <typename T> std::string NumberText(T value)
 
 void SecuritySettingsStore::SetUp(const Secrets& secrets)
 {
+    s_IsDevelopment = secrets.isDevelopment;
     uint8_t keyNameSalt[KEY_NAME_SALT_BYTES];
     Pbkdf2(secrets.keyNamePassPhrase, secrets.derivationSalt, keyNameSalt, sizeof keyNameSalt);
     s_SaltForKey = Base64Encode(keyNameSalt, sizeof keyNameSalt);
@@ -151,6 +152,7 @@ void SecuritySettingsStore::SetUp(const Secrets& secrets)
 void SecuritySettingsStore::ResetStatics()
 {
     s_IsSetUp = false;
+    s_IsDevelopment = false;
     OPENSSL_cleanse(s_SaltForKey.data(), s_SaltForKey.size());
     s_SaltForKey.clear();
     OPENSSL_cleanse(s_Keys, sizeof s_Keys);

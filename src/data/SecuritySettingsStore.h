@@ -36,6 +36,8 @@ public:
     // text and writes are dropped, each with an error in the log.
     static void SetUp(const Secrets& secrets);
     static bool IsSetUp() { return s_IsSetUp; }
+    // The secrets in use are the public development file (development tools may show).
+    static bool IsDevelopment() { return s_IsDevelopment; }
     // Forgets the derived values: tests only.
     static void ResetStatics();
 
@@ -71,6 +73,7 @@ public:
     static void Save();
 
 private:
+    static inline bool s_IsDevelopment = false;
     static inline bool s_IsSetUp = false;
     static inline std::string s_SaltForKey;
     static inline uint8_t s_Keys[KEY_SIZE / 8] = {};

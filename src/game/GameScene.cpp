@@ -6,15 +6,19 @@
 #include "board/GamePlayGroup.h"
 #include "board/HintController.h"
 #include "data/DataController.h"
+#include "data/SecuritySettingsStore.h"
 #include "engine/App.h"
 #include "engine/Camera.h"
 #include "engine/Drawable.h"
+#include "engine/Picture.h"
 #include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "frame/Controllers.h"
 #include "frame/EventController.h"
 #include "frame/Pool.h"
 #include "frame/StaticObjectsContainer.h"
 #include "game/GameConfigLoader.h"
+#include "game/GamePictures.h"
 #include "levels/ChooseBlockMode.h"
 #include "levels/GameConfig.h"
 #include "levels/GameController.h"
@@ -22,12 +26,19 @@
 #include "services/AdsController.h"
 #include "services/ServicesController.h"
 #include "services/tracking/TrackingEvents.h"
+#include "shop/InAppPurchase.h"
+#include "shop/ScreenShopTest.h"
+#include "shop/ShopCellSkin.h"
+#include "shop/ShopConfigLoader.h"
+#include "shop/ShopController.h"
 #include "ui/ConfettiGroup.h"
 #include "ui/GiftBoxProgress.h"
 #include "ui/PopupGiftboxLevelUp.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
+#include "ui/ScreenShop.h"
+#include "ui/UIController.h"
 #include "ui/UIGroup.h"
 
 namespace Korvel
@@ -40,6 +51,11 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.colorConfig = std::make_shared<ColorConfig>(
         ColorConfigLoader::LoadFile(paths.Config(ColorConfigLoader::FILE_NAME)));
     AssignCellTemplates(*built.gameConfig);
+    built.shopSkins =
+        std::make_shared<ShopSkins>(ShopConfigLoader::LoadFile(paths.Config(ShopConfigLoader::FILE_NAME)));
+    built.gameConfig->shopConfig = &built.shopSkins->config;
+    built.pictures = std::make_shared<Engine::PictureCatalogue>(GamePictures::Catalogue());
+    built.shopSkins->AddPicturesTo(*built.pictures);
 
     auto scene = std::make_unique<Engine::Scene>("Game");
 
@@ -83,8 +99,8 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.levels->onCheckSolution.AddListener([hints = built.hints] { hints->CheckSoulution(); });
 
     // The interface: canvas and screens under the UI group, the UI controller under the hub.
-    built.ui = InterfaceBuilder::Build(*scene->CreateRoot("UI"));
-    InterfaceBuilder::AddController(*hubNode);
+    built.ui = InterfaceBuilder::Build(*scene->CreateRoot("UI"), SecuritySettingsStore::IsDevelopment());
+    UIController* uiController = InterfaceBuilder::AddController(*hubNode);
     built.game->screenInGame = built.ui.inGame;
     built.game->screenWin = built.ui.win;
     built.game->screenLose = built.ui.lose;
@@ -147,6 +163,44 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
                 services->PushEvent(TrackingEvent::ClickBtnHint(hintCount, blockLeft));
             }
         });
+
+    // The shop: its controllers under the hub, the skins on the board, its screen's steps.
+    built.shop = hubNode->CreateChild("ShopController")->AddComponent<ShopController>();
+    built.purchases =
+        hubNode->CreateChild("InAppPurchaseController")->AddComponent<InAppPurchaseController>();
+    hubNode->CreateChild("RestorePurchaseController")->AddComponent<RestorePurchaseController>();
+    built.cellSkin = std::make_shared<ShopCellSkin>(built.shopSkins->config);
+    built.gamePlay->cellSkin = built.cellSkin.get();
+    built.gamePlay->spriteBackground = border;
+    built.game->onApplyTheme.AddListener([board = built.gamePlay](int index) { board->SetTheme(index); });
+    {
+        Engine::Ref<ScreenShop> shop(built.ui.shop);
+        auto onShop = [shop](void (ScreenShop::*step)())
+        {
+            return [shop, step]
+            {
+                if (ScreenShop* s = shop.Get())
+                {
+                    (s->*step)();
+                }
+            };
+        };
+        uiController->onInitShop.AddListener(onShop(&ScreenShop::OnInit));
+        uiController->onShopCountDown.AddListener(onShop(&ScreenShop::SetCountDown));
+        built.ui.group->onRefreshShop.AddListener(onShop(&ScreenShop::OnUpdateData));
+        built.ui.group->onResetShop.AddListener(onShop(&ScreenShop::OnResetAll));
+        ScreenShopTest* test = ScreenShopTest::Build(*built.ui.canvas->node());
+        built.ui.group->screenShopTest = test;
+        Engine::Ref<ScreenShopTest> testRef(test);
+        built.purchases->onServiceReady.AddListener(
+            [testRef]
+            {
+                if (ScreenShopTest* t = testRef.Get())
+                {
+                    t->SetCallbackIAP();
+                }
+            });
+    }
 
     // The configuration assets are in the registry from the start, as editor assets would be.
     Pool::Set<GameConfig>(built.gameConfig);

@@ -8,7 +8,8 @@
 //   Main Camera, GamePlay (the choose-block mode; Grid, WallTop, WallBottom, WallLeft, WallRight, Border),
 //   StaticObjects (Controllers: DataController, ServicesController),
 //   EventController (GameController, LevelController, AdsController, HintController, UIController),
-//   UI (canvas, screens, gold panel, coin flight), Confetti
+//   EventController also holds ShopController, InAppPurchaseController, RestorePurchaseController;
+//   UI (canvas, screens, shop, gold panel, coin flight, test purchase screen), Confetti
 #pragma once
 
 #include "game/ContentPaths.h"
@@ -24,6 +25,7 @@ namespace Engine
 {
 class App;
 class Camera;
+class PictureCatalogue;
 class Scene;
 } // namespace Engine
 
@@ -38,6 +40,10 @@ class GamePlayGroup;
 class HintController;
 class LevelController;
 class ServicesController;
+class ShopController;
+class InAppPurchaseController;
+struct ShopSkins;
+class ICellSkin;
 
 struct GameScene
 {
@@ -55,6 +61,13 @@ struct GameScene
     std::shared_ptr<GameConfig> gameConfig;
     std::shared_ptr<ColorConfig> colorConfig;
     InterfaceParts ui;
+    // The shop: its controllers, its items with their pictures, the board's view of the selected
+    // skins, and the picture catalogue to render with (the game's pictures and the skins').
+    ShopController* shop = nullptr;
+    InAppPurchaseController* purchases = nullptr;
+    std::shared_ptr<ShopSkins> shopSkins;
+    std::shared_ptr<ICellSkin> cellSkin;
+    std::shared_ptr<Engine::PictureCatalogue> pictures;
 };
 
 // Called with the scene and what was built so far, just before the scene is loaded: tools and

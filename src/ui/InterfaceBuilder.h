@@ -32,6 +32,7 @@ class ConfettiGroup;
 class Popups;
 class PopupRating;
 class PopupGiftboxLevelUp;
+class ScreenShop;
 
 struct InterfaceParts
 {
@@ -46,6 +47,7 @@ struct InterfaceParts
     Engine::Node* goldPanel = nullptr;
     PopupRating* popupRating = nullptr;
     PopupGiftboxLevelUp* popupGiftbox = nullptr;
+    ScreenShop* shop = nullptr;
 };
 
 class InterfaceBuilder
@@ -59,7 +61,10 @@ public:
     static constexpr Engine::Color INK{0.15f, 0.19f, 0.31f, 1.0f};
 
     // Fills root (it gets the UIGroup) with the canvas and the screens; every screen starts hidden.
-    static InterfaceParts Build(Engine::Node& root);
+    // `development` adds the shop's test-purchase button.
+    static InterfaceParts Build(Engine::Node& root, bool development = false);
+    // The shop screen under the canvas (hidden; the screen makes its items when set up).
+    static ScreenShop* BuildShop(Engine::Node& canvas, bool development);
     static UIController* AddController(Engine::Node& hub);
     // The win confetti in world space: a group on root with a burst per child (its area is
     // in root's local units; root sits at the board's centre).

@@ -48,4 +48,15 @@ std::string StringHelper::Grouped(int64_t value, char separator)
     return out;
 }
 
+std::string StringHelper::GetTime(int totalSeconds)
+{
+    int minutes = totalSeconds / 60;
+    int seconds = totalSeconds % 60;
+    std::string text = totalSeconds < 600 ? "0" : "";
+    text += std::to_string(minutes);
+    text += seconds < 10 ? ":0" : ":";
+    text += std::to_string(seconds);
+    return text;
+}
+
 } // namespace Korvel

@@ -135,6 +135,7 @@ public:
     const std::string* LaserGun(int style) const override { return Pick(guns, style); }
     const std::string* BulbNormal() const override { return &bulb; }
     const std::string* BulbGlow() const override { return &glow; }
+    const std::string* Theme(int) const override { return nullptr; }
 
     std::vector<std::string> cells{"skin_curve", "skin_cross", "skin_straight"};
     std::vector<std::string> sources{"src0", "src1", "src2", "src3"};

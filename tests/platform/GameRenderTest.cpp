@@ -10,7 +10,6 @@
 #include "common/TempFolder.h"
 #include "engine/App.h"
 #include "engine/Camera.h"
-#include "game/GamePictures.h"
 #include "game/GameScene.h"
 #include "platform/Artwork.h"
 #include "platform/Platform.h"
@@ -91,7 +90,7 @@ TEST_F(GameRenderTest, LevelOneShowsTheBackgroundAndTheLitFlowAlongTheSolvedPath
     ASSERT_NE(confetti, nullptr);
     confetti->GetNode().SetActive(false);
     Platform::OffscreenTarget target(W, H);
-    Platform::SceneRenderer renderer(target.Renderer(), GamePictures::Catalogue());
+    Platform::SceneRenderer renderer(target.Renderer(), *scene.pictures);
     renderer.RenderFrame(*app);
     if (m_Keep)
     {

@@ -1,0 +1,47 @@
+// The small node makers every interface builder uses: rectangles, images, texts, rounded
+// buttons with an icon or label, show/hide effects, the dark backdrop and the white card.
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/TweenEase.h"
+#include "ui/EffectUI.h"
+
+#include <string>
+
+namespace Korvel
+{
+
+namespace Engine
+{
+class Button;
+class Image;
+class Node;
+class Text;
+} // namespace Engine
+
+namespace UiParts
+{
+
+// A child with a rectangle anchored at `anchor` (0..1 of the parent), of `size`, at `pos`.
+Engine::Node* Rect(Engine::Node& parent, const std::string& name, Engine::Vector2 anchor,
+                   Engine::Vector2 size, Engine::Vector2 pos = {});
+// A child stretched over its parent.
+Engine::Node* Stretch(Engine::Node& parent, const std::string& name);
+Engine::Image* AddImage(Engine::Node& n, const std::string& sprite, Engine::Color color, bool sliced = false);
+Engine::Text* AddText(Engine::Node& n, const std::string& text, float size, Engine::Color color,
+                      bool shadow = false);
+// A rounded button with an icon or a label on it.
+Engine::Button* MakeButton(Engine::Node& parent, const std::string& name, Engine::Vector2 anchor,
+                           Engine::Vector2 size, Engine::Vector2 pos, Engine::Color color,
+                           const std::string& icon, const std::string& label = "", float labelSize = 64.0f);
+EffectUI* AddEffect(Engine::Node& n, EffectUI::ActionType action, EffectUI::EffectType effect, float time,
+                    Engine::Ease ease);
+// A dark veil over everything below it, which also takes every press.
+void Backdrop(Engine::Node& screen, float alpha);
+// A white card with a coloured header.
+Engine::Node* Card(Engine::Node& screen, Engine::Vector2 size, Engine::Vector2 pos, Engine::Color header,
+                   const std::string& title);
+
+} // namespace UiParts
+
+} // namespace Korvel
