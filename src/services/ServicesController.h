@@ -191,9 +191,7 @@ public:
     const std::map<RevAdType, std::vector<int>>& MilestoneLists() const { return m_DictListMilestoneAd; }
 
     // ---- Support mail ----
-    // Where log.txt is written (the data folder); set by the program.
-    std::string dataFolder;
-    // Writes log.txt; its path, or empty when it could not be written.
+    // Writes log.txt in the data folder; its path, or empty when it could not be written.
     std::string SaveLogToFile();
     // Writes log.txt and opens the desktop's mail program with it attached.
     void SendEmail();
