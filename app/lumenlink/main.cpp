@@ -1,8 +1,10 @@
 // Lumen Link, the game program: a window playing from the player's saved level, or headless
 // with a stepped clock for screenshots, bots and tests.
 #include "autoplay/Autoplay.h"
+#include "data/JsonSerializerModule.h"
 #include "data/PlayerSecret.h"
 #include "data/Secrets.h"
+#include "data/SecureSettingsStoreModule.h"
 #include "data/SecuritySettingsStore.h"
 #include "engine/App.h"
 #include "engine/Log.h"
@@ -18,7 +20,10 @@
 #include "game/GamePictures.h"
 #include "game/GameScene.h"
 #include "levels/LevelHelper.h"
+#include "platform/AdvertOverlay.h"
 #include "platform/Platform.h"
+#include "services/ServiceData.h"
+#include "services/ServicesController.h"
 #include "tools/ConfigError.h"
 #include "ui/UIGroup.h"
 
@@ -52,6 +57,11 @@ Options:
   --secrets FILE          the secrets settings file (also $LUMENLINK_SECRETS; see README)
   --content DIR           the content folder (default: found beside the program)
   --flag NAME=VALUE       set a feature switch of the game settings, e.g. isHaveBlankMode=true
+  --ad-network            (headless) show real adverts from the desktop advert network (a window
+                          always does; headless runs use the development advert service)
+  --show-advert KIND      (headless, with --ad-network) show an interstitial or a rewarded advert
+                          as soon as one is loaded, then run the frames (for pictures)
+  --print-services        print the stored services record as JSON and stop (with --data-dir)
   --autoplay FROM-TO      (headless) a bot plays levels FROM to TO through the real game
   --record FILE           with --autoplay: write every tap with its game time to FILE
   --replay FILE           (headless) play a recorded file back
@@ -80,6 +90,9 @@ struct Options
     std::vector<int> memoryCheckpoints;
     bool timing = false;
     bool verbose = false;
+    bool adNetwork = false;
+    bool printServices = false;
+    std::string showAdvert; // "interstitial" or "rewarded"
 };
 
 // A whole number in [low, high].
@@ -142,6 +155,22 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         else if (arg == "--verbose")
         {
             options.verbose = true;
+        }
+        else if (arg == "--ad-network")
+        {
+            options.adNetwork = true;
+        }
+        else if (arg == "--show-advert")
+        {
+            if (!need() || (value != "interstitial" && value != "rewarded"))
+            {
+                return fail("--show-advert wants interstitial or rewarded");
+            }
+            options.showAdvert = value;
+        }
+        else if (arg == "--print-services")
+        {
+            options.printServices = true;
         }
         else if (arg == "--frames")
         {
@@ -234,6 +263,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
     {
         return fail("--autoplay and --replay run headless: add --headless");
     }
+    if (!options.showAdvert.empty() && (!options.headless || !options.adNetwork))
+    {
+        return fail("--show-advert goes with --headless and --ad-network");
+    }
     if (options.autoplay && !options.replay.empty())
     {
         return fail("--autoplay and --replay do not go together");
@@ -243,6 +276,24 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         return fail("--record goes with --autoplay");
     }
     return std::nullopt;
+}
+
+// The stored services record, as JSON.
+int PrintServices()
+{
+    JsonSerializerModule json;
+    SecureSettingsStoreModule secure(json);
+    std::shared_ptr<ServiceData> record =
+        secure.GetObject<ServiceData>(ServicesController::SERVICE_DATA_KEY, nullptr);
+    if (!record)
+    {
+        std::fprintf(stderr, "lumenlink: no services record is stored here\n");
+        return 1;
+    }
+    JsonValue value;
+    to_json(value, *record);
+    std::printf("%s\n", value.dump(2).c_str());
+    return 0;
 }
 
 int Run(const Options& options, Clock::time_point started)
@@ -275,6 +326,12 @@ int Run(const Options& options, Clock::time_point started)
         store = std::make_unique<Engine::SqliteSettingsStore>(path);
     }
     Engine::Settings::SetStore(store.get());
+    if (options.printServices)
+    {
+        int rc = PrintServices();
+        Engine::Settings::SetStore(nullptr);
+        return rc;
+    }
 
     Game& flags = *Pool::Get<Game>();
     for (const std::string& assignment : options.flags)
@@ -300,6 +357,9 @@ int Run(const Options& options, Clock::time_point started)
     GameScene game = BuildGameScene(app, paths,
                                     [&](Engine::Scene&, GameScene& built)
                                     {
+                                        // A window shows the advert network's adverts; headless
+                                        // runs only when asked.
+                                        built.services->isEditor = options.headless && !options.adNetwork;
                                         if (bot)
                                         {
                                             probe = built.hub->GetNode()
@@ -320,6 +380,9 @@ int Run(const Options& options, Clock::time_point started)
         // The replay starts where the recording did: its first action names the level.
         Pool::Get<PlayerSecret>()->level = replay.empty() ? 1 : replay.front().level;
     }
+
+    // Adverts draw over everything, after the interface.
+    Platform::AdvertOverlay adverts(game.services->AdvertView());
 
     auto firstFrame = [&]
     {
@@ -352,10 +415,30 @@ int Run(const Options& options, Clock::time_point started)
         }
         else
         {
-            app.StepFrames(options.frames.value_or(120) - 1, 1.0 / 60.0);
+            int frames = options.frames.value_or(120) - 1;
+            if (!options.showAdvert.empty())
+            {
+                ServicesController& services = *game.services;
+                bool reward = options.showAdvert == "rewarded";
+                for (int i = 0;
+                     i < 600 && !(reward ? services.IsRewardLoaded() : services.IsCanShowFullAds()); ++i)
+                {
+                    app.Step(1.0 / 60.0);
+                }
+                if (reward)
+                {
+                    services.ShowRewardAds(nullptr, nullptr, false);
+                }
+                else
+                {
+                    services.ShowFullAds(nullptr, nullptr, nullptr, "");
+                }
+            }
+            app.StepFrames(frames, 1.0 / 60.0);
         }
         Platform::ScreenshotOptions shot;
         shot.pictures = &GamePictures::Catalogue();
+        shot.overlays.push_back(&adverts);
         if (!options.screenshot.empty() && !Platform::RenderScreenshot(app, options.screenshot, shot))
         {
             status = status ? status : 1;
@@ -367,6 +450,7 @@ int Run(const Options& options, Clock::time_point started)
         Platform::WindowOptions window;
         window.maxFrames = options.frames.value_or(0);
         window.pictures = &GamePictures::Catalogue();
+        window.overlays.push_back(&adverts);
         bool first = true;
         window.onFrame = [&](Engine::App&)
         {
@@ -390,6 +474,7 @@ int Run(const Options& options, Clock::time_point started)
         {
             Platform::ScreenshotOptions shotOptions;
             shotOptions.pictures = window.pictures;
+            shotOptions.overlays.push_back(&adverts);
             if (!Platform::RenderScreenshot(app, shot, shotOptions))
             {
                 status = 1;

@@ -44,7 +44,8 @@ public:
     virtual void OnSdkInitialized(const SdkConfiguration& configuration) = 0;
     virtual void OnAdLoaded(AdFormat format, const std::string& adUnit) = 0;
     virtual void OnAdLoadFailed(AdFormat format, const std::string& adUnit, const std::string& errorCode) = 0;
-    virtual void OnAdDisplayFailed(AdFormat format, const std::string& adUnit, const std::string& errorCode) = 0;
+    virtual void OnAdDisplayFailed(AdFormat format, const std::string& adUnit,
+                                   const std::string& errorCode) = 0;
     virtual void OnAdHidden(AdFormat format, const std::string& adUnit) = 0;
     virtual void OnAdRevenuePaid(AdFormat format, const std::string& adUnit, const AdInfo& info) = 0;
     virtual void OnAdReceivedReward(const std::string& adUnit) = 0;

@@ -1,11 +1,11 @@
 #include "services/AdsController.h"
 
+#include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/ui/Canvas.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
-#include "engine/App.h"
-#include "engine/ui/Canvas.h"
 #include "services/BannerAdsUI.h"
 #include "services/ServicesController.h"
 
@@ -39,8 +39,9 @@ void AdsController::UpdateWhiteBannerSize()
     }
     float screenHeight = static_cast<float>(Engine::Screen::Height());
     float scaled = h * (referenceHeight / screenHeight) + 10.0f;
-    Engine::Debug::LogWarning("banner height " + std::to_string(h) + " px, screen " + std::to_string(screenHeight) +
-                              " px, canvas " + std::to_string(referenceHeight) + ": room " + std::to_string(scaled));
+    Engine::Debug::LogWarning("banner height " + std::to_string(h) + " px, screen " +
+                              std::to_string(screenHeight) + " px, canvas " +
+                              std::to_string(referenceHeight) + ": room " + std::to_string(scaled));
     for (BannerAdsUI* room : app->FindObjectsOfType<BannerAdsUI>(true))
     {
         room->SetSize(scaled);

@@ -18,7 +18,10 @@ constexpr uint32_t WHITE = 0xFFFFFFFFu;
 
 void Trim(std::string& text)
 {
-    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    auto notSpace = [](unsigned char c)
+    {
+        return !std::isspace(c);
+    };
     text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
     text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
 }
@@ -47,8 +50,8 @@ ApplovinModule::~ApplovinModule()
 }
 
 void ApplovinModule::Init(AdsConfig& adsConfig, AdsConfig& amazonConfig, const ServicesConfig& services,
-                          bool isAcceptConsent, bool isAutoReload, std::function<void(bool)> afterInitCallback,
-                          PushAction pushEvent)
+                          bool isAcceptConsent, bool isAutoReload,
+                          std::function<void(bool)> afterInitCallback, PushAction pushEvent)
 {
     AdsPlatformConfig& max = services.Platform(adsConfig);
     TrimAll(max);
@@ -165,7 +168,8 @@ void ApplovinModule::LoadBanner(AdsEnum adsType, AdsCallback cb)
         SafeInvoke(cb, AdsEventArgs::FAIL_NO_ID);
         return;
     }
-    BannerPosition position = adsType == AdsEnum::BANNER_TOP ? BannerPosition::TopCenter : BannerPosition::BottomCenter;
+    BannerPosition position =
+        adsType == AdsEnum::BANNER_TOP ? BannerPosition::TopCenter : BannerPosition::BottomCenter;
     m_Bids->RequestBannerBid(320, 50, m_amazonConfig.bannerID,
                              [this, position, cb](bool ok, const std::string& result)
                              {
@@ -436,8 +440,9 @@ void ApplovinModule::HandleLoadFailed(AdFormat format, const std::string& errorC
         return;
     }
     bool isReward = format == AdFormat::Rewarded;
-    Debug::Log(std::string(isReward ? "RewardedAdsView_OnAdFailedToLoad : " : "InterstitialAd_OnAdFailedToLoad : ") +
-               errorCode);
+    Debug::Log(
+        std::string(isReward ? "RewardedAdsView_OnAdFailedToLoad : " : "InterstitialAd_OnAdFailedToLoad : ") +
+        errorCode);
     AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
     state.isLoading = false;
     state.isLoaded = false;
@@ -448,7 +453,8 @@ void ApplovinModule::HandleLoadFailed(AdFormat format, const std::string& errorC
     if (retries <= 2)
     {
         ++retries;
-        Debug::Log(std::string(isReward ? "Reload reward after failed to load:" : "Reload full ad after failed to load:") +
+        Debug::Log(std::string(isReward ? "Reload reward after failed to load:"
+                                        : "Reload full ad after failed to load:") +
                    std::to_string(retries));
         Load(isReward ? AdsEnum::REWARD : AdsEnum::INTERSTITIAL, nullptr);
     }
@@ -462,7 +468,8 @@ void ApplovinModule::HandleDisplayFailed(AdFormat format, const std::string& err
     }
     bool isReward = format == AdFormat::Rewarded;
     AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
-    Debug::Log(isReward ? "RewardedAdsView_OnAdFailedToShow : " + errorCode : "InterstitialAd_OnAdFailedToDisplay");
+    Debug::Log(isReward ? "RewardedAdsView_OnAdFailedToShow : " + errorCode
+                        : "InterstitialAd_OnAdFailedToDisplay");
     AdsCallback cb = std::move(state.onShow);
     state.onShow = nullptr;
     SafeInvoke(cb, AdsEventArgs::FAIL);
@@ -535,7 +542,8 @@ void ApplovinModule::HandleRevenue(const std::string& adUnit, const AdInfo& info
     {
         pushEventAction(name, static_cast<float>(rev),
                         {{"revenue", rev}, {"ad_unit_id", adUnit}, {"network_name", info.networkName}});
-        pushEventAction("rev_all_ad", static_cast<float>(rev), {{"ad_type", name}, {"network_name", info.networkName}});
+        pushEventAction("rev_all_ad", static_cast<float>(rev),
+                        {{"ad_type", name}, {"network_name", info.networkName}});
     }
 }
 

@@ -56,8 +56,9 @@ public:
 
     // Trims the running platform's identifiers in place, starts the bid service and the SDK.
     // With an empty SDK key the module never initialises.
-    void Init(AdsConfig& adsConfig, AdsConfig& amazonConfig, const ServicesConfig& services, bool isAcceptConsent,
-              bool isAutoReload, std::function<void(bool)> afterInitCallback, PushAction pushEventAction);
+    void Init(AdsConfig& adsConfig, AdsConfig& amazonConfig, const ServicesConfig& services,
+              bool isAcceptConsent, bool isAutoReload, std::function<void(bool)> afterInitCallback,
+              PushAction pushEventAction);
 
     std::function<void(AdsEnum, float)> onAdRevenueAction;
 

@@ -73,7 +73,8 @@ void DesktopAdNetwork::Run()
             {
                 command(out);
             }
-            std::stable_sort(m_Timed.begin(), m_Timed.end(), [](const Timed& a, const Timed& b)
+            std::stable_sort(m_Timed.begin(), m_Timed.end(),
+                             [](const Timed& a, const Timed& b)
                              { return a.due != b.due ? a.due < b.due : a.order < b.order; });
             while (!m_Timed.empty() && m_Timed.front().due <= m_Now)
             {
@@ -165,9 +166,15 @@ void DesktopAdNetwork::SetSdkKey(const std::string& key)
     m_SdkKey = key;
 }
 
-void DesktopAdNetwork::SetVerboseLogging(bool) {}
-void DesktopAdNetwork::SetHasUserConsent(bool) {}
-void DesktopAdNetwork::SetBannerBackgroundColor(const std::string&, uint32_t) {}
+void DesktopAdNetwork::SetVerboseLogging(bool)
+{
+}
+void DesktopAdNetwork::SetHasUserConsent(bool)
+{
+}
+void DesktopAdNetwork::SetBannerBackgroundColor(const std::string&, uint32_t)
+{
+}
 
 void DesktopAdNetwork::InitializeSdk()
 {
@@ -184,8 +191,12 @@ void DesktopAdNetwork::InitializeSdk()
                {
                    m_Initialized = true;
                    SdkConfiguration configuration{2, m_Config.countryCode};
-                   out.push_back([listener = m_Listener, configuration]
-                                 { if (listener) listener->OnSdkInitialized(configuration); });
+                   out.push_back(
+                       [listener = m_Listener, configuration]
+                       {
+                           if (listener)
+                               listener->OnSdkInitialized(configuration);
+                       });
                });
         });
 }
@@ -200,8 +211,12 @@ void DesktopAdNetwork::Load(AdFormat format, const std::string& adUnit, Outbox& 
     }
     if (!m_Initialized)
     {
-        out.push_back([listener = m_Listener, format, adUnit]
-                      { if (listener) listener->OnAdLoadFailed(format, adUnit, "SDK_NOT_INITIALIZED"); });
+        out.push_back(
+            [listener = m_Listener, format, adUnit]
+            {
+                if (listener)
+                    listener->OnAdLoadFailed(format, adUnit, "SDK_NOT_INITIALIZED");
+            });
         return;
     }
     unit.loading = true;
@@ -221,7 +236,8 @@ void DesktopAdNetwork::Load(AdFormat format, const std::string& adUnit, Outbox& 
                if (!fills)
                {
                    // A banner keeps trying by itself, as a mediated banner refreshes.
-                   At(m_Now + BANNER_RETRY_SECONDS, [this, adUnit](Outbox& o) { Load(AdFormat::Banner, adUnit, o); });
+                   At(m_Now + BANNER_RETRY_SECONDS,
+                      [this, adUnit](Outbox& o) { Load(AdFormat::Banner, adUnit, o); });
                }
                else if (m_BannerVisible)
                {
@@ -230,12 +246,21 @@ void DesktopAdNetwork::Load(AdFormat format, const std::string& adUnit, Outbox& 
            }
            if (fills)
            {
-               box.push_back([listener = m_Listener, format, adUnit] { if (listener) listener->OnAdLoaded(format, adUnit); });
+               box.push_back(
+                   [listener = m_Listener, format, adUnit]
+                   {
+                       if (listener)
+                           listener->OnAdLoaded(format, adUnit);
+                   });
            }
            else
            {
-               box.push_back([listener = m_Listener, format, adUnit, error]
-                             { if (listener) listener->OnAdLoadFailed(format, adUnit, error); });
+               box.push_back(
+                   [listener = m_Listener, format, adUnit, error]
+                   {
+                       if (listener)
+                           listener->OnAdLoadFailed(format, adUnit, error);
+                   });
            }
        });
 }
@@ -245,15 +270,23 @@ void DesktopAdNetwork::Show(AdFormat format, const std::string& adUnit, Outbox& 
     Unit& unit = m_Units[adUnit];
     if (!unit.ready || m_Showing.active)
     {
-        out.push_back([listener = m_Listener, format, adUnit]
-                      { if (listener) listener->OnAdDisplayFailed(format, adUnit, "AD_NOT_READY"); });
+        out.push_back(
+            [listener = m_Listener, format, adUnit]
+            {
+                if (listener)
+                    listener->OnAdDisplayFailed(format, adUnit, "AD_NOT_READY");
+            });
         return;
     }
     unit.ready = false;
     if (Draw(0.0, 1.0) < m_Config.displayFailRate)
     {
-        out.push_back([listener = m_Listener, format, adUnit]
-                      { if (listener) listener->OnAdDisplayFailed(format, adUnit, "DISPLAY_FAILED"); });
+        out.push_back(
+            [listener = m_Listener, format, adUnit]
+            {
+                if (listener)
+                    listener->OnAdDisplayFailed(format, adUnit, "DISPLAY_FAILED");
+            });
         return;
     }
     m_Showing.active = true;
@@ -267,8 +300,12 @@ void DesktopAdNetwork::Show(AdFormat format, const std::string& adUnit, Outbox& 
     const auto& range = Ecpm(format);
     AdInfo info{adUnit, m_Config.networkNames[static_cast<size_t>(m_Showing.network)], "game",
                 Draw(range.min, range.max) / 1000.0};
-    out.push_back([listener = m_Listener, format, adUnit, info]
-                  { if (listener) listener->OnAdRevenuePaid(format, adUnit, info); });
+    out.push_back(
+        [listener = m_Listener, format, adUnit, info]
+        {
+            if (listener)
+                listener->OnAdRevenuePaid(format, adUnit, info);
+        });
     if (format == AdFormat::Rewarded)
     {
         At(m_Now + m_Config.rewardSeconds,
@@ -276,8 +313,12 @@ void DesktopAdNetwork::Show(AdFormat format, const std::string& adUnit, Outbox& 
            {
                if (m_Showing.active && m_Showing.id == id)
                {
-                   box.push_back([listener = m_Listener, unit = m_Showing.unit]
-                                 { if (listener) listener->OnAdReceivedReward(unit); });
+                   box.push_back(
+                       [listener = m_Listener, unit = m_Showing.unit]
+                       {
+                           if (listener)
+                               listener->OnAdReceivedReward(unit);
+                       });
                    Hide(box, true);
                }
            });
@@ -287,8 +328,12 @@ void DesktopAdNetwork::Show(AdFormat format, const std::string& adUnit, Outbox& 
 void DesktopAdNetwork::Hide(Outbox& out, bool /*complete*/)
 {
     m_Showing.active = false;
-    out.push_back([listener = m_Listener, format = m_Showing.format, unit = m_Showing.unit]
-                  { if (listener) listener->OnAdHidden(format, unit); });
+    out.push_back(
+        [listener = m_Listener, format = m_Showing.format, unit = m_Showing.unit]
+        {
+            if (listener)
+                listener->OnAdHidden(format, unit);
+        });
 }
 
 void DesktopAdNetwork::PressClose()
@@ -317,7 +362,8 @@ DesktopAdNetwork::View DesktopAdNetwork::GetView() const
     view.format = m_Showing.format;
     view.elapsed = static_cast<float>(m_Now - m_Showing.start);
     view.duration = m_Showing.format == AdFormat::Rewarded ? m_Config.rewardSeconds : 0.0f;
-    view.closeAvailable = m_Showing.format == AdFormat::Rewarded || view.elapsed >= m_Config.interstitialCloseSeconds;
+    view.closeAvailable =
+        m_Showing.format == AdFormat::Rewarded || view.elapsed >= m_Config.interstitialCloseSeconds;
     view.creative = m_Showing.creative;
     view.network = m_Showing.network;
     view.bannerVisible = m_BannerVisible && m_BannerLoaded;
@@ -374,8 +420,12 @@ void DesktopAdNetwork::PayBanner(uint64_t generation, Outbox& out)
     network = std::min(network, m_Config.networkNames.size() - 1);
     AdInfo info{m_BannerUnit, m_Config.networkNames[network], "banner",
                 Draw(m_Config.ecpmBanner.min, m_Config.ecpmBanner.max) / 1000.0};
-    out.push_back([listener = m_Listener, unit = m_BannerUnit, info]
-                  { if (listener) listener->OnAdRevenuePaid(AdFormat::Banner, unit, info); });
+    out.push_back(
+        [listener = m_Listener, unit = m_BannerUnit, info]
+        {
+            if (listener)
+                listener->OnAdRevenuePaid(AdFormat::Banner, unit, info);
+        });
     At(m_Now + m_Config.bannerSecondsPerImpression,
        [this, generation](Outbox& box) { PayBanner(generation, box); });
 }
@@ -441,7 +491,9 @@ float DesktopAdNetwork::GetScreenDensity()
     return Engine::Screen::Dpi() / 160.0f;
 }
 
-void DesktopAdNetwork::InitializeBids(const std::string&) {}
+void DesktopAdNetwork::InitializeBids(const std::string&)
+{
+}
 
 void DesktopAdNetwork::Bid(const std::string& slot, OnBid callback)
 {

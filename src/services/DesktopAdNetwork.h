@@ -35,8 +35,8 @@ public:
         float elapsed = 0.0f;  // seconds since the advert appeared
         float duration = 0.0f; // a rewarded advert's length; 0 for an interstitial
         bool closeAvailable = false;
-        int creative = 0;      // which house advert (drawn per show)
-        int network = 0;       // index into the configured network names
+        int creative = 0; // which house advert (drawn per show)
+        int network = 0;  // index into the configured network names
         bool bannerVisible = false;
         int bannerCreative = 0;
     };
@@ -70,7 +70,8 @@ public:
     void LoadRewardedAd(const std::string& adUnit) override;
     bool IsRewardedAdReady(const std::string& adUnit) override;
     void ShowRewardedAd(const std::string& adUnit) override;
-    void SetLocalExtraParameter(const std::string& adUnit, const std::string& key, const std::string& value) override;
+    void SetLocalExtraParameter(const std::string& adUnit, const std::string& key,
+                                const std::string& value) override;
     float GetAdaptiveBannerHeight(float width) override;
     float GetScreenDensity() override;
     void OnFrame(double realTime) override;

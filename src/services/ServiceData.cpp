@@ -184,7 +184,8 @@ void ServiceData::InitRevMilestone(const AdjustAnalyticEventConfig* config)
     {
         for (int32_t cents : config->GetListValueEvent("rev_all_ad_", "_cent"))
         {
-            RevMilestone m("rev_all_ad_" + std::to_string(cents) + "_cent", static_cast<float>(cents) / 100.0f);
+            RevMilestone m("rev_all_ad_" + std::to_string(cents) + "_cent",
+                           static_cast<float>(cents) / 100.0f);
             Debug::Log(m.eventName + ":" + Num(m.step));
             list.push_back(std::move(m));
         }

@@ -150,7 +150,10 @@ public:
     explicit EventCountModule(IDataService* data = nullptr) : m_Data(data) {}
 
     static std::string GetSaveKey(const std::string& eventID) { return COUNT_PREFIX + eventID; }
-    int GetCount(const std::string& eventID) const { return m_Data ? m_Data->GetInt(GetSaveKey(eventID), 0) : 0; }
+    int GetCount(const std::string& eventID) const
+    {
+        return m_Data ? m_Data->GetInt(GetSaveKey(eventID), 0) : 0;
+    }
     int IncreaseCount(const std::string& eventID)
     {
         int count = GetCount(eventID) + 1;

@@ -124,7 +124,8 @@ VersionConfig ReadVersion(const Reader& r)
 
 RemoteConfigData ReadRemote(const Reader& r)
 {
-    return {r.String("keyName"), r.String("remoteKeyAndroid"), r.String("remoteKeyIOS"), r.String("testValue")};
+    return {r.String("keyName"), r.String("remoteKeyAndroid"), r.String("remoteKeyIOS"),
+            r.String("testValue")};
 }
 
 std::vector<EcpmAdConfig> ReadEcpmList(const Reader& r, const char* name)
@@ -167,8 +168,8 @@ std::shared_ptr<AdjustAnalyticEventConfig> ReadEventTable(const Reader& r)
     for (size_t i = 0; i < list.size(); ++i)
     {
         Reader entry(list[i], r.File(), table.Field("listData") + "[" + std::to_string(i) + "]");
-        config->listData.push_back(
-            {entry.String("gameEvent"), ReadEventPlatform(entry.Child("android")), ReadEventPlatform(entry.Child("iOS"))});
+        config->listData.push_back({entry.String("gameEvent"), ReadEventPlatform(entry.Child("android")),
+                                    ReadEventPlatform(entry.Child("iOS"))});
     }
     return config;
 }
@@ -242,7 +243,8 @@ std::vector<RemoteConfigData>& ServicesConfig::GetRemoteConfigs()
 {
     if (remoteCustomEventFirebase)
     {
-        bool listed = std::any_of(remoteConfigs.begin(), remoteConfigs.end(), [&](const RemoteConfigData& r)
+        bool listed = std::any_of(remoteConfigs.begin(), remoteConfigs.end(),
+                                  [&](const RemoteConfigData& r)
                                   { return r.keyName == remoteCustomEventFirebase->keyName; });
         if (!listed)
         {
@@ -316,7 +318,8 @@ std::shared_ptr<ServicesConfig> ServicesConfig::Parse(const std::string& text, c
     const Json& remotes = r.Array("remoteConfigs");
     for (size_t i = 0; i < remotes.size(); ++i)
     {
-        c->remoteConfigs.push_back(ReadRemote(Reader(remotes[i], file, "remoteConfigs[" + std::to_string(i) + "]")));
+        c->remoteConfigs.push_back(
+            ReadRemote(Reader(remotes[i], file, "remoteConfigs[" + std::to_string(i) + "]")));
     }
     c->emailSupport = r.String("emailSupport");
     c->firebaseSDKVersion = r.String("firebaseSDKVersion");

@@ -65,18 +65,18 @@ struct AdNetworkConfig
         double max = 0.0;
     };
     uint32_t seed = 1;
-    float initSeconds = 0.5f;      // until the initialised event
-    float loadSecondsMin = 0.5f;   // load latency, drawn between the two
+    float initSeconds = 0.5f;    // until the initialised event
+    float loadSecondsMin = 0.5f; // load latency, drawn between the two
     float loadSecondsMax = 2.0f;
-    float fillRate = 1.0f;         // chance that a load fills
-    float displayFailRate = 0.0f;  // chance that a show fails to display
+    float fillRate = 1.0f;               // chance that a load fills
+    float displayFailRate = 0.0f;        // chance that a show fails to display
     std::vector<std::string> errorCodes; // a failed load reports one of these
     std::vector<std::string> networkNames;
     EcpmRange ecpmBanner;
     EcpmRange ecpmInterstitial;
     EcpmRange ecpmReward;
-    float rewardSeconds = 15.0f;       // a rewarded advert runs this long
-    float interstitialCloseSeconds = 5.0f; // the close button appears after this
+    float rewardSeconds = 15.0f;              // a rewarded advert runs this long
+    float interstitialCloseSeconds = 5.0f;    // the close button appears after this
     float bannerSecondsPerImpression = 30.0f; // a shown banner pays once per this
     float bannerHeightDp = 50.0f;
     std::string countryCode;

@@ -37,7 +37,9 @@ void Call(const std::function<void()>& f)
 
 // ---- Lifecycle and wiring ----
 
-ServicesController::ServicesController() : config(std::make_shared<ServicesConfig>()) {}
+ServicesController::ServicesController() : config(std::make_shared<ServicesConfig>())
+{
+}
 
 ServicesController::~ServicesController()
 {
@@ -55,7 +57,8 @@ ServicesController::~ServicesController()
 void ServicesController::LocateController()
 {
     Controllers::Add<ServicesController>(this);
-    IServicesStorage::SetLocator([]() -> IServicesStorage* { return Controllers::Get<ServicesController>(); });
+    IServicesStorage::SetLocator([]() -> IServicesStorage*
+                                 { return Controllers::Get<ServicesController>(); });
 }
 
 Engine::MainThreadDispatcher* ServicesController::Dispatcher()
@@ -77,7 +80,8 @@ void ServicesController::BehaviourAwake()
             {
                 m_SaveLog.erase(m_SaveLog.begin());
             }
-            m_SaveLog.push_back({std::string(message), "", Engine::LogTypeName(type), DateTime::Now().ToString()});
+            m_SaveLog.push_back(
+                {std::string(message), "", Engine::LogTypeName(type), DateTime::Now().ToString()});
         });
     Init();
     InitServices();
@@ -91,7 +95,8 @@ void ServicesController::BehaviourAwake()
                                           EventController::RaiseEvent(EventList::Service::UPDATE_TIME_SERVER);
                                       }
                                   });
-    InvokeRepeating(1.0f, 1.0f, [this] { OnOneSecond(); }, true);
+    InvokeRepeating(
+        1.0f, 1.0f, [this] { OnOneSecond(); }, true);
     isInitAwake = true;
 }
 
@@ -198,18 +203,23 @@ void ServicesController::InstallAdvertModule()
         bidService = network;
     }
     auto module = std::make_shared<ApplovinModule>(adSdk, bidService, Dispatcher());
-    module->onAdRevenueAction = [data = m_ServiceData](AdsEnum type, float rev) { data->OnAdRevenue(type, rev); };
-    module->Init(config->ApplovinConfig, config->AmazonConfig, *config, true, true,
-                 [this](bool isSuccess)
-                 {
-                     if (isSuccess)
-                     {
-                         RaiseInitEvent(EventList::Service::INIT_AD_DONE);
-                     }
-                 },
-                 [this](const std::string& name, float value, AnalyticParams param)
-                 { PushEvent(name, value, std::move(param)); });
+    module->onAdRevenueAction = [data = m_ServiceData](AdsEnum type, float rev)
+    {
+        data->OnAdRevenue(type, rev);
+    };
+    module->Init(
+        config->ApplovinConfig, config->AmazonConfig, *config, true, true,
+        [this](bool isSuccess)
+        {
+            if (isSuccess)
+            {
+                RaiseInitEvent(EventList::Service::INIT_AD_DONE);
+            }
+        },
+        [this](const std::string& name, float value, AnalyticParams param)
+        { PushEvent(name, value, std::move(param)); });
     m_Ads = module;
+    m_BannerHeight = module->GetBannerHeight();
     Debug::Log("Ads:" + module->ToString());
     m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [this] { PushEvent("click_banner_ads", 1.0f); });
 }
@@ -266,6 +276,10 @@ void ServicesController::BehaviourUpdate(float /*deltaTime*/)
     if (Engine::MainThreadDispatcher* dispatcher = Dispatcher())
     {
         dispatcher->Pump();
+    }
+    if (adSdk)
+    {
+        m_Display.Update(dynamic_cast<DesktopAdNetwork*>(adSdk.get()), m_BannerHeight);
     }
 }
 
@@ -351,7 +365,9 @@ int ServicesController::GetIntDeviceVerion(const std::string& version)
     std::string_view all(version);
     size_t next = dot == std::string::npos ? std::string::npos : version.find('.', dot + 1);
     int first = parse(all.substr(0, dot));
-    int second = dot == std::string::npos ? 0 : parse(all.substr(dot + 1, next == std::string::npos ? next : next - dot - 1));
+    int second = dot == std::string::npos
+                     ? 0
+                     : parse(all.substr(dot + 1, next == std::string::npos ? next : next - dot - 1));
     return first * 1000 + second;
 }
 
@@ -438,7 +454,8 @@ bool ServicesController::ShowFullAdsWithTime(float timeCondition, const std::str
 }
 
 bool ServicesController::ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
-                                             std::function<void()> canShowCallback, const std::string& position)
+                                             std::function<void()> canShowCallback,
+                                             const std::string& position)
 {
     if (config->IsNoAds || Data()->isNoAds)
     {
@@ -454,7 +471,8 @@ bool ServicesController::ShowFullAdsWithTime(float timeCondition, std::function<
     return false;
 }
 
-void ServicesController::ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
+void ServicesController::ShowFullAds(std::function<void()> closeCallback,
+                                     std::function<void()> canShowCallback,
                                      std::function<void()> cantShowCallback, const std::string& position)
 {
     if (config->IsNoAds || Data()->isNoAds)
@@ -498,8 +516,8 @@ bool ServicesController::IsCanShowFullAdsWithTime(float timeCondition)
     return timeOk && IsCanShowFullAds();
 }
 
-void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
-                                       bool isResetInterCD)
+void ServicesController::ShowRewardAds(std::function<void()> closeCallback,
+                                       std::function<void()> skipCallback, bool isResetInterCD)
 {
     if (isEditor || config->IsNoAds || Data()->isNoAdsReward)
     {
@@ -750,8 +768,8 @@ void ServicesController::PushEventMilestoneAd(RevAdType adType, int count)
         }
         float amount = m_ServiceData->GetValueToSumRevAd(adType, m);
         Debug::Log(prefix + std::to_string(m) + " valueToSum:" + std::to_string(amount));
-        Debug::Log(prefix + std::to_string(m) + " lastRev:" +
-                   std::to_string(m_ServiceData->GetDictMilestoneAd(adType)[m]));
+        Debug::Log(prefix + std::to_string(m) +
+                   " lastRev:" + std::to_string(m_ServiceData->GetDictMilestoneAd(adType)[m]));
         PushEvent(prefix + std::to_string(m), amount);
         m_ServiceData->SetValueToSumRevAd(adType, m);
     }

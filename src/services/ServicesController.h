@@ -11,6 +11,7 @@
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
 #include "services/AdsTypes.h"
+#include "services/AdvertDisplay.h"
 #include "services/ServiceData.h"
 #include "services/ServiceModules.h"
 #include "services/ServicesConfig.h"
@@ -143,7 +144,8 @@ public:
     void ShowFullAds(const std::string& position, std::function<void()> closeCallback);
     void ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
                      std::function<void()> cantShowCallback, const std::string& position);
-    bool ShowFullAdsWithTime(float timeCondition, const std::string& position, std::function<void()> closeCallback);
+    bool ShowFullAdsWithTime(float timeCondition, const std::string& position,
+                             std::function<void()> closeCallback);
     // Shows an interstitial if at least timeCondition seconds of real time have passed since the
     // last one; otherwise (or with adverts off) calls closeCallback at once and returns false.
     bool ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
@@ -168,11 +170,14 @@ public:
         }
     }
     bool IsLoadingLoopRunning() const { return m_LoadLoop.id != 0; }
+    // The advert on screen and the banner, for the overlay pass and the bot.
+    const Engine::AdvertView& AdvertView() const { return m_Display.View(); }
 
     // ---- Analytics ----
     void PushEvent(const TrackingEvent::AnalyticEvent& evt);
     void PushEvent(const std::string& eventName, float value, AnalyticParams param = {});
-    void PushEvent(const std::string& eventName, const std::string& position, float value, AnalyticParams param);
+    void PushEvent(const std::string& eventName, const std::string& position, float value,
+                   AnalyticParams param);
     void PushCachedEvents();
     void SetUserProperty(const std::string& name, const std::string& property);
     int GetEventCount(const std::string& eventName);
@@ -227,6 +232,8 @@ private:
     std::unique_ptr<ILoginService> m_Login;
     std::unique_ptr<IReceiptVerifyService> m_ReceiptVerify;
     std::shared_ptr<IAdsService> m_Ads;
+    AdvertDisplay m_Display;
+    float m_BannerHeight = 0.0f;
     std::vector<std::shared_ptr<IAnalyticEvent>> m_ListAnalytics;
 };
 

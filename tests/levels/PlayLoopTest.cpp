@@ -1,6 +1,5 @@
 // The play loop headless: the assembled scene starts, levels spawn, taps through the input path
 // solve them, the win advances the level and saves, and the end-of-level step starts the next.
-#include "game/ShowLevel.h"
 #include "board/BaseComponent.h"
 #include "board/BaseGrid.h"
 #include "board/GamePlayGroup.h"
@@ -14,9 +13,10 @@
 #include "engine/Camera.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "levels/GameConfig.h"
-#include "game/GameScene.h"
 #include "frame/Game.h"
+#include "game/GameScene.h"
+#include "game/ShowLevel.h"
+#include "levels/GameConfig.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"

@@ -34,7 +34,8 @@ protected:
         beforeLoad = [this, edit](ServicesController& s)
         {
             s.isEditor = false;
-            s.config = ServicesConfig::LoadFile(std::string(LUMEN_SOURCE_DIR) + "/content/config/ServicesConfig.json");
+            s.config = ServicesConfig::LoadFile(std::string(LUMEN_SOURCE_DIR) +
+                                                "/content/config/ServicesConfig.json");
             s.config->adNetwork = net;
             if (edit)
             {
@@ -155,7 +156,8 @@ TEST_F(AdNetwork, FaultTable)
     EXPECT_FALSE(Network().GetView().bannerVisible);
     int closed = 0, skipped = 0;
     services->ShowFullAdsWithTime(0.0f, [&] { ++closed; });
-    services->ShowRewardAds(nullptr, [&] { ++skipped; }, true);
+    services->ShowRewardAds(
+        nullptr, [&] { ++skipped; }, true);
     Step(2);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(skipped, 1);
@@ -210,7 +212,8 @@ TEST_F(AdNetwork, QuittingDuringAnAdvertSavesTheRecordWithItsRevenue)
     EXPECT_GT(revenue, 0.0f);
     app->Quit();
     app.reset(); // the network's thread stops with its controller
-    auto stored = ServicesController().DataSecure()->GetObject<ServiceData>(ServicesController::SERVICE_DATA_KEY, nullptr);
+    auto stored = ServicesController().DataSecure()->GetObject<ServiceData>(
+        ServicesController::SERVICE_DATA_KEY, nullptr);
     ASSERT_TRUE(stored);
     EXPECT_FLOAT_EQ(stored->revTotalAd, revenue);
 }

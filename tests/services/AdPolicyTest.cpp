@@ -208,7 +208,8 @@ TEST_F(AdPolicy, TheLoadingLoopAsksEveryThreeSecondsAndNoAdsSwitchesTheBanner)
 
     services->ActiveNoAds(true);
     EXPECT_EQ(ads->hides, (std::vector<AdsEnum>{AdsEnum::BANNER_BOTTOM}));
-    auto stored = services->DataSecure()->GetObject<ServiceData>(ServicesController::SERVICE_DATA_KEY, nullptr);
+    auto stored =
+        services->DataSecure()->GetObject<ServiceData>(ServicesController::SERVICE_DATA_KEY, nullptr);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->isNoAds);
     StepSeconds(3.05);

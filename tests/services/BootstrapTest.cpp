@@ -93,7 +93,8 @@ TEST_F(Bootstrap, PauseAndQuitWriteTheRecordAndSaveBothStoresResumeWritesNothing
     EXPECT_FALSE(services->DataSecure()->HasKey(ServicesController::SERVICE_DATA_KEY));
     app->Pause(true);
     EXPECT_EQ(store.SaveCount(), saves + 2); // the plain store, then the secure one
-    auto stored = services->DataSecure()->GetObject<ServiceData>(ServicesController::SERVICE_DATA_KEY, nullptr);
+    auto stored =
+        services->DataSecure()->GetObject<ServiceData>(ServicesController::SERVICE_DATA_KEY, nullptr);
     ASSERT_TRUE(stored);
     EXPECT_FLOAT_EQ(stored->revTotalAd, 1.25f);
 
@@ -115,7 +116,8 @@ TEST(ServicesOperations, VersionNumbersAndEscapedAddresses)
 
 TEST(ServicesConfigFile, TheShippedFileReadsAndABadOneNamesFileAndField)
 {
-    auto shipped = ServicesConfig::LoadFile(std::string(LUMEN_SOURCE_DIR) + "/content/config/ServicesConfig.json");
+    auto shipped =
+        ServicesConfig::LoadFile(std::string(LUMEN_SOURCE_DIR) + "/content/config/ServicesConfig.json");
     ASSERT_TRUE(shipped->adjustEventConfig);
     EXPECT_FALSE(shipped->adNetwork.errorCodes.empty());
 

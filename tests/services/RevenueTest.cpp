@@ -23,7 +23,10 @@ struct Recorder
     std::vector<Fired> fired;
     PushEventAction Action()
     {
-        return [this](const std::string& name, float value, AnalyticParams) { fired.push_back({name, value}); };
+        return [this](const std::string& name, float value, AnalyticParams)
+        {
+            fired.push_back({name, value});
+        };
     }
 };
 
@@ -107,8 +110,8 @@ TEST(Revenue, EachFormatAddsToItsOwnTotals)
 
 TEST(Revenue, TableValuesParseOnlyWholeIntegersAfterThePrefix)
 {
-    AdjustAnalyticEventConfig table =
-        Table({"rev_inter_10", "rev_inter_n_reward_5", "rev_inter_", "rev_inter_3x", "rev_reward_5", "rev_inter_20"});
+    AdjustAnalyticEventConfig table = Table({"rev_inter_10", "rev_inter_n_reward_5", "rev_inter_",
+                                             "rev_inter_3x", "rev_reward_5", "rev_inter_20"});
     EXPECT_EQ(table.GetListValueEvent("rev_inter_"), (std::vector<int32_t>{10, 20}));
     EXPECT_EQ(table.GetListValueEvent("rev_inter_n_reward_"), (std::vector<int32_t>{5}));
 }

@@ -4,13 +4,13 @@
 #include "common/FakeAds.h"
 #include "engine/Drawable.h"
 #include "engine/ui/Graphic.h"
+#include "services/ServicesController.h"
 #include "ui/BasePopup.h"
 #include "ui/ConfettiGroup.h"
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectCoinGroup.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
-#include "services/ServicesController.h"
 #include "ui/ScreenLevelWin.h"
 
 namespace Korvel::Testing
