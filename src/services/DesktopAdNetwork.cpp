@@ -73,9 +73,9 @@ void DesktopAdNetwork::Run()
             {
                 command(out);
             }
-            std::stable_sort(m_Timed.begin(), m_Timed.end(),
-                             [](const Timed& a, const Timed& b)
-                             { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+            std::sort(m_Timed.begin(), m_Timed.end(),
+                      [](const Timed& a, const Timed& b)
+                      { return a.due != b.due ? a.due < b.due : a.order < b.order; });
             while (!m_Timed.empty() && m_Timed.front().due <= m_Now)
             {
                 Timed next = std::move(m_Timed.front());
