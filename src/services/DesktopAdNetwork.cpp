@@ -73,6 +73,8 @@ void DesktopAdNetwork::Run()
             {
                 command(out);
             }
+            // Ties keep request order (each event's order is unique); unlike a stable sort,
+            // std::sort needs no buffer, so an idle frame allocates nothing.
             std::sort(m_Timed.begin(), m_Timed.end(),
                       [](const Timed& a, const Timed& b)
                       { return a.due != b.due ? a.due < b.due : a.order < b.order; });
