@@ -25,6 +25,7 @@
 #include "services/ServiceData.h"
 #include "services/ServicesController.h"
 #include "tools/ConfigError.h"
+#include "tools/ConfigFile.h"
 #include "ui/UIGroup.h"
 
 #include <chrono>
@@ -61,6 +62,7 @@ Options:
                           always does; headless runs use the development advert service)
   --show-advert KIND      (headless, with --ad-network) show an interstitial or a rewarded advert
                           as soon as one is loaded, then run the frames (for pictures)
+  --read-support-log FILE show a support mail's log.txt with its two records deciphered and stop
   --print-services        print the stored services record as JSON and stop (with --data-dir)
   --autoplay FROM-TO      (headless) a bot plays levels FROM to TO through the real game
   --record FILE           with --autoplay: write every tap with its game time to FILE
@@ -93,6 +95,7 @@ struct Options
     bool adNetwork = false;
     bool printServices = false;
     std::string showAdvert; // "interstitial" or "rewarded"
+    std::string supportLog;
 };
 
 // A whole number in [low, high].
@@ -167,6 +170,14 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
                 return fail("--show-advert wants interstitial or rewarded");
             }
             options.showAdvert = value;
+        }
+        else if (arg == "--read-support-log")
+        {
+            if (!need() || value.empty())
+            {
+                return fail(arg + " needs a value");
+            }
+            options.supportLog = value;
         }
         else if (arg == "--print-services")
         {
@@ -311,6 +322,21 @@ int Run(const Options& options, Clock::time_point started)
     }
 
     SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath(options.secrets)));
+    if (!options.supportLog.empty())
+    {
+        try
+        {
+            std::fputs(ServicesController::ReadSupportLog(ReadConfigFile(options.supportLog)).c_str(),
+                       stdout);
+            std::fputs("\n", stdout);
+            return 0;
+        }
+        catch (const std::runtime_error& error)
+        {
+            std::fprintf(stderr, "lumenlink: %s: %s\n", options.supportLog.c_str(), error.what());
+            return 1;
+        }
+    }
 
     const bool bot = options.autoplay || !options.replay.empty();
     std::unique_ptr<Engine::ISettingsStore> store;

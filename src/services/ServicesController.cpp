@@ -1,7 +1,9 @@
 #include "services/ServicesController.h"
 
 #include "data/JsonSerializerModule.h"
+#include "data/PlayerSecret.h"
 #include "data/SecureSettingsStoreModule.h"
+#include "data/SecuritySettingsStore.h"
 #include "data/SettingsStoreModule.h"
 #include "engine/App.h"
 #include "engine/Log.h"
@@ -15,9 +17,19 @@
 #include "services/tracking/TrackingEvents.h"
 #include "tools/DateTime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
 
 namespace Korvel
 {
@@ -804,6 +816,137 @@ float ServicesController::GetRevAllAd()
 void ServicesController::SetRevAllAd(float value)
 {
     Data()->revTotalAd = value;
+}
+
+// ---- Support mail ----
+
+namespace
+{
+constexpr const char* PLAYER_HEADER = "\n\nPlayerData:\n";
+constexpr const char* SERVICE_HEADER = "\n\nServiceData:\n";
+// Marks the records' cipher, so a later one can be told apart.
+constexpr const char* CIPHER_MARK = "2";
+
+bool SpawnProgram(const std::vector<std::string>& argv, std::string& error)
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+    {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc != 0)
+    {
+        error = std::strerror(rc);
+        return false;
+    }
+    // Reaped when it ends, without holding up the frame.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+} // namespace
+
+std::string ServicesController::SaveLogToFile()
+{
+    Init();
+    try
+    {
+        JsonValue log = JsonValue::array();
+        for (const LogRecord& r : m_SaveLog)
+        {
+            log.push_back({{"condition", r.condition},
+                           {"stackTrace", r.stackTrace},
+                           {"type", r.type},
+                           {"time", r.time}});
+        }
+        std::string playerJson = "{}";
+        if (Pool::Has<PlayerSecret>())
+        {
+            playerJson = m_Json->ToJson(*Pool::Get<PlayerSecret>());
+        }
+        std::string playerData = SecuritySettingsStore::EncipherSupportText(playerJson);
+        std::string serviceData = SecuritySettingsStore::EncipherSupportText(m_Json->ToJson(*m_ServiceData));
+        Debug::Log("serviceDataEncrypt:\n" + serviceData);
+        Debug::Log("playerDataEncrypt:\n" + playerData);
+        std::string text = "IDFA:" + m_UserIDFA + "\n\nLog:\n" + m_Json->Write(log) + PLAYER_HEADER +
+                           CIPHER_MARK + playerData + SERVICE_HEADER + CIPHER_MARK + serviceData;
+        std::filesystem::path folder = Engine::Application::PersistentDataPath();
+        std::filesystem::path path = (folder.empty() ? std::filesystem::current_path() : folder) / LOG_FILE;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out)
+        {
+            throw std::runtime_error("write failed");
+        }
+        return path.string();
+    }
+    catch (const std::exception&)
+    {
+        Debug::LogWarning("Log file is in use");
+        return "";
+    }
+}
+
+void ServicesController::SendEmail()
+{
+    std::string path = SaveLogToFile();
+    const std::string& product = Engine::Application::ProductName();
+    std::string lower = config->platform;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    std::string subject = product + (lower == "ios" ? " IOS Support" : " Android Support");
+    std::string body =
+        product + " version: " + Engine::Application::Version() + "\n" + "\n" + "Hello, " + "\n";
+    Debug::Log("message SendEmail: " + body);
+    std::vector<std::string> argv = {"xdg-email", "--subject", subject, "--body", body};
+    if (!path.empty())
+    {
+        argv.push_back("--attach");
+        argv.push_back(path);
+    }
+    argv.push_back(config->emailSupport);
+    std::string error;
+    const Launcher& launch = launchProgram ? launchProgram : Launcher(SpawnProgram);
+    if (!launch(argv, error))
+    {
+        Debug::LogWarning("support mail: the desktop's mail program (xdg-email) could not start (" + error +
+                          "); the log is kept at " + (path.empty() ? std::string("(not written)") : path));
+    }
+}
+
+std::string ServicesController::ReadSupportLog(const std::string& text)
+{
+    std::string out = text;
+    for (const char* header : {PLAYER_HEADER, SERVICE_HEADER})
+    {
+        size_t at = out.find(header);
+        if (at == std::string::npos)
+        {
+            throw std::runtime_error(std::string("no ") +
+                                     (header == PLAYER_HEADER ? "PlayerData" : "ServiceData") +
+                                     " record in the file");
+        }
+        size_t start = at + std::char_traits<char>::length(header);
+        size_t end = out.find('\n', start);
+        end = end == std::string::npos ? out.size() : end;
+        std::string record = out.substr(start, end - start);
+        std::optional<std::string> clear;
+        if (record.rfind(CIPHER_MARK, 0) == 0)
+        {
+            clear = SecuritySettingsStore::DecipherSupportText(record.substr(1));
+        }
+        if (!clear)
+        {
+            throw std::runtime_error(std::string("the ") +
+                                     (header == PLAYER_HEADER ? "PlayerData" : "ServiceData") +
+                                     " record does not decipher with this secrets file's supportLogKey");
+        }
+        out.replace(start, end - start, *clear);
+    }
+    return out;
 }
 
 } // namespace Korvel

@@ -196,10 +196,19 @@ public:
     const std::map<RevAdType, std::vector<int>>& MilestoneLists() const { return m_DictListMilestoneAd; }
 
     // ---- Support mail ----
+    static constexpr const char* LOG_FILE = "log.txt";
+    // Starts a program from an argument vector (never through a shell); false with the reason
+    // when it could not start. The default starts it with posix_spawnp.
+    using Launcher = std::function<bool(const std::vector<std::string>& argv, std::string& error)>;
+    Launcher launchProgram;
     // Writes log.txt in the data folder; its path, or empty when it could not be written.
     std::string SaveLogToFile();
-    // Writes log.txt and opens the desktop's mail program with it attached.
+    // Writes log.txt and opens the desktop's mail program (xdg-email) with it attached; without
+    // one the log says so and the file stays.
     void SendEmail();
+    // The support desk's reading of a log.txt: the same text with both enciphered records shown
+    // in clear. Throws std::runtime_error naming the record that does not decipher.
+    static std::string ReadSupportLog(const std::string& text);
 
 private:
     Engine::Routine IE_LoadAd();

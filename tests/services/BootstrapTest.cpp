@@ -1,9 +1,13 @@
 // Wiring, start-up events, the one-second tick, first-run flag, saves and the small operations.
 #include "ServicesFixture.h"
 
+#include "common/LogCapture.h"
 #include "frame/EventList.h"
 #include "services/ServicesConfig.h"
 #include "tools/ConfigError.h"
+
+#include <algorithm>
+#include <filesystem>
 
 #include <fstream>
 
@@ -156,6 +160,97 @@ TEST(ServicesConfigFile, TheShippedFileReadsAndABadOneNamesFileAndField)
             EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
         }
     }
+}
+
+} // namespace
+} // namespace Korvel::Testing
+
+namespace Korvel::Testing
+{
+namespace
+{
+
+class SupportMail : public ServicesTest
+{
+protected:
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        folder = std::filesystem::temp_directory_path() /
+                 ("lumen-support-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        Engine::Application::SetPersistentDataPath(folder.string());
+    }
+    void TearDown() override
+    {
+        Engine::Application::SetPersistentDataPath("");
+        std::filesystem::remove_all(folder);
+        ServicesTest::TearDown();
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(SupportMail, TheMailCarriesTheLogWhoseRecordsOnlyTheSupportKeyReads)
+{
+    std::vector<std::string> launched;
+    beforeLoad = [&](ServicesController& s)
+    {
+        s.launchProgram = [&](const std::vector<std::string>& argv, std::string&)
+        {
+            launched = argv;
+            return true;
+        };
+    };
+    Load();
+    services->Data()->revTotalAd = 0.75f;
+    Engine::Debug::LogWarning("something the support desk should see");
+    services->SendEmail();
+    ASSERT_FALSE(launched.empty());
+    EXPECT_EQ(launched.front(), "xdg-email");
+    EXPECT_EQ(launched.back(), services->config->emailSupport);
+    auto attach = std::find(launched.begin(), launched.end(), "--attach");
+    ASSERT_NE(attach, launched.end());
+    std::string path = *(attach + 1);
+    EXPECT_EQ(path, (folder / "log.txt").string());
+
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("IDFA:", 0), 0u);
+    EXPECT_NE(text.find("something the support desk should see"), std::string::npos);
+    EXPECT_EQ(text.find("revTotalAd"), std::string::npos) << "the records are enciphered";
+    std::string clear = ServicesController::ReadSupportLog(text);
+    EXPECT_NE(clear.find("\"revTotalAd\":0.75"), std::string::npos);
+
+    // A damaged record reads as nothing, and the error says which one.
+    std::string damaged = text;
+    damaged[damaged.find("ServiceData:\n2") + 20] ^= 1;
+    try
+    {
+        ServicesController::ReadSupportLog(damaged);
+        ADD_FAILURE() << "a damaged record deciphered";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("ServiceData"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SupportMail, WithoutAMailProgramTheLogSaysSoAndKeepsTheFile)
+{
+    LogCapture capture(Engine::LogType::Warning);
+    beforeLoad = [](ServicesController& s)
+    {
+        s.launchProgram = [](const std::vector<std::string>&, std::string& error)
+        {
+            error = "No such file or directory";
+            return false;
+        };
+    };
+    Load();
+    services->SendEmail();
+    EXPECT_TRUE(capture.Logged(Engine::LogType::Warning, "(xdg-email) could not start"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "log.txt"));
 }
 
 } // namespace
