@@ -260,16 +260,9 @@ std::vector<EcpmAdConfig>& ServicesConfig::GetEcpmAdsWaterfall()
     {
         return EcpmAdsWaterfall;
     }
-    for (size_t i = 0; i < EcpmAds.size(); ++i)
-    {
-        for (size_t j = i + 1; j < EcpmAds.size(); ++j)
-        {
-            if (EcpmAds[j].Ecpm > EcpmAds[i].Ecpm)
-            {
-                std::swap(EcpmAds[i], EcpmAds[j]);
-            }
-        }
-    }
+    // Highest floor first; equal floors keep their order.
+    std::stable_sort(EcpmAds.begin(), EcpmAds.end(),
+                     [](const EcpmAdConfig& a, const EcpmAdConfig& b) { return a.Ecpm > b.Ecpm; });
     EcpmAdsWaterfall = EcpmAds;
     return EcpmAdsWaterfall;
 }

@@ -22,15 +22,17 @@ public:
     std::vector<Request> loads;
     std::vector<Request> shows;
     std::vector<AdsEnum> hides;
+    std::string info = "FakeAds";
+    double ecpm = 0.0;
 
-    std::string GetInfo(AdsEnum) override { return "FakeAds"; }
+    std::string GetInfo(AdsEnum) override { return info; }
     bool IsAcceptGDPR() override { return true; }
     void Load(AdsEnum type, AdsCallback cb) override { loads.push_back({type, std::move(cb)}); }
     void Show(AdsEnum type, AdsCallback cb) override { shows.push_back({type, std::move(cb)}); }
     void SetOnClick(AdsEnum, std::function<void()>) override {}
     bool IsLoaded(AdsEnum type) override { return loaded[type]; }
     void Hide(AdsEnum type) override { hides.push_back(type); }
-    double GetEcpm(AdsEnum) override { return 0.0; }
+    double GetEcpm(AdsEnum) override { return ecpm; }
     float GetBannerHeight() override { return 150.0f; }
 
     size_t Count(const std::vector<Request>& list, AdsEnum type) const
