@@ -24,6 +24,7 @@ public:
     std::vector<AdsEnum> hides;
     std::string info = "FakeAds";
     double ecpm = 0.0;
+    float bannerHeight = 150.0f;
 
     std::string GetInfo(AdsEnum) override { return info; }
     bool IsAcceptGDPR() override { return true; }
@@ -33,7 +34,7 @@ public:
     bool IsLoaded(AdsEnum type) override { return loaded[type]; }
     void Hide(AdsEnum type) override { hides.push_back(type); }
     double GetEcpm(AdsEnum) override { return ecpm; }
-    float GetBannerHeight() override { return 150.0f; }
+    float GetBannerHeight() override { return bannerHeight; }
 
     size_t Count(const std::vector<Request>& list, AdsEnum type) const
     {

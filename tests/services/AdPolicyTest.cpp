@@ -2,7 +2,12 @@
 // events, the no-ads flags, the fallback, the loading loop and the banner.
 #include "ServicesFixture.h"
 
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/EventList.h"
+#include "services/BannerAdsUI.h"
 
 namespace Korvel::Testing
 {
@@ -227,6 +232,49 @@ TEST_F(AdPolicy, TheEndOfALevelStartsTheNextGameOnlyAfterTheInterstitialCloses)
     EXPECT_EQ(recorder->Count(EventList::GamePlay::NEW_GAME), 0);
     ads->AnswerShow(AdsEnum::INTERSTITIAL, AdsEventArgs::DONE);
     EXPECT_EQ(recorder->Count(EventList::GamePlay::NEW_GAME), 1);
+}
+
+} // namespace
+} // namespace Korvel::Testing
+
+namespace Korvel::Testing
+{
+namespace
+{
+
+TEST_F(AdPolicy, TheBannerRoomFollowsTheBannerWithinItsBounds)
+{
+    Engine::Screen::SetSize(450, 800);
+    struct Case
+    {
+        float bannerPixels;
+        float room;
+    };
+    // Canvas 1920 units over 800 pixels, plus 10; then held between 100 and 400.
+    const Case cases[] = {{10.0f, 100.0f}, {50.0f, 130.0f}, {150.0f, 370.0f}, {400.0f, 400.0f}};
+    for (const Case& c : cases)
+    {
+        ads->bannerHeight = c.bannerPixels;
+        withAdsController = true;
+        BannerAdsUI* room = nullptr;
+        beforeLoad = [&](ServicesController& s)
+        {
+            s.isEditor = false;
+            s.adsService = ads;
+            Engine::Node* canvas = s.GetNode().GetScene()->CreateRoot("Canvas");
+            canvas->AddComponent<Engine::Canvas>();
+            Engine::Node* n = canvas->CreateChild("Room");
+            n->AddComponent<Engine::RectTransform>()->sizeDelta = {300.0f, 50.0f};
+            n->AddComponent<Engine::LayoutElement>();
+            room = n->AddComponent<BannerAdsUI>();
+            n->SetActive(false); // inactive rooms are sized too
+        };
+        Start();
+        auto* rect = room->GetNode().GetComponent<Engine::RectTransform>();
+        EXPECT_FLOAT_EQ(rect->sizeDelta.y, c.room) << c.bannerPixels;
+        EXPECT_FLOAT_EQ(rect->sizeDelta.x, 300.0f);
+        EXPECT_FLOAT_EQ(room->GetNode().GetComponent<Engine::LayoutElement>()->minHeight, c.room);
+    }
 }
 
 } // namespace
