@@ -70,7 +70,10 @@ public:
 
     // The configuration asset; a default one (adverts off, no table) until set.
     std::shared_ptr<ServicesConfig> config;
-    // Development mode: the advert mock, rewards granted at once, no outside SDK.
+    // Development mode of the services: the advert mock, rewards granted at once, no advert
+    // network. Separate from Engine::Application::IsEditor (which also opens the log), so that
+    // tests and headless runs keep the mock unless they ask for the network; the program turns
+    // it off for a window and for --ad-network.
     bool isEditor = true;
     // The advert SDK and bid service used outside development mode; when unset, the desktop
     // advert network is made from config.adNetwork.
