@@ -134,6 +134,8 @@ void ServicesController::InitBindingInjection()
     m_Location = std::make_unique<UserLocationMock>();
     m_TimeServer = std::make_unique<TimeServerMock>();
     m_EventCount = EventCountModule(m_DataNormal.get());
+    // Until the service start installs the advert service, adverts count as not loaded.
+    m_Ads = std::make_shared<AdsMock>(false, Dispatcher());
     m_ServiceData = m_DataSecure->GetObject<ServiceData>(SERVICE_DATA_KEY, std::make_shared<ServiceData>());
     m_ServiceData->Init(config->adjustEventConfig.get(),
                         [this](const std::string& name, float value, AnalyticParams param)
