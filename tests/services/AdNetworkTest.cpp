@@ -2,6 +2,7 @@
 // initialisation, loading with retries, shows, the reward, revenue, and the fault table.
 #include "ServicesFixture.h"
 
+#include "engine/Input.h"
 #include "frame/EventList.h"
 #include "services/ApplovinModule.h"
 #include "services/DesktopAdNetwork.h"
@@ -94,6 +95,42 @@ TEST_F(AdNetwork, AnInterstitialPaysShowsItsCloseAfterFiveSecondsAndReloads)
     EXPECT_EQ(CountPushed("show_full_ad"), 1);
     // The next one is on its way (the loading loop may have asked during the show).
     EXPECT_TRUE(Module().FullAdsState().isLoading || services->IsCanShowFullAds());
+}
+
+TEST_F(AdNetwork, TheAdvertTakesEveryPressAndItsCloseButtonClosesIt)
+{
+    Start();
+    StepSeconds(2.0);
+    int closed = 0;
+    services->ShowFullAds([&] { ++closed; }, nullptr, nullptr, "");
+    StepSeconds(5.1);
+    ASSERT_TRUE(services->AdvertView().closeAvailable);
+    struct Below final : Engine::IInputHandler
+    {
+        int presses = 0;
+        bool OnPointer(const Engine::PointerEvent&) override { return ++presses > 0; }
+    } game;
+    app->Inputs().Add(game, Engine::InputOrder::Canvas);
+    const float w = static_cast<float>(Engine::Screen::Width());
+    const float h = static_cast<float>(Engine::Screen::Height());
+    auto press = [&](Engine::Vector2 at)
+    {
+        Engine::Input::PointerDown(at);
+        Step();
+        Engine::Input::PointerUp(at);
+        Step(2);
+    };
+    press({w * 0.5f, h * 0.5f}); // the middle of the advert: taken, nothing closes
+    EXPECT_EQ(game.presses, 0);
+    EXPECT_TRUE(services->AdvertView().kind == Engine::AdvertView::Kind::Interstitial);
+    Engine::AdvertView::Box box = Engine::AdvertView::CloseButton(w, h);
+    press({box.x + box.w * 0.5f, h - (box.y + box.h * 0.5f)}); // input counts from the bottom
+    EXPECT_TRUE(services->AdvertView().kind == Engine::AdvertView::Kind::None);
+    EXPECT_EQ(closed, 1);
+    press({w * 0.5f, h * 0.5f}); // the game has its input back
+    EXPECT_EQ(game.presses, 2);
+    app->Inputs().Remove(game);
+    Engine::Input::Reset();
 }
 
 TEST_F(AdNetwork, ARewardedAdvertGrantsOnlyWhenItRunsToTheEnd)
