@@ -100,7 +100,7 @@ void ServicesController::BehaviourAwake()
     m_TimeServer->SetServerURL(m_DataSecure->GetString(SERVER_URL_KEY, DEFAULT_TIME_URL));
     m_TimeServer->SetCheckType(static_cast<int32_t>(m_ServiceData->timeCheckType));
     m_TimeServer->RequestTimeAuto(60.0f,
-                                  [this](bool isSuccess)
+                                  [](bool isSuccess)
                                   {
                                       if (isSuccess)
                                       {
