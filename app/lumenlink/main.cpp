@@ -22,10 +22,13 @@
 #include "game/GameScene.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
+#include "platform/AdvertOverlay.h"
 #include "platform/Platform.h"
 #include "services/ReviewService.h"
+#include "services/ServiceData.h"
 #include "services/ServicesController.h"
 #include "tools/ConfigError.h"
+#include "tools/ConfigFile.h"
 #include "ui/ScreenShop.h"
 #include "ui/UIGroup.h"
 
@@ -60,6 +63,12 @@ Options:
   --secrets FILE          the secrets settings file (also $LUMENLINK_SECRETS; see README)
   --content DIR           the content folder (default: found beside the program)
   --flag NAME=VALUE       set a feature switch of the game settings, e.g. isHaveBlankMode=true
+  --ad-network            (headless) show real adverts from the desktop advert network (a window
+                          always does; headless runs use the development advert service)
+  --show-advert KIND      (headless, with --ad-network) show an interstitial or a rewarded advert
+                          as soon as one is loaded, then run the frames (for pictures)
+  --read-support-log FILE show a support mail's log.txt with its two records deciphered and stop
+  --print-services        print the stored services record as JSON and stop (with --data-dir)
   --autoplay FROM-TO      (headless) a bot plays levels FROM to TO through the real game
   --record FILE           with --autoplay: write every tap with its game time to FILE
   --replay FILE           (headless) play a recorded file back
@@ -135,6 +144,10 @@ struct Options
     std::string open; // "shop" or "claim"
     int openTab = 0;  // the shop tab to open on
     std::optional<int> gold;
+    bool adNetwork = false;
+    bool printServices = false;
+    std::string showAdvert; // "interstitial" or "rewarded"
+    std::string supportLog;
 };
 
 // "shop", "shop:theme", "claim:tile" ...: the screen and the shop tab; false when unknown.
@@ -221,6 +234,30 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         else if (arg == "--verbose")
         {
             options.verbose = true;
+        }
+        else if (arg == "--ad-network")
+        {
+            options.adNetwork = true;
+        }
+        else if (arg == "--show-advert")
+        {
+            if (!need() || (value != "interstitial" && value != "rewarded"))
+            {
+                return fail("--show-advert wants interstitial or rewarded");
+            }
+            options.showAdvert = value;
+        }
+        else if (arg == "--read-support-log")
+        {
+            if (!need() || value.empty())
+            {
+                return fail(arg + " needs a value");
+            }
+            options.supportLog = value;
+        }
+        else if (arg == "--print-services")
+        {
+            options.printServices = true;
         }
         else if (arg == "--frames")
         {
@@ -374,6 +411,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
     {
         return fail("--open does not go with --autoplay or --replay");
     }
+    if (!options.showAdvert.empty() && (!options.headless || !options.adNetwork))
+    {
+        return fail("--show-advert goes with --headless and --ad-network");
+    }
     if (options.autoplay && !options.replay.empty())
     {
         return fail("--autoplay and --replay do not go together");
@@ -383,6 +424,24 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         return fail("--record goes with --autoplay");
     }
     return std::nullopt;
+}
+
+// The stored services record, as JSON.
+int PrintServices()
+{
+    JsonSerializerModule json;
+    SecureSettingsStoreModule secure(json);
+    std::shared_ptr<ServiceData> record =
+        secure.GetObject<ServiceData>(ServicesController::SERVICE_DATA_KEY, nullptr);
+    if (!record)
+    {
+        std::fprintf(stderr, "lumenlink: no services record is stored here\n");
+        return 1;
+    }
+    JsonValue value;
+    to_json(value, *record);
+    std::printf("%s\n", value.dump(2).c_str());
+    return 0;
 }
 
 int Run(const Options& options, Clock::time_point started)
@@ -400,6 +459,21 @@ int Run(const Options& options, Clock::time_point started)
     }
 
     SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath(options.secrets)));
+    if (!options.supportLog.empty())
+    {
+        try
+        {
+            std::fputs(ServicesController::ReadSupportLog(ReadConfigFile(options.supportLog)).c_str(),
+                       stdout);
+            std::fputs("\n", stdout);
+            return 0;
+        }
+        catch (const std::runtime_error& error)
+        {
+            std::fprintf(stderr, "lumenlink: %s: %s\n", options.supportLog.c_str(), error.what());
+            return 1;
+        }
+    }
 
     if (options.printPlayer)
     {
@@ -420,6 +494,12 @@ int Run(const Options& options, Clock::time_point started)
         store = std::make_unique<Engine::SqliteSettingsStore>(path);
     }
     Engine::Settings::SetStore(store.get());
+    if (options.printServices)
+    {
+        int rc = PrintServices();
+        Engine::Settings::SetStore(nullptr);
+        return rc;
+    }
 
     Game& flags = *Pool::Get<Game>();
     for (const std::string& assignment : options.flags)
@@ -446,6 +526,8 @@ int Run(const Options& options, Clock::time_point started)
         app, paths,
         [&](Engine::Scene&, GameScene& built)
         {
+            // A window shows the advert network's adverts; headless runs only when asked.
+            built.services->isEditor = options.headless && !options.adNetwork;
             if (bot)
             {
                 probe = built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();
@@ -488,6 +570,9 @@ int Run(const Options& options, Clock::time_point started)
             game.ui.shop->m_BtnBuyItemByGold->Click();
         }
     };
+    // Adverts draw over everything, after the interface.
+    Platform::AdvertOverlay adverts(game.services->AdvertView());
+
     auto firstFrame = [&]
     {
         if (options.timing)
@@ -524,10 +609,30 @@ int Run(const Options& options, Clock::time_point started)
         }
         else
         {
-            app.StepFrames(options.frames.value_or(120) - 1, 1.0 / 60.0);
+            int frames = options.frames.value_or(120) - 1;
+            if (!options.showAdvert.empty())
+            {
+                ServicesController& services = *game.services;
+                bool reward = options.showAdvert == "rewarded";
+                for (int i = 0;
+                     i < 600 && !(reward ? services.IsRewardLoaded() : services.IsCanShowFullAds()); ++i)
+                {
+                    app.Step(1.0 / 60.0);
+                }
+                if (reward)
+                {
+                    services.ShowRewardAds(nullptr, nullptr, false);
+                }
+                else
+                {
+                    services.ShowFullAds(nullptr, nullptr, nullptr, "");
+                }
+            }
+            app.StepFrames(frames, 1.0 / 60.0);
         }
         Platform::ScreenshotOptions shot;
         shot.pictures = game.pictures.get();
+        shot.overlays.push_back(&adverts);
         if (!options.screenshot.empty() && !Platform::RenderScreenshot(app, options.screenshot, shot))
         {
             status = status ? status : 1;
@@ -539,6 +644,7 @@ int Run(const Options& options, Clock::time_point started)
         Platform::WindowOptions window;
         window.maxFrames = options.frames.value_or(0);
         window.pictures = game.pictures.get();
+        window.overlays.push_back(&adverts);
         bool first = true;
         window.onFrame = [&](Engine::App&)
         {
@@ -563,6 +669,7 @@ int Run(const Options& options, Clock::time_point started)
         {
             Platform::ScreenshotOptions shotOptions;
             shotOptions.pictures = window.pictures;
+            shotOptions.overlays.push_back(&adverts);
             if (!Platform::RenderScreenshot(app, shot, shotOptions))
             {
                 status = 1;

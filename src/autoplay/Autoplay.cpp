@@ -23,6 +23,7 @@
 #include "levels/LevelController.h"
 #include "levels/ShopConfig.h"
 #include "rules/Solver.h"
+#include "services/ServicesController.h"
 #include "ui/ItemClaimShop.h"
 #include "ui/PopupGiftboxLevelUp.h"
 #include "ui/PopupRating.h"
@@ -89,6 +90,36 @@ void Autoplay::Step(int frames)
     for (int i = 0; i < frames; ++i)
     {
         m_App.Step(m_Options.frameSeconds);
+        WatchAdvert();
+    }
+}
+
+void Autoplay::WatchAdvert()
+{
+    ServicesController* services = m_Game.services;
+    if (m_PressingClose || !services)
+    {
+        return;
+    }
+    const Engine::AdvertView& view = services->AdvertView();
+    if (view.kind == Engine::AdvertView::Kind::Rewarded && !m_WatchingReward)
+    {
+        m_WatchingReward = true; // it runs to its end by itself
+        ++m_RewardsWatched;
+    }
+    else if (view.kind != Engine::AdvertView::Kind::Rewarded)
+    {
+        m_WatchingReward = false;
+    }
+    if (view.kind == Engine::AdvertView::Kind::Interstitial && view.closeAvailable)
+    {
+        float w = static_cast<float>(Engine::Screen::Width());
+        float h = static_cast<float>(Engine::Screen::Height());
+        Engine::AdvertView::Box close = Engine::AdvertView::CloseButton(w, h);
+        m_PressingClose = true;
+        PressAt({close.x + close.w * 0.5f, h - (close.y + close.h * 0.5f)});
+        m_PressingClose = false;
+        ++m_AdvertsClosed;
     }
 }
 
@@ -635,6 +666,11 @@ int Autoplay::PlayLevels()
         failures ? 0 : played, played, totalTaps, totalSeconds, player.gold, player.giftBoxLevel,
         player.listTileUnlocked.size(), player.listLaserGunUnlocked.size(),
         player.listLightBulbUnlocked.size(), player.listThemeUnlocked.size());
+    if (m_AdvertsClosed > 0 || m_RewardsWatched > 0)
+    {
+        m_Out << Format("adverts: %d interstitials closed, %d rewarded watched\n", m_AdvertsClosed,
+                        m_RewardsWatched);
+    }
     m_Out << "final: " << BoardState() << "\n";
     WriteRecording();
     return failures ? 1 : 0;

@@ -157,7 +157,10 @@ private:
     Engine::Vector2 CellScreenPoint(const BaseComponent& cell) const;
     // The centre of a button on screen, or nothing when it has no rectangle on a canvas.
     static std::optional<Engine::Vector2> ButtonScreenPoint(const Engine::Button& button);
+    // Every step also watches the advert overlay: an interstitial's close button is pressed as
+    // soon as it shows; a rewarded advert runs to its end.
     void Step(int frames = 1);
+    void WatchAdvert();
     void StepFor(double seconds);
     double Now() const;
     int64_t Frame() const;
@@ -175,6 +178,10 @@ private:
     int m_WinsAtSpawn = 0;
     std::vector<AutoplayAction> m_Recorded;
     std::array<int, 4> m_Bought{}; // items the shop round bought, by category
+    bool m_PressingClose = false;
+    bool m_WatchingReward = false;
+    int m_AdvertsClosed = 0;
+    int m_RewardsWatched = 0;
 };
 
 } // namespace Bot

@@ -53,6 +53,29 @@ std::string PassPhrase(const std::string& path, const nlohmann::json& root, cons
     return value;
 }
 
+// A member of `size` bytes written as 2 * size hexadecimal digits.
+void HexBytes(const std::string& path, const nlohmann::json& root, const char* name, uint8_t* out,
+              size_t size)
+{
+    std::string text = Field(path, root, name).get<std::string>();
+    const std::string problem = "must be " + std::to_string(size) + " bytes written as " +
+                                std::to_string(2 * size) + " hexadecimal digits";
+    if (text.size() != 2 * size)
+    {
+        throw ConfigError(path, name, problem);
+    }
+    for (size_t i = 0; i < size; ++i)
+    {
+        int high = HexDigit(text[2 * i]);
+        int low = HexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+        {
+            throw ConfigError(path, name, problem);
+        }
+        out[i] = static_cast<uint8_t>(high * 16 + low);
+    }
+}
+
 // The development file, looked for from start upwards.
 std::string FindUpwards(fs::path start)
 {
@@ -94,21 +117,8 @@ Secrets Secrets::Load(const std::string& path)
     Secrets secrets;
     secrets.keyNamePassPhrase = PassPhrase(path, root, "keyNamePassPhrase");
     secrets.cipherPassPhrase = PassPhrase(path, root, "cipherPassPhrase");
-    std::string salt = Field(path, root, "derivationSalt").get<std::string>();
-    if (salt.size() != 2 * secrets.derivationSalt.size())
-    {
-        throw ConfigError(path, "derivationSalt", "must be 8 bytes written as 16 hexadecimal digits");
-    }
-    for (size_t i = 0; i < secrets.derivationSalt.size(); ++i)
-    {
-        int high = HexDigit(salt[2 * i]);
-        int low = HexDigit(salt[2 * i + 1]);
-        if (high < 0 || low < 0)
-        {
-            throw ConfigError(path, "derivationSalt", "must be 8 bytes written as 16 hexadecimal digits");
-        }
-        secrets.derivationSalt[i] = static_cast<uint8_t>(high * 16 + low);
-    }
+    HexBytes(path, root, "derivationSalt", secrets.derivationSalt.data(), secrets.derivationSalt.size());
+    HexBytes(path, root, "supportLogKey", secrets.supportLogKey.data(), secrets.supportLogKey.size());
     if (auto it = root.find("development"); it != root.end())
     {
         if (!it->is_boolean())

@@ -8,8 +8,9 @@
 //                             upwards (the repository's development file).
 //
 // The file is a JSON object with "keyNamePassPhrase" and "cipherPassPhrase" (each 32 lowercase
-// hexadecimal characters, used as text) and "derivationSalt" (8 bytes as 16 hexadecimal
-// digits); "development": true marks the public development file. Other members are ignored.
+// hexadecimal characters, used as text), "derivationSalt" (8 bytes as 16 hexadecimal digits)
+// and "supportLogKey" (the 32-byte key of the support log's cipher as 64 hexadecimal digits);
+// "development": true marks the public development file. Other members are ignored.
 // A release build needs its own file and must keep it for as long as saves must stay readable.
 #pragma once
 
@@ -29,6 +30,7 @@ struct Secrets
     std::string keyNamePassPhrase;
     std::string cipherPassPhrase;
     std::array<uint8_t, 8> derivationSalt{};
+    std::array<uint8_t, 32> supportLogKey{};
     bool isDevelopment = false;
 
     // Reads and checks the file. Throws ConfigError naming the file and the field; no message

@@ -7,6 +7,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <array>
 #include <charconv>
@@ -146,6 +147,7 @@ void SecuritySettingsStore::SetUp(const Secrets& secrets)
     std::copy(stream, stream + KEY_BYTES, s_Keys);
     std::copy(stream + KEY_BYTES, stream + KEY_BYTES + IV_BYTES, s_Iv);
     OPENSSL_cleanse(stream, sizeof stream);
+    std::copy(secrets.supportLogKey.begin(), secrets.supportLogKey.end(), s_SupportKey);
     s_IsSetUp = true;
 }
 
@@ -157,6 +159,7 @@ void SecuritySettingsStore::ResetStatics()
     s_SaltForKey.clear();
     OPENSSL_cleanse(s_Keys, sizeof s_Keys);
     OPENSSL_cleanse(s_Iv, sizeof s_Iv);
+    OPENSSL_cleanse(s_SupportKey, sizeof s_SupportKey);
 }
 
 // ---- Helpers --------------------------------------------------------------------------------
@@ -179,38 +182,41 @@ std::string SecuritySettingsStore::MakeHash(std::string_view text)
     return out;
 }
 
-std::string SecuritySettingsStore::Encrypt(std::string_view text)
+namespace
+{
+// AES-256-CBC with PKCS#7 under the key and vector; raw bytes out.
+std::string CipherBytes(const uint8_t* key, const uint8_t* iv, std::string_view text)
 {
     CipherContext c;
     std::string out(text.size() + IV_BYTES, '\0');
     int written = 0;
     int last = 0;
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
-    if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, s_Keys, s_Iv) != 1 ||
+    if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, key, iv) != 1 ||
         EVP_EncryptUpdate(c.ctx, dst, &written, reinterpret_cast<const unsigned char*>(text.data()),
                           static_cast<int>(text.size())) != 1 ||
         EVP_EncryptFinal_ex(c.ctx, dst + written, &last) != 1)
     {
         throw std::runtime_error("secure store: encipher failed");
     }
-    return Base64Encode(dst, static_cast<size_t>(written + last));
+    out.resize(static_cast<size_t>(written + last));
+    return out;
 }
 
-std::optional<std::string> SecuritySettingsStore::Decrypt(std::string_view text)
+std::optional<std::string> DecipherBytes(const uint8_t* key, const uint8_t* iv, std::string_view bytes)
 {
-    std::optional<std::string> bytes = Base64Decode(text);
-    if (!bytes || bytes->empty() || bytes->size() % IV_BYTES != 0)
+    if (bytes.empty() || bytes.size() % IV_BYTES != 0)
     {
         return std::nullopt;
     }
     CipherContext c;
-    std::string out(bytes->size() + IV_BYTES, '\0');
+    std::string out(bytes.size() + IV_BYTES, '\0');
     int written = 0;
     int last = 0;
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
-    bool ok = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, s_Keys, s_Iv) == 1 &&
-              EVP_DecryptUpdate(c.ctx, dst, &written, reinterpret_cast<const unsigned char*>(bytes->data()),
-                                static_cast<int>(bytes->size())) == 1 &&
+    bool ok = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, key, iv) == 1 &&
+              EVP_DecryptUpdate(c.ctx, dst, &written, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                static_cast<int>(bytes.size())) == 1 &&
               EVP_DecryptFinal_ex(c.ctx, dst + written, &last) == 1;
     if (!ok)
     {
@@ -219,6 +225,56 @@ std::optional<std::string> SecuritySettingsStore::Decrypt(std::string_view text)
     }
     out.resize(static_cast<size_t>(written + last));
     return out;
+}
+} // namespace
+
+std::string SecuritySettingsStore::Encrypt(std::string_view text)
+{
+    std::string bytes = CipherBytes(s_Keys, s_Iv, text);
+    return Base64Encode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::optional<std::string> SecuritySettingsStore::Decrypt(std::string_view text)
+{
+    std::optional<std::string> bytes = Base64Decode(text);
+    return bytes ? DecipherBytes(s_Keys, s_Iv, *bytes) : std::nullopt;
+}
+
+std::string SecuritySettingsStore::EncipherSupportText(std::string_view text)
+{
+    uint8_t iv[IV_BYTES];
+    if (RAND_bytes(iv, sizeof iv) != 1)
+    {
+        throw std::runtime_error("support log: no random vector");
+    }
+    std::string bytes(reinterpret_cast<const char*>(iv), sizeof iv);
+    std::string checked(text);
+    checked += MakeHash(text);
+    bytes += CipherBytes(s_SupportKey, iv, checked);
+    return Base64Encode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::optional<std::string> SecuritySettingsStore::DecipherSupportText(std::string_view text)
+{
+    std::optional<std::string> bytes = Base64Decode(text);
+    if (!bytes || bytes->size() <= IV_BYTES)
+    {
+        return std::nullopt;
+    }
+    const auto* iv = reinterpret_cast<const uint8_t*>(bytes->data());
+    std::optional<std::string> clear =
+        DecipherBytes(s_SupportKey, iv, std::string_view(*bytes).substr(IV_BYTES));
+    // The digest at the end tells a damaged record or another key from the real text.
+    if (!clear || clear->size() < static_cast<size_t>(HASH_LEN))
+    {
+        return std::nullopt;
+    }
+    std::string_view body(clear->data(), clear->size() - static_cast<size_t>(HASH_LEN));
+    if (MakeHash(body) != std::string_view(*clear).substr(body.size()))
+    {
+        return std::nullopt;
+    }
+    return std::string(body);
 }
 
 std::string SecuritySettingsStore::StoredKey(std::string_view key)

@@ -48,6 +48,11 @@ public:
     static std::string Encrypt(std::string_view text);
     // The deciphered text, or nothing when the input is not Base64 or does not decipher.
     static std::optional<std::string> Decrypt(std::string_view text);
+    // The support log's text cipher: the text and its digest, AES-256-CBC with PKCS#7 under the
+    // secrets file's support-log key, a fresh random vector in front, all in Base64.
+    static std::string EncipherSupportText(std::string_view text);
+    // Nothing when the text is not such a record or was made with another key.
+    static std::optional<std::string> DecipherSupportText(std::string_view text);
     // The engine-store key under which key is kept.
     static std::string StoredKey(std::string_view key);
 
@@ -78,6 +83,7 @@ private:
     static inline std::string s_SaltForKey;
     static inline uint8_t s_Keys[KEY_SIZE / 8] = {};
     static inline uint8_t s_Iv[BLOCK_SIZE / 8] = {};
+    static inline uint8_t s_SupportKey[KEY_SIZE / 8] = {};
 };
 
 } // namespace Korvel

@@ -24,6 +24,7 @@
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
 #include "services/AdsController.h"
+#include "services/ServicesConfig.h"
 #include "services/ServicesController.h"
 #include "services/tracking/TrackingEvents.h"
 #include "shop/InAppPurchase.h"
@@ -87,6 +88,7 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.data->SetGameConfig(built.gameConfig);
     built.data->SetColorConfig(built.colorConfig);
     built.services = persistent->CreateChild("ServicesController")->AddComponent<ServicesController>();
+    built.services->config = ServicesConfig::LoadFile(paths.Config(ServicesConfig::FILE_NAME));
 
     Engine::Node* hubNode = scene->CreateRoot("EventController");
     built.hub = hubNode->AddComponent<EventController>();

@@ -1,16 +1,60 @@
 #include "services/AdsController.h"
 
+#include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/ui/Canvas.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
+#include "services/BannerAdsUI.h"
 #include "services/ServicesController.h"
 
 namespace Korvel
 {
 
+void AdsController::BehaviourStart()
+{
+    ServicesController* services = Services();
+    if (services && services->isEditor)
+    {
+        UpdateWhiteBannerSize();
+    }
+}
+
+void AdsController::UpdateWhiteBannerSize()
+{
+    Engine::Debug::LogWarning("UpdateWhiteBannerSize");
+    ServicesController* services = Services();
+    Engine::App* app = Engine::App::Current();
+    if (!services || !app)
+    {
+        return;
+    }
+    float h = services->isEditor ? EDITOR_BANNER_HEIGHT : services->GetBannerHeight();
+    float referenceHeight = 1920.0f;
+    std::vector<Engine::Canvas*> canvases = app->FindObjectsOfType<Engine::Canvas>(true);
+    if (!canvases.empty())
+    {
+        referenceHeight = canvases.front()->referenceResolution.y;
+    }
+    float screenHeight = static_cast<float>(Engine::Screen::Height());
+    float scaled = h * (referenceHeight / screenHeight) + 10.0f;
+    Engine::Debug::LogWarning("banner height " + std::to_string(h) + " px, screen " +
+                              std::to_string(screenHeight) + " px, canvas " +
+                              std::to_string(referenceHeight) + ": room " + std::to_string(scaled));
+    for (BannerAdsUI* room : app->FindObjectsOfType<BannerAdsUI>(true))
+    {
+        room->SetSize(scaled);
+    }
+}
+
 void AdsController::OnEventRaise(std::string_view gameEvent, EventParam /*param*/)
 {
+    if (gameEvent == EventList::Service::INIT_AD_DONE)
+    {
+        UpdateWhiteBannerSize();
+        return;
+    }
     if (gameEvent != EventList::GamePlay::END_LEVEL_ADS)
     {
         return;

@@ -1,5 +1,6 @@
-// The advert controller's end-of-level step: after a level ends it asks for an interstitial
-// under the game's gap and starts the next game when the advert has closed or was not due.
+// The advert controller: after a level ends it asks for an interstitial under the game's gap
+// and starts the next game when the advert has closed or was not due; when the advert service
+// is ready it sizes the room the screens leave for the banner.
 #pragma once
 
 #include "frame/BaseBehaviour_.h"
@@ -15,11 +16,16 @@ class AdsController : public BaseBehaviour_,
                       public IEventStart
 {
 public:
+    // The banner height in development mode, in pixels.
+    static constexpr float EDITOR_BANNER_HEIGHT = 150.0f;
+
     void LocateController() override { Controllers::Add<AdsController>(this); }
     bool IsActive() override { return GetNode().ActiveSelf(); }
     void OnEventRaise(std::string_view gameEvent, EventParam param) override;
     void BehaviourAwake() override {}
-    void BehaviourStart() override {}
+    void BehaviourStart() override;
+    // Every BannerAdsUI, active or not, gets the banner's height in canvas units plus 10.
+    void UpdateWhiteBannerSize();
 };
 
 } // namespace Korvel

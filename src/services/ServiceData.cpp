@@ -1,8 +1,12 @@
 #include "services/ServiceData.h"
 
 #include "data/JsonFields.h"
+#include "engine/Log.h"
+#include "services/AdjustAnalyticEventConfig.h"
 
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace Korvel
 {
@@ -87,6 +91,229 @@ void from_json(const JsonValue& j, ServiceData& d)
             milestones.push_back(std::move(m));
         }
         d.ListRevMilestones = std::move(milestones);
+    }
+}
+
+namespace
+{
+using Engine::Debug;
+
+std::string Num(float v)
+{
+    std::string text = std::to_string(v);
+    while (text.size() > 1 && text.back() == '0')
+    {
+        text.pop_back();
+    }
+    if (!text.empty() && text.back() == '.')
+    {
+        text.pop_back();
+    }
+    return text;
+}
+
+// The next whole step above rev.
+float NextStep(float step, float rev)
+{
+    return step * (std::trunc(rev / step) + 1.0f);
+}
+} // namespace
+
+const char* RevAdTypeName(RevAdType type)
+{
+    switch (type)
+    {
+    case RevAdType::BANNER:
+        return "BANNER";
+    case RevAdType::INTER:
+        return "INTER";
+    case RevAdType::REWARD:
+        return "REWARD";
+    case RevAdType::INTER_N_REWARD:
+        return "INTER_N_REWARD";
+    }
+    return "UNKNOWN";
+}
+
+void RevMilestone::InitRev(float savedRev)
+{
+    value = NextStep(step, savedRev);
+    Debug::Log("Init Rev:" + eventName);
+    Debug::Log("Init Last Rev:" + Num(savedRev));
+    Debug::Log("Init new milestone:" + Num(value));
+}
+
+bool RevMilestone::IsEnoughRev(float revCheck)
+{
+    if (revCheck < value)
+    {
+        return false;
+    }
+    value = NextStep(step, revCheck);
+    Debug::Log(eventName + " new milestone: " + Num(value));
+    return true;
+}
+
+float RevMilestone::RaiseRev(float rev, float lastRev) const
+{
+    Debug::Log(eventName + " lastRev: " + Num(lastRev));
+    Debug::Log(eventName + " valueToSum: " + Num(rev - lastRev));
+    return rev - lastRev;
+}
+
+std::vector<RevMilestone> ServiceData::DefaultMilestones()
+{
+    return {{"rev_all_ad_1_cent", 0.01f},
+            {"rev_all_ad_5_cent", 0.05f},
+            {"rev_all_ad_10_cent", 0.1f},
+            {"rev_all_ad_50_cent", 0.5f},
+            {"rev_all_ad_100_cent", 1.0f}};
+}
+
+void ServiceData::Init(const AdjustAnalyticEventConfig* config, PushEventAction pushEventAction)
+{
+    InitRevMilestone(config);
+    m_PushEventAction = std::move(pushEventAction);
+    // std::map members always exist; a stored map is kept as it was read.
+}
+
+void ServiceData::InitRevMilestone(const AdjustAnalyticEventConfig* config)
+{
+    std::vector<RevMilestone> list;
+    if (config)
+    {
+        for (int32_t cents : config->GetListValueEvent("rev_all_ad_", "_cent"))
+        {
+            RevMilestone m("rev_all_ad_" + std::to_string(cents) + "_cent",
+                           static_cast<float>(cents) / 100.0f);
+            Debug::Log(m.eventName + ":" + Num(m.step));
+            list.push_back(std::move(m));
+        }
+    }
+    else
+    {
+        list = DefaultMilestones();
+    }
+    ListRevMilestones = std::move(list);
+    for (RevMilestone& m : ListRevMilestones)
+    {
+        auto [it, added] = dictMilestoneCentRev.try_emplace(m.step, 0.0f);
+        m.InitRev(it->second);
+    }
+}
+
+void ServiceData::OnAdRevenue(AdsEnum adType, float revenue)
+{
+    revTotalAd += revenue;
+    if (IsBanner(adType))
+    {
+        revBannerAd += revenue;
+        Debug::Log("Rev Banner:" + Num(revBannerAd));
+    }
+    else if (adType == AdsEnum::INTERSTITIAL)
+    {
+        revInterAd += revenue;
+        revInterNReward += revenue;
+        Debug::Log("Rev Inter:" + Num(revInterAd));
+        Debug::Log("Rev Reward & Inter:" + Num(revInterNReward));
+    }
+    else if (adType == AdsEnum::REWARD)
+    {
+        revRewardAd += revenue;
+        revInterNReward += revenue;
+        Debug::Log("Rev Reward:" + Num(revRewardAd));
+        Debug::Log("Rev Reward & Inter:" + Num(revInterNReward));
+    }
+    Debug::Log("Total Rev:" + Num(revTotalAd));
+    for (RevMilestone& m : ListRevMilestones)
+    {
+        if (!m.IsEnoughRev(revTotalAd))
+        {
+            continue;
+        }
+        float& last = dictMilestoneCentRev[m.step];
+        float amount = m.RaiseRev(revTotalAd, last);
+        last = revTotalAd;
+        if (m_PushEventAction)
+        {
+            m_PushEventAction(m.eventName, amount, {});
+        }
+    }
+}
+
+const char* ServiceData::GetPrefixEvent(RevAdType adType)
+{
+    switch (adType)
+    {
+    case RevAdType::INTER:
+        return "rev_inter_";
+    case RevAdType::REWARD:
+        return "rev_reward_";
+    case RevAdType::INTER_N_REWARD:
+        return "rev_inter_n_reward_";
+    case RevAdType::BANNER:
+        return "rev_banner_";
+    }
+    return "";
+}
+
+std::map<int32_t, float>& ServiceData::GetDictMilestoneAd(RevAdType adType)
+{
+    switch (adType)
+    {
+    case RevAdType::INTER:
+        return dictMilestoneInter;
+    case RevAdType::REWARD:
+        return dictMilestoneReward;
+    case RevAdType::INTER_N_REWARD:
+        return dictMilestoneRewardNInter;
+    case RevAdType::BANNER:
+        break;
+    }
+    return dictMilestoneBanner;
+}
+
+float ServiceData::GetRevAd(RevAdType adType) const
+{
+    switch (adType)
+    {
+    case RevAdType::INTER:
+        return revInterAd;
+    case RevAdType::REWARD:
+        return revRewardAd;
+    case RevAdType::INTER_N_REWARD:
+        return revInterNReward;
+    case RevAdType::BANNER:
+        break;
+    }
+    return revBannerAd;
+}
+
+float ServiceData::GetValueToSumRevAd(RevAdType adType, int32_t milestone)
+{
+    auto [it, added] = GetDictMilestoneAd(adType).try_emplace(milestone, 0.0f);
+    return GetRevAd(adType) - it->second;
+}
+
+void ServiceData::SetValueToSumRevAd(RevAdType adType, int32_t milestone)
+{
+    GetDictMilestoneAd(adType)[milestone] = GetRevAd(adType);
+}
+
+float ServiceData::GetRevFBPurchaseValueToSum()
+{
+    Debug::Log("Last Rev For Purchase:" + Num(lastRevFBPurchase));
+    float amount = revTotalAd - lastRevFBPurchase;
+    lastRevFBPurchase = revTotalAd;
+    Debug::Log("Value to sum purchase:" + Num(amount));
+    return amount;
+}
+
+void ServiceData::SetDictEventParam(const std::string& eventName, std::function<AnalyticParams()> funcParams)
+{
+    if (funcParams)
+    {
+        dictCustomParams[eventName] = std::move(funcParams);
     }
 }
 

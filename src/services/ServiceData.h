@@ -6,8 +6,11 @@
 
 #include "data/IJsonService.h"
 #include "frame/IDataExt.h"
+#include "services/AdsTypes.h"
+#include "services/tracking/AnalyticParams.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,7 +26,21 @@ enum class TimeCheckType : int32_t
     Mix = 2,
 };
 
+// Which revenue a count milestone follows.
+enum class RevAdType : int32_t
+{
+    BANNER = 0,
+    INTER = 1,
+    REWARD = 2,
+    INTER_N_REWARD = 3, // interstitial and rewarded together
+};
+
+const char* RevAdTypeName(RevAdType type);
+
+class AdjustAnalyticEventConfig;
+
 // One cent milestone: fires when the total revenue reaches value, then moves on by step.
+// All arithmetic is single precision, as the stored totals are.
 class RevMilestone
 {
 public:
@@ -36,7 +53,17 @@ public:
         : step(step_), value(step_ > 0.0f ? step_ : 0.0f), eventName(std::move(eventName_))
     {
     }
+
+    // The next whole step above the total at the last firing.
+    void InitRev(float savedRev);
+    // Whether revCheck reached the threshold; if so the threshold moves past revCheck.
+    bool IsEnoughRev(float revCheck);
+    // The revenue earned since the last firing.
+    float RaiseRev(float rev, float lastRev) const;
 };
+
+// The analytics push milestone events go through: name, value, parameters.
+using PushEventAction = std::function<void(const std::string&, float, AnalyticParams)>;
 
 class ServiceData : public IDataExt
 {
@@ -57,6 +84,32 @@ public:
     float lastRevFBPurchase = 0.0f;
     std::map<float, float> dictMilestoneCentRev;
     std::vector<RevMilestone> ListRevMilestones;
+
+    // Extra analytics parameters per event name; not stored.
+    std::map<std::string, std::function<AnalyticParams()>> dictCustomParams;
+
+    // Builds the cent milestones from the event table (built-in ones when it is absent) and
+    // keeps the push used for milestone events.
+    void Init(const AdjustAnalyticEventConfig* config, PushEventAction pushEventAction);
+    void InitRevMilestone(const AdjustAnalyticEventConfig* config);
+    // One paid impression: totals, then every cent milestone reached (each at most once).
+    void OnAdRevenue(AdsEnum adType, float revenue);
+
+    static const char* GetPrefixEvent(RevAdType adType);
+    std::map<int32_t, float>& GetDictMilestoneAd(RevAdType adType);
+    float GetRevAd(RevAdType adType) const;
+    // The type's revenue since the milestone last fired (an absent entry counts as 0).
+    float GetValueToSumRevAd(RevAdType adType, int32_t milestone);
+    void SetValueToSumRevAd(RevAdType adType, int32_t milestone);
+    // The total since the last purchase event; the base moves to the total now.
+    float GetRevFBPurchaseValueToSum();
+    void SetDictEventParam(const std::string& eventName, std::function<AnalyticParams()> funcParams);
+
+    // The cent milestones used without an event table.
+    static std::vector<RevMilestone> DefaultMilestones();
+
+private:
+    PushEventAction m_PushEventAction;
 };
 
 void to_json(JsonValue& j, const RevMilestone& m);

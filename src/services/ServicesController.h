@@ -1,18 +1,25 @@
-// The services controller: the one call through which the game reports analytics events and
-// the interstitial policy at the end of a level.
+// The services controller: owns every outside service of the game and chooses each
+// implementation at start-up (the advert network module on a device, mocks in development
+// mode), delivers the start-up events, keeps the one-second tick, saves the services record
+// with both stores, and carries the advert policy and the analytics push.
 //
-// This is the part the play loop needs; the services bootstrap (SDK wiring, event counts,
-// retention, milestones, the advert module) completes it. Until then the sinks are whatever
-// was added with AddSink (a RecordingAnalyticSink in tests), and no advert module exists, so
-// every interstitial request answers "not loaded" at the next frame and its close step runs.
+// Sections: lifecycle and wiring; accessors; advert policy; analytics; revenue milestones;
+// support mail.
 #pragma once
 
+#include "data/IServicesStorage.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "services/AdsTypes.h"
+#include "services/AdvertDisplay.h"
 #include "services/IAnalyticEvent.h"
 #include "services/ReviewService.h"
+#include "services/ServiceData.h"
+#include "services/ServiceModules.h"
+#include "services/ServicesConfig.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,14 +32,152 @@ namespace TrackingEvent
 {
 class AnalyticEvent;
 }
+class JsonSerializerModule;
+class ApplovinModule;
+class IAdSdk;
+class IBidService;
 
-class ServicesController : public BaseBehaviour_, public IController, public IEventUpdate
+class ServicesController : public BaseBehaviour_,
+                           public IController,
+                           public IServicesStorage,
+                           public IEventAwake,
+                           public IEventStart,
+                           public IEventUpdate,
+                           public IEventPauseApp,
+                           public IEventQuitApp,
+                           public IEventListener
 {
 public:
-    void LocateController() override { Controllers::Add<ServicesController>(this); }
+    static constexpr const char* SERVICE_DATA_KEY = "ServiceData";
+    static constexpr const char* SERVICE_FIRST_TIME = "ServiceFirstTime";
+    static constexpr const char* SERVER_URL_KEY = "ServerUrl";
+    static constexpr const char* USER_IDFA = "UserIDFA";
+    static constexpr const char* LAST_TOTAL_REV = "ServicesController.LAST_TOTAL_REV";
+    // The time server's default address (the time issue replaces the mock that reads it).
+    static constexpr const char* DEFAULT_TIME_URL = "http://127.0.0.1/utc-time";
+    static constexpr float LOAD_AD_INTERVAL = 3.0f;
+
+    // One captured log message, for the support mail.
+    struct LogRecord
+    {
+        std::string condition;
+        std::string stackTrace;
+        std::string type;
+        std::string time;
+    };
+    // At most this many messages are kept; the oldest go first.
+    static constexpr size_t MAX_SAVE_LOG = 500;
+
+    ServicesController();
+    ~ServicesController() override;
+
+    // The configuration asset; a default one (adverts off, no table) until set.
+    std::shared_ptr<ServicesConfig> config;
+    // Development mode of the services: the advert mock, rewards granted at once, no advert
+    // network. Separate from Engine::Application::IsEditor (which also opens the log), so that
+    // tests and headless runs keep the mock unless they ask for the network; the program turns
+    // it off for a window and for --ad-network.
+    bool isEditor = true;
+    // The advert SDK and bid service used outside development mode; when unset, the desktop
+    // advert network is made from config.adNetwork.
+    std::shared_ptr<IAdSdk> adSdk;
+    std::shared_ptr<IBidService> bidService;
+    // An advert service to use outside development mode in place of the network module (a
+    // test's fake); it counts as initialised at once.
+    std::shared_ptr<IAdsService> adsService;
+
+    bool m_IsRewardLoaded = false;
+    bool isInit = false;
+    bool isInitAllServices = false;
+    bool isInitAwake = false;
+    // Real time since start of the last interstitial shown (or of a reward that reset the
+    // cool-down); -1 = never.
+    float lastFullAdsTime = -1.0f;
+    std::function<void(const std::string&)> onPushEvent;
+
+    // ---- Lifecycle and wiring ----
+    void LocateController() override;
     bool IsActive() override { return GetNode().ActiveSelf(); }
-    // Pumps the main-thread dispatcher through which every service outcome arrives.
+    void BehaviourAwake() override;
+    void BehaviourStart() override;
+    // Advances the advert network's clock and pumps the main-thread dispatcher.
     void BehaviourUpdate(float deltaTime) override;
+    void BehaviourPauseApp(bool isPaused) override;
+    void BehaviourQuitApp() override;
+    void OnEventRaise(std::string_view gameEvent, EventParam param) override;
+
+    void Init();
+    void InitBindingInjection();
+    void InitServices();
+    void InitSDKAfterATT(bool isHaveIDFA);
+    void InitAdsAfterGDPR(bool isAcceptConsent, bool isAlowAppTracking);
+    // Queued until the start step, raised at once afterwards.
+    void RaiseInitEvent(std::string_view sEvent);
+    // Writes the services record, then saves the plain store, then the secure store.
+    void SaveData() override;
+    void RequestUserIdfa();
+    void RequestTimeServer();
+    bool IsNewInstall() const { return m_IsNewInstall; }
+    const std::vector<LogRecord>& SaveLog() const { return m_SaveLog; }
+
+    static std::string MyEscapeURL(const std::string& url);
+    static int GetIntDeviceVerion(const std::string& version);
+    template <typename T, typename F> static void DoActionIfNotNull(T* obj, F&& action)
+    {
+        if (obj)
+        {
+            action(obj);
+        }
+    }
+    static void OpenAppSetingIos() {}
+    static void PushEventIapKochava(const std::string&, float) {}
+
+    // ---- Accessors: the first one wires the modules ----
+    IDataService* DataNormal();
+    IDataService* DataSecure() override;
+    IDataService* DataRemote();
+    IJsonService* Json();
+    ITimeServer* TimeServer();
+    IAdsService* Ads();
+    ILeaderBoardService* LeaderBoard();
+    IScoreService* Score();
+    IUserLocation* Location();
+    ILoginService* Login();
+    IReceiptVerifyService* ReceiptVerify();
+    ServiceData* Data();
+
+    // ---- Advert policy ----
+    void ShowFullAds(const std::string& position, std::function<void()> closeCallback);
+    void ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
+                     std::function<void()> cantShowCallback, const std::string& position);
+    bool ShowFullAdsWithTime(float timeCondition, const std::string& position,
+                             std::function<void()> closeCallback);
+    // Shows an interstitial if at least timeCondition seconds of real time have passed since the
+    // last one; otherwise (or with adverts off) calls closeCallback at once and returns false.
+    bool ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
+                             std::function<void()> canShowCallback = {}, const std::string& position = "");
+    bool IsCanShowFullAds();
+    bool IsCanShowFullAdsWithTime(float timeCondition);
+    // closeCallback runs when the reward is earned; skipCallback when it is not.
+    void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
+                       bool isResetInterCD);
+    bool IsRewardLoaded();
+    bool IsConfigNoAds();
+    void ActiveNoAds(bool isActive);
+    void SetActiveBanner(AdsEnum bannerType, bool isActive);
+    void ResetTimeShowFullAds();
+    float GetBannerHeight();
+    static int GetMilestone(int number);
+    static void SafeInvoke(const std::function<void()>& action)
+    {
+        if (action)
+        {
+            action();
+        }
+    }
+    bool IsLoadingLoopRunning() const { return m_LoadLoop.id != 0; }
+    // The advert on screen and the banner, for the overlay pass and the bot.
+    const Engine::AdvertView& AdvertView() const { return m_Display.View(); }
 
     // ---- Analytics ----
     void PushEvent(const TrackingEvent::AnalyticEvent& evt);
@@ -41,26 +186,35 @@ public:
                    AnalyticParams param);
     void PushCachedEvents();
     void SetUserProperty(const std::string& name, const std::string& property);
-    // Total advert revenue since install (the services record).
-    float GetRevAllAd() const;
+    int GetEventCount(const std::string& eventName);
+    // Sinks, in push order. Shared so tests keep a handle on their recorder.
+    void AddSink(std::shared_ptr<IAnalyticEvent> sink) { m_ListAnalytics.push_back(std::move(sink)); }
+    const std::vector<std::shared_ptr<IAnalyticEvent>>& Sinks() const { return m_ListAnalytics; }
 
-    // The sinks, in push order. Shared so tests keep a handle on their recorder.
-    void AddSink(std::shared_ptr<IAnalyticEvent> sink) { m_Sinks.push_back(std::move(sink)); }
-    const std::vector<std::shared_ptr<IAnalyticEvent>>& Sinks() const { return m_Sinks; }
+    // ---- Revenue milestones ----
+    void InitMilestoneAd();
+    void PushEventMilestoneAd(RevAdType adType, int count);
+    void PushFBLogPurchase();
+    float GetValueToSum();
+    float GetRevAllAd();
+    void SetRevAllAd(float value);
+    void AddListMilestoneAd(RevAdType, const std::vector<int>&) {}
+    const std::map<RevAdType, std::vector<int>>& MilestoneLists() const { return m_DictListMilestoneAd; }
 
-    // ---- Interstitials ----
-    // Real time since start of the last interstitial shown; -1 = never.
-    float lastFullAdsTime = -1.0f;
-    // Build without interstitials and rewarded adverts.
-    bool isConfigNoAds = false;
-
-    // Shows an interstitial if at least timeCondition seconds have passed since the last one;
-    // otherwise (or with adverts off) calls closeCallback at once and returns false.
-    bool ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
-                             std::function<void()> canShowCallback = {}, const std::string& position = "");
-    // Shows an interstitial now; the outcome arrives at the next frame's pump.
-    void ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
-                     std::function<void()> cantShowCallback, const std::string& position);
+    // ---- Support mail ----
+    static constexpr const char* LOG_FILE = "log.txt";
+    // Starts a program from an argument vector (never through a shell); false with the reason
+    // when it could not start. The default starts it with posix_spawnp.
+    using Launcher = std::function<bool(const std::vector<std::string>& argv, std::string& error)>;
+    Launcher launchProgram;
+    // Writes log.txt in the data folder; its path, or empty when it could not be written.
+    std::string SaveLogToFile();
+    // Writes log.txt and opens the desktop's mail program (xdg-email) with it attached; without
+    // one the log says so and the file stays.
+    void SendEmail();
+    // The support desk's reading of a log.txt: the same text with both enciphered records shown
+    // in clear. Throws std::runtime_error naming the record that does not decipher.
+    static std::string ReadSupportLog(const std::string& text);
 
     // ---- Review prompt ----
     // The review service (set before the start step, which requests the review information).
@@ -74,13 +228,43 @@ public:
     bool HasReviewInfo() const { return m_PlayReviewInfo.has_value(); }
 
 private:
-    bool IsNoAds() const;
+    Engine::Routine IE_LoadAd();
+    void OnOneSecond();
+    void AfterPush(const std::string& eventName);
+    void InstallAdvertModule();
+    Engine::MainThreadDispatcher* Dispatcher();
     void LaunchReview();
 
     std::unique_ptr<IReviewService> m_ReviewManager;
     std::optional<ReviewInfo> m_PlayReviewInfo;
 
-    std::vector<std::shared_ptr<IAnalyticEvent>> m_Sinks;
+    bool m_IsNewInstall = true;
+    bool m_IsInitializing = true;
+    std::vector<std::string> m_InitEvents;
+    std::vector<LogRecord> m_SaveLog;
+    int m_LogListener = 0;
+    Engine::RoutineHandle m_LoadLoop;
+    std::map<RevAdType, std::vector<int>> m_DictListMilestoneAd;
+    std::string m_UserIDFA;
+
+    std::unique_ptr<JsonSerializerModule> m_Json;
+    std::unique_ptr<IDataService> m_DataNormal;
+    std::unique_ptr<IDataService> m_DataSecure;
+    IDataService* m_DataRemote = nullptr;
+    EventCountModule m_EventCount;
+    std::shared_ptr<ServiceData> m_ServiceData;
+    std::unique_ptr<ITimeServer> m_TimeServer;
+    std::unique_ptr<IUserLocation> m_Location;
+    std::unique_ptr<ISetUpSdkService> m_SetUpFacebook;
+    std::unique_ptr<ISetUpSdkService> m_SetUpFirebase;
+    std::unique_ptr<ILeaderBoardService> m_LeaderBoard;
+    std::unique_ptr<IScoreService> m_Score;
+    std::unique_ptr<ILoginService> m_Login;
+    std::unique_ptr<IReceiptVerifyService> m_ReceiptVerify;
+    std::shared_ptr<IAdsService> m_Ads;
+    AdvertDisplay m_Display;
+    float m_BannerHeight = 0.0f;
+    std::vector<std::shared_ptr<IAnalyticEvent>> m_ListAnalytics;
 };
 
 } // namespace Korvel

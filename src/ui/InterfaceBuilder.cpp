@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/Pool.h"
+#include "services/BannerAdsUI.h"
 #include "ui/BaseParticleProgress.h"
 #include "ui/BasePopup.h"
 #include "ui/ButtonShake.h"
@@ -63,8 +64,18 @@ ScreenInGame* BuildInGame(Node& canvas)
     screen->btnRestart = MakeButton(*n, "BtnRestart", {0.0f, 1.0f}, {150.0f, 150.0f}, {125.0f, -150.0f},
                                     InterfaceBuilder::ORANGE, "ui_icon_restart");
 
+    // The bottom row stands on the banner's room, so it rises when the banner is taller.
+    Node* room = n->CreateChild("BannerRoom");
+    auto* roomRect = room->AddComponent<RectTransform>();
+    roomRect->anchorMin = {0.0f, 0.0f};
+    roomRect->anchorMax = {1.0f, 0.0f};
+    roomRect->pivot = {0.5f, 0.0f};
+    roomRect->sizeDelta = {0.0f, BannerAdsUI::MIN_SIZE};
+    room->AddComponent<BannerAdsUI>();
+    const float rowAboveRoom = 200.0f - BannerAdsUI::MIN_SIZE;
+
     // The hint button rests at (0, 0) inside its slot, so the suggestion shake returns there.
-    Node* hintSlot = Rect(*n, "HintSlot", {1.0f, 0.0f}, {190.0f, 190.0f}, {-150.0f, 200.0f});
+    Node* hintSlot = Rect(*room, "HintSlot", {1.0f, 1.0f}, {190.0f, 190.0f}, {-150.0f, rowAboveRoom});
     screen->btnHint = MakeButton(*hintSlot, "BtnHint", {0.5f, 0.5f}, {190.0f, 190.0f}, {},
                                  InterfaceBuilder::GREEN, "ui_icon_hint");
     screen->rectHint = screen->btnHint->GetNode().GetComponent<RectTransform>();
@@ -73,10 +84,10 @@ ScreenInGame* BuildInGame(Node& canvas)
     AddImage(*Rect(*video, "Icon", {0.5f, 0.5f}, {44.0f, 44.0f}), "ui_icon_video", Color::White())
         ->raycastTarget = false;
 
-    screen->btnShop = MakeButton(*n, "BtnShop", {0.0f, 0.0f}, {170.0f, 170.0f}, {150.0f, 200.0f},
+    screen->btnShop = MakeButton(*room, "BtnShop", {0.0f, 1.0f}, {170.0f, 170.0f}, {150.0f, rowAboveRoom},
                                  InterfaceBuilder::BLUE, "ui_icon_shop");
 
-    Node* giftSlot = Rect(*n, "GiftSlot", {0.5f, 0.0f}, {190.0f, 190.0f}, {0.0f, 200.0f});
+    Node* giftSlot = Rect(*room, "GiftSlot", {0.5f, 1.0f}, {190.0f, 190.0f}, {0.0f, rowAboveRoom});
     Node* glow = Rect(*giftSlot, "Glow", {0.5f, 0.5f}, {420.0f, 420.0f});
     AddImage(*glow, "ui_glow", Color(1.0f, 0.85f, 0.3f, 0.7f))->raycastTarget = false;
     glow->SetActive(false);

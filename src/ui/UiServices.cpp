@@ -10,21 +10,16 @@ namespace Korvel
 void UiServices::ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
                                bool isResetInterCD)
 {
-    if (showRewardAds)
+    if (ServicesController* services = BaseBehaviour_::Services())
     {
-        showRewardAds(std::move(closeCallback), std::move(skipCallback), isResetInterCD);
-        return;
-    }
-    if (closeCallback)
-    {
-        closeCallback();
+        services->ShowRewardAds(std::move(closeCallback), std::move(skipCallback), isResetInterCD);
     }
 }
 
 bool UiServices::IsConfigNoAds()
 {
     ServicesController* services = BaseBehaviour_::Services();
-    return services && services->isConfigNoAds;
+    return services && services->config->IsNoAds;
 }
 
 void UiServices::Push(const TrackingEvent::AnalyticEvent& evt)

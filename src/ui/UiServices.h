@@ -1,8 +1,8 @@
 // How the screens reach the advert and analytics services, and the analytics events the screens
 // push (their names are the analytics catalogue's).
 //
-// Rewarded adverts: until the advert orchestration provides ShowRewardAds, the hook
-// `showRewardAds` stands for it; unset, the reward is granted at once, as with adverts off.
+// Rewarded adverts go through the services controller's ShowRewardAds; ShowRewardAds here only
+// forwards to it, so that every screen asks for adverts the same way.
 #pragma once
 
 #include "services/tracking/TrackingEvents.h"
@@ -16,17 +16,13 @@ namespace Korvel
 class UiServices
 {
 public:
-    using RewardAds = std::function<void(std::function<void()> closeCallback,
-                                         std::function<void()> skipCallback, bool isResetInterCD)>;
-    static inline RewardAds showRewardAds;
-
+    // Forwards to ServicesController::ShowRewardAds; without a services controller nothing runs.
     static void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
                               bool isResetInterCD);
     // The services configuration says adverts are off.
     static bool IsConfigNoAds();
     // Through the services controller; nothing when there is none.
     static void Push(const TrackingEvent::AnalyticEvent& evt);
-    static void ResetStatics() { showRewardAds = nullptr; }
 };
 
 namespace TrackingEvent

@@ -42,7 +42,6 @@ public:
     GameHarness(ContentPaths content, const std::string& secretsPath) : m_Content(std::move(content))
     {
         EventController::ResetStatics();
-        UiServices::ResetStatics();
         Engine::Input::Reset();
         Engine::Debug::SetConsoleEnabled(false);
         Engine::Screen::SetSize(SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -56,7 +55,6 @@ public:
         Engine::Settings::SetStore(nullptr);
         SecuritySettingsStore::ResetStatics();
         EventController::ResetStatics();
-        UiServices::ResetStatics();
         Engine::Input::Reset();
         Engine::Debug::SetConsoleEnabled(true);
     }

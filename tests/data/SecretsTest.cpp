@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 constexpr const char* KEY_PASS = "0123456789abcdef0123456789abcdef";
 constexpr const char* CIPHER_PASS = "fedcba9876543210fedcba9876543210";
 constexpr const char* SALT = "00112233aabbccdd";
+constexpr const char* SUPPORT_KEY = "\"00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\"";
 
 // Sets or clears an environment variable for one scope.
 class EnvScope
@@ -85,7 +86,7 @@ protected:
     static std::string Members(const std::string& key, const std::string& cipher, const std::string& salt)
     {
         return R"("keyNamePassPhrase": )" + key + R"(, "cipherPassPhrase": )" + cipher +
-               R"(, "derivationSalt": )" + salt;
+               R"(, "derivationSalt": )" + salt + R"(, "supportLogKey": )" + SUPPORT_KEY;
     }
 
     fs::path m_Dir;
@@ -138,6 +139,10 @@ TEST_F(SecretsTest, BadFilesNameFileAndFieldAndShowNoSecret)
         {"saltlen.json", "{" + Members(key, cipher, "\"00112233aabbcc\"") + "}", "derivationSalt"},
         {"salthex.json", "{" + Members(key, cipher, "\"00112233aabbccZZ\"") + "}", "derivationSalt"},
         {"dev.json", "{" + Members(key, cipher, salt) + R"(, "development": "yes"})", "development"},
+        {"nosupport.json",
+         R"({"keyNamePassPhrase": )" + key + R"(, "cipherPassPhrase": )" + cipher +
+             R"(, "derivationSalt": )" + salt + "}",
+         "supportLogKey"},
     };
     for (const Case& c : cases)
     {

@@ -216,7 +216,9 @@ TEST_F(PlayLoop, RestartRepeatsTheScrambleAndOnlyPlayLevelIsSent)
     Step(3);
     EXPECT_EQ(Rotations(), first);
     EXPECT_EQ(Player().level, 37);
-    EXPECT_EQ(sink->Names(), (std::vector<std::string>{"play_level"}));
+    // The restart's interstitial is the first since start, so it is due; the development
+    // advert service shows it at once.
+    EXPECT_EQ(sink->Names(), (std::vector<std::string>{"show_full_ad", "play_level"}));
     EXPECT_TRUE(sink->properties.empty());
 }
 

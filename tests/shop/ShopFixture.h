@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/EventRecorder.h"
+#include "common/FakeAds.h"
 #include "common/GameHarness.h"
 #include "common/RecordingAnalyticSink.h"
 #include "common/SourceTree.h"
@@ -34,8 +35,17 @@ protected:
     // The game at `level` with its board spawned.
     void Play(int level = 1)
     {
-        Start(level, [this](GameScene& built)
-              { recorder = built.hub->GetNode().CreateChild("Recorder")->AddComponent<EventRecorder>(); });
+        Start(level,
+              [this](GameScene& built)
+              {
+                  recorder = built.hub->GetNode().CreateChild("Recorder")->AddComponent<EventRecorder>();
+                  if (ads)
+                  {
+                      // Adverts through a fake service that the test answers.
+                      built.services->isEditor = false;
+                      built.services->adsService = ads;
+                  }
+              });
         sink = std::make_shared<RecordingAnalyticSink>();
         scene.services->AddSink(sink);
         Step(3);
@@ -52,6 +62,7 @@ protected:
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
 
     EventRecorder* recorder = nullptr;
+    std::shared_ptr<FakeAds> ads; // set before Play to answer the adverts by hand
     std::shared_ptr<RecordingAnalyticSink> sink;
 };
 

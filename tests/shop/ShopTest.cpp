@@ -12,7 +12,6 @@
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
 #include "ui/ScreenLevelWin.h"
-#include "ui/UiServices.h"
 
 #include <string>
 #include <vector>
@@ -181,19 +180,24 @@ TEST_F(ShopFixture, TheGoldAdvertPaysAndCoolsDownForFiveMinutes)
     EXPECT_TRUE(Shop().m_BtnAddGolds->interactable);
     EXPECT_TRUE(Shop().m_GoldObj->ActiveSelf());
     EXPECT_FALSE(Shop().m_TxtTimeCountDown->GetNode().ActiveSelf());
+}
 
-    // A skipped advert pays nothing and starts no cooldown.
-    UiServices::showRewardAds = [](std::function<void()>, std::function<void()> skip, bool)
-    {
-        if (skip)
-        {
-            skip();
-        }
-    };
-    gold = Player().gold;
+TEST_F(ShopFixture, ASkippedGoldAdvertPaysNothingAndStartsNoCooldown)
+{
+    ads = std::make_shared<FakeAds>();
+    ads->loaded[AdsEnum::REWARD] = true;
+    Play(5);
+    Player().gold = 100;
+    OpenShop(0);
     Shop().m_BtnAddGolds->Click();
-    EXPECT_EQ(Player().gold, gold);
+    ads->AnswerShow(AdsEnum::REWARD, AdsEventArgs::DONE_SKIP);
+    EXPECT_EQ(Player().gold, 100);
     EXPECT_LE(Flags().timeLeftAddGold, 0.0f);
+    EXPECT_TRUE(Shop().m_BtnAddGolds->interactable);
+    // The same advert watched to its end pays.
+    Shop().m_BtnAddGolds->Click();
+    ads->AnswerShow(AdsEnum::REWARD, AdsEventArgs::DONE_NO_SKIP);
+    EXPECT_EQ(Player().gold, 300);
 }
 
 TEST_F(ShopFixture, ABoughtTileOrThemeChangesTheBoardAtOnceAndOnEveryNewLevel)

@@ -1,8 +1,10 @@
 // The in-game, win and lose screens and the coin and confetti effects.
 #include "UiFixture.h"
 
+#include "common/FakeAds.h"
 #include "engine/Drawable.h"
 #include "engine/ui/Graphic.h"
+#include "services/ServicesController.h"
 #include "ui/BasePopup.h"
 #include "ui/ConfettiGroup.h"
 #include "ui/EffectCoinClaim.h"
@@ -32,6 +34,15 @@ protected:
             popup->isHaveAnim = false;
             n->SetActive(false);
         };
+        // A services controller over a fake advert service, so a test sees and answers every
+        // rewarded advert the screens ask for.
+        extraHub = [this](Node& hub)
+        {
+            services = hub.CreateChild("ServicesController")->AddComponent<ServicesController>();
+            services->isEditor = false;
+            services->adsService = ads;
+            ads->loaded[AdsEnum::REWARD] = true;
+        };
         LoadInterface();
         ui.group->popups->popupRating = popup;
         Pool::Get<GamePlayGroup>()->SetWinScreen(ui.win);
@@ -40,6 +51,8 @@ protected:
     static PlayerSecret* Player() { return Pool::Get<PlayerSecret>(); }
 
     BasePopup* popup = nullptr;
+    ServicesController* services = nullptr;
+    std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
 };
 
 TEST_F(ScreensTest, WinScreenShowsNextOrTheRewardPanelByItsSwitch)
@@ -87,18 +100,15 @@ TEST_F(ScreensTest, RewardButtonsRaiseTheRewardEventOnlyWithFocus)
     EXPECT_FALSE(ui.win->IsShow());
 
     // The multiplied reward waits for the rewarded advert's completion.
-    std::function<void()> grant;
-    UiServices::showRewardAds = [&](std::function<void()> close, std::function<void()>, bool reset)
-    {
-        EXPECT_TRUE(reset);
-        grant = std::move(close);
-    };
+    // The reward resets the interstitial gap.
     EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN);
     StepSeconds(0.5);
     ui.win->btnGet->Click();
     EXPECT_EQ(log->Count(EventList::GamePlay::END_GAME_GET_REWARD), 1);
-    ASSERT_TRUE(grant);
-    grant();
+    ASSERT_EQ(ads->Count(ads->shows, AdsEnum::REWARD), 1u);
+    EXPECT_LT(services->lastFullAdsTime, 0.0f);
+    ads->AnswerShow(AdsEnum::REWARD, AdsEventArgs::DONE_NO_SKIP);
+    EXPECT_GE(services->lastFullAdsTime, 0.0f);
     ASSERT_EQ(log->Count(EventList::GamePlay::END_GAME_GET_REWARD), 2);
     EXPECT_TRUE(log->heard.back().param.p0.As<bool>());
     EXPECT_FALSE(ui.win->IsShow());
@@ -142,18 +152,13 @@ TEST_F(ScreensTest, BackKeyTakesTheTopScreensWayOutAndLeavesOnlyFromTheGame)
 
     // With the reward panel: the plain reward, never the advert.
     GameFlags()->isHaveEndgameReward = true;
-    int adverts = 0;
-    UiServices::showRewardAds = [&](std::function<void()>, std::function<void()>, bool)
-    {
-        ++adverts;
-    };
     EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
     EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN);
     StepSeconds(0.5);
     EXPECT_TRUE(ui.group->PressBack());
     ASSERT_EQ(log->Count(EventList::GamePlay::END_GAME_GET_REWARD), 1);
     EXPECT_FALSE(log->heard.back().param.p0.As<bool>());
-    EXPECT_EQ(adverts, 0);
+    EXPECT_EQ(ads->Count(ads->shows, AdsEnum::REWARD), 0u);
 
     // The lose card retries.
     EventController::RaiseEvent(EventList::GamePlay::LEVEL_LOSE);
@@ -186,16 +191,11 @@ TEST_F(ScreensTest, InGameScreenLabelRestartAndFeatureButtons)
 TEST_F(ScreensTest, HintAndGiftButtonsActOnlyWhenAllowed)
 {
     EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
-    int asked = 0;
-    UiServices::showRewardAds = [&](std::function<void()>, std::function<void()>, bool)
-    {
-        ++asked;
-    };
     // No hint candidate on an empty board, and the delay flag: nothing is asked.
     ui.inGame->OnClickHint();
     GameFlags()->isDelayShowHint = true;
     ui.inGame->OnClickHint();
-    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(ads->Count(ads->shows, AdsEnum::REWARD), 0u);
 
     int opened = 0;
     ui.inGame->onOpenGiftBox.AddListener([&] { ++opened; });

@@ -44,7 +44,6 @@ protected:
         Engine::Debug::SetConsoleEnabled(false);
         EventController::ResetStatics();
         Engine::TweenManager::ResetStatics();
-        UiServices::ResetStatics();
         Engine::Input::Reset();
         Engine::Random::Seed(7);
         Engine::Screen::SetSize(1080, 1920);
@@ -56,7 +55,6 @@ protected:
         m_App.reset();
         Engine::TweenManager::ResetStatics();
         EventController::ResetStatics();
-        UiServices::ResetStatics();
         Engine::Input::Reset();
         Engine::Screen::SetSize(450, 800);
         Engine::Debug::SetConsoleEnabled(true);
@@ -69,6 +67,10 @@ protected:
         Engine::Node* hub = scene->CreateRoot("Hub");
         hub->AddComponent<EventController>();
         InterfaceBuilder::AddController(*hub);
+        if (extraHub)
+        {
+            extraHub(*hub);
+        }
         log = hub->CreateChild("Log")->AddComponent<EventRecorder>();
         ui = InterfaceBuilder::Build(*scene->CreateRoot("UI"));
         if (extra)
@@ -104,6 +106,8 @@ protected:
 
     // Adds nodes under the canvas before the scene loads.
     std::function<void(Engine::Node& canvas)> extra;
+    // Adds controllers under the hub before the scene loads.
+    std::function<void(Engine::Node& hub)> extraHub;
 
     Engine::ManualClock m_Clock;
     std::unique_ptr<Engine::App> m_App;

@@ -1,0 +1,129 @@
+// The services controller's per-frame step with the desktop advert network running and its
+// loading loop asking every 3 s while both formats are ready (nothing to deliver): it must not
+// allocate. And one frame of the game with an interstitial on screen: update plus software draw
+// of the scene and the advert overlay.
+#include "AllocCounter.h"
+#include "BenchGame.h"
+
+#include "data/SecuritySettingsStore.h"
+#include "engine/Scene.h"
+#include "frame/EventController.h"
+#include "game/GamePictures.h"
+#include "platform/AdvertOverlay.h"
+#include "platform/SceneRenderer.h"
+#include "platform/SdlRenderer.h"
+#include "services/DesktopAdNetwork.h"
+#include "services/ServicesController.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+using namespace Korvel;
+
+constexpr double FRAME = 1.0 / 60.0;
+
+// The shipped configuration with a network that always fills.
+std::shared_ptr<ServicesConfig> BenchConfig()
+{
+    auto config = ServicesConfig::LoadFile(ContentPaths::Find().Config(ServicesConfig::FILE_NAME));
+    config->adNetwork.fillRate = 1.0f;
+    config->adNetwork.displayFailRate = 0.0f;
+    return config;
+}
+
+struct ServicesOnly
+{
+    Engine::MemorySettingsStore store;
+    Engine::ManualClock clock;
+    std::unique_ptr<Engine::App> app;
+    ServicesController* services = nullptr;
+
+    ServicesOnly()
+    {
+        Engine::Debug::SetConsoleEnabled(false);
+        Engine::Settings::SetStore(&store);
+        SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
+        EventController::ResetStatics();
+        app = std::make_unique<Engine::App>(&clock);
+        auto scene = std::make_unique<Engine::Scene>("Services");
+        Engine::Node* hub = scene->CreateRoot("Hub");
+        hub->AddComponent<EventController>();
+        services = hub->CreateChild("ServicesController")->AddComponent<ServicesController>();
+        services->isEditor = false;
+        services->config = BenchConfig();
+        app->LoadScene(std::move(scene));
+        for (int i = 0; i < 600; ++i)
+        {
+            app->Step(FRAME);
+        }
+    }
+    ~ServicesOnly()
+    {
+        app.reset();
+        EventController::ResetStatics();
+        Engine::Settings::SetStore(nullptr);
+    }
+};
+
+void BM_ServicesFrame(benchmark::State& state)
+{
+    ServicesOnly fixture;
+    if (!fixture.services->IsCanShowFullAds() || !fixture.services->IsRewardLoaded() ||
+        !fixture.services->IsLoadingLoopRunning())
+    {
+        state.SkipWithError("the adverts did not load");
+        return;
+    }
+    // A shown banner pays now and then, which is a delivery; this measures the idle step.
+    fixture.services->SetActiveBanner(AdsEnum::BANNER_BOTTOM, false);
+    for (int i = 0; i < 2400; ++i) // past the hidden banner's last pending payment
+    {
+        fixture.app->Step(FRAME);
+    }
+    Bench::MeasureWithAllocs(state, [&] { fixture.app->Step(FRAME); });
+}
+
+BENCHMARK(BM_ServicesFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameInterstitial(benchmark::State& state)
+{
+    Testing::GameHarness game(ContentPaths::Find(), Secrets::ResolvePath());
+    game.Start(3,
+               [](GameScene& built)
+               {
+                   built.services->isEditor = false;
+                   built.services->config = BenchConfig();
+               });
+    ServicesController& services = *game.scene.services;
+    game.StepUntil([&] { return services.IsCanShowFullAds(); }, 600);
+    services.ShowFullAds(nullptr, nullptr, nullptr, "");
+    game.StepUntil([&] { return services.AdvertView().kind != Engine::AdvertView::Kind::None; }, 60);
+    if (services.AdvertView().kind == Engine::AdvertView::Kind::None)
+    {
+        state.SkipWithError("no interstitial on screen");
+        return;
+    }
+    Platform::OffscreenTarget target(Testing::GameHarness::SCREEN_WIDTH, Testing::GameHarness::SCREEN_HEIGHT);
+    Platform::SceneRenderer renderer(target.Renderer(), GamePictures::Catalogue());
+    Platform::AdvertOverlay overlay(services.AdvertView());
+    renderer.AddOverlay(overlay);
+    auto frame = [&]
+    {
+        game.Step();
+        renderer.RenderFrame(*game.app);
+    };
+    for (int i = 0; i < 30; ++i)
+    {
+        frame();
+    }
+    Bench::MeasureWithAllocs(state, frame);
+    state.counters["draw_calls"] = static_cast<double>(target.Renderer().DrawCalls());
+}
+
+BENCHMARK(BM_FrameInterstitial)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,41 @@
+// The attribution event table: one entry per game event, with its per-platform token and
+// switches. The services read the milestone lists from its game-event names.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Korvel
+{
+
+class AdjustAnalyticEventConfig
+{
+public:
+    struct PlatformParam
+    {
+        std::string adjustEventId;
+        bool isPushEventFirebase = true;
+        bool isAdjustRev = false;
+    };
+    struct Param
+    {
+        std::string gameEvent;
+        PlatformParam android;
+        PlatformParam iOS;
+    };
+
+    std::string adjustEventConfigUrl;
+    std::vector<Param> listData;
+
+    // Game event -> Android token, for entries where both are set; a later entry wins.
+    std::map<std::string, std::string> GetDictEvent() const;
+    // The integers embedded in the names that start with prefix: the text between prefix and
+    // end (the rest of the name when end is empty) must parse whole as an integer.
+    std::vector<int32_t> GetListValueEvent(const std::string& prefix, const std::string& end = "") const;
+    static bool TryGetValueEvent(const std::string& origin, const std::string& first, const std::string& end,
+                                 int32_t& result);
+};
+
+} // namespace Korvel

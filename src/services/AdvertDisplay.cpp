@@ -1,0 +1,86 @@
+#include "services/AdvertDisplay.h"
+
+#include "engine/App.h"
+#include "services/DesktopAdNetwork.h"
+
+#include <algorithm>
+
+namespace Korvel
+{
+
+AdvertDisplay::~AdvertDisplay()
+{
+    Leave();
+}
+
+void AdvertDisplay::Leave()
+{
+    if (m_Chain)
+    {
+        m_Chain->Remove(*this);
+        m_Chain = nullptr;
+    }
+}
+
+void AdvertDisplay::Update(DesktopAdNetwork* network, float bannerHeight)
+{
+    m_Network = network;
+    Engine::AdvertView view;
+    if (network)
+    {
+        DesktopAdNetwork::View state = network->GetView();
+        const AdNetworkConfig& config = network->Config();
+        if (state.showing)
+        {
+            bool reward = state.format == AdFormat::Rewarded;
+            view.kind = reward ? Engine::AdvertView::Kind::Rewarded : Engine::AdvertView::Kind::Interstitial;
+            view.creative = state.creative;
+            view.network =
+                config.networkNames[static_cast<size_t>(state.network) % config.networkNames.size()];
+            view.elapsed = state.elapsed;
+            view.duration = state.duration;
+            view.closeAvailable = state.closeAvailable;
+            view.closeIn = reward ? 0.0f : std::max(0.0f, config.interstitialCloseSeconds - state.elapsed);
+        }
+        view.banner = state.bannerVisible;
+        view.bannerHeight = bannerHeight;
+        view.bannerCreative = state.bannerCreative;
+    }
+    m_View = view;
+    Engine::App* app = Engine::App::Current();
+    if (m_View.kind != Engine::AdvertView::Kind::None && app)
+    {
+        if (m_Chain != &app->Inputs())
+        {
+            Leave();
+            m_Chain = &app->Inputs();
+            m_Chain->Add(*this, Engine::InputOrder::Overlay);
+        }
+    }
+    else
+    {
+        Leave();
+    }
+}
+
+bool AdvertDisplay::OnPointer(const Engine::PointerEvent& event)
+{
+    if (m_View.kind == Engine::AdvertView::Kind::None)
+    {
+        return false;
+    }
+    if (event.phase == Engine::PointerPhase::Release && m_View.closeAvailable && m_Network)
+    {
+        float w = static_cast<float>(Engine::Screen::Width());
+        float h = static_cast<float>(Engine::Screen::Height());
+        Engine::AdvertView::Box close = Engine::AdvertView::CloseButton(w, h);
+        // Pointer events count from the bottom; the view's layout from the top.
+        if (close.Contains(event.screen.x, h - event.screen.y))
+        {
+            m_Network->PressClose();
+        }
+    }
+    return true;
+}
+
+} // namespace Korvel

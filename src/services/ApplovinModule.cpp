@@ -1,0 +1,550 @@
+#include "services/ApplovinModule.h"
+
+#include "engine/Dispatcher.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Korvel
+{
+
+using Engine::Debug;
+
+namespace
+{
+constexpr uint32_t WHITE = 0xFFFFFFFFu;
+
+void Trim(std::string& text)
+{
+    auto notSpace = [](unsigned char c)
+    {
+        return !std::isspace(c);
+    };
+    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
+    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+}
+
+void TrimAll(AdsPlatformConfig& c)
+{
+    Trim(c.appID);
+    Trim(c.bannerID);
+    Trim(c.interstitialID);
+    Trim(c.rewardID);
+}
+} // namespace
+
+ApplovinModule::ApplovinModule(std::shared_ptr<IAdSdk> sdk, std::shared_ptr<IBidService> bids,
+                               Engine::MainThreadDispatcher* dispatcher)
+    : m_Sdk(std::move(sdk)), m_Bids(std::move(bids)), m_Dispatcher(dispatcher)
+{
+}
+
+ApplovinModule::~ApplovinModule()
+{
+    if (m_Sdk)
+    {
+        m_Sdk->SetListener(nullptr);
+    }
+}
+
+void ApplovinModule::Init(AdsConfig& adsConfig, AdsConfig& amazonConfig, const ServicesConfig& services,
+                          bool isAcceptConsent, bool isAutoReload,
+                          std::function<void(bool)> afterInitCallback, PushAction pushEvent)
+{
+    AdsPlatformConfig& max = services.Platform(adsConfig);
+    TrimAll(max);
+    Debug::LogWarning("Applovin App ID:" + max.appID);
+    Debug::LogWarning("Applovin Banner ID:" + max.bannerID);
+    Debug::LogWarning("Applovin Inter ID:" + max.interstitialID);
+    Debug::LogWarning("Applovin Reward ID:" + max.rewardID);
+    pushEventAction = std::move(pushEvent);
+    AdsPlatformConfig& amazon = services.Platform(amazonConfig);
+    TrimAll(amazon);
+    Debug::LogWarning("Amazon AppID:" + amazon.appID);
+    Debug::LogWarning("Amazon Banner ID:" + amazon.bannerID);
+    Debug::LogWarning("Amazon Inter ID:" + amazon.interstitialID);
+    Debug::LogWarning("Amazon Reward ID:" + amazon.rewardID);
+    if (!amazon.appID.empty() && m_Bids)
+    {
+        m_Bids->InitializeBids(amazon.appID);
+    }
+    m_amazonConfig = amazon;
+    m_AfterInit = std::move(afterInitCallback);
+    m_Config = max;
+    m_IsAutoReload = isAutoReload;
+    m_IsAcceptConsent = isAcceptConsent;
+    if (!max.appID.empty() && m_Sdk)
+    {
+        m_Sdk->SetListener(this);
+        m_Sdk->SetSdkKey(max.appID);
+        if (Engine::Settings::Store().GetInt(APPLOVIN_VERBOSE_LOGGING, 0) != 0)
+        {
+            m_Sdk->SetVerboseLogging(true);
+        }
+        m_Sdk->InitializeSdk();
+    }
+}
+
+void ApplovinModule::OnMain(std::function<void(ApplovinModule&)> fn)
+{
+    if (!m_Dispatcher)
+    {
+        fn(*this);
+        return;
+    }
+    m_Dispatcher->Post(
+        [weak = weak_from_this(), fn = std::move(fn)]()
+        {
+            if (auto self = weak.lock())
+            {
+                fn(*self);
+            }
+        });
+}
+
+void ApplovinModule::SafeInvoke(const AdsCallback& callback, const AdsEventArgs& param)
+{
+    // A missing callback has nothing to deliver, so nothing is posted (an idle frame allocates
+    // nothing).
+    if (!callback)
+    {
+        return;
+    }
+    const AdsEventArgs* shared = &param;
+    if (m_Dispatcher)
+    {
+        m_Dispatcher->Post([callback, shared]() { callback(*shared); });
+    }
+    else
+    {
+        callback(*shared);
+    }
+}
+
+std::string ApplovinModule::GetInfo(AdsEnum adsType)
+{
+    if (IsBanner(adsType))
+    {
+        return m_Config.bannerID;
+    }
+    if (adsType == AdsEnum::INTERSTITIAL)
+    {
+        return m_Config.interstitialID;
+    }
+    if (adsType == AdsEnum::REWARD)
+    {
+        return m_Config.rewardID;
+    }
+    return "ApplovinAds";
+}
+
+void ApplovinModule::Load(AdsEnum adsType, AdsCallback loadCallback)
+{
+    if (!m_IsInit)
+    {
+        SafeInvoke(loadCallback, AdsEventArgs::FAIL);
+        return;
+    }
+    if (IsBanner(adsType))
+    {
+        LoadBanner(adsType, std::move(loadCallback));
+    }
+    else if (adsType == AdsEnum::INTERSTITIAL)
+    {
+        LoadFullScreen(false, std::move(loadCallback));
+    }
+    else if (adsType == AdsEnum::REWARD)
+    {
+        LoadFullScreen(true, std::move(loadCallback));
+    }
+}
+
+void ApplovinModule::LoadBanner(AdsEnum adsType, AdsCallback cb)
+{
+    if (m_Config.bannerID.empty() || m_amazonConfig.bannerID.empty() || !m_Bids)
+    {
+        SafeInvoke(cb, AdsEventArgs::FAIL_NO_ID);
+        return;
+    }
+    BannerPosition position =
+        adsType == AdsEnum::BANNER_TOP ? BannerPosition::TopCenter : BannerPosition::BottomCenter;
+    m_Bids->RequestBannerBid(320, 50, m_amazonConfig.bannerID,
+                             [this, position, cb](bool ok, const std::string& result)
+                             {
+                                 OnMain(
+                                     [position, cb, ok, result](ApplovinModule& self)
+                                     {
+                                         const std::string& unit = self.m_Config.bannerID;
+                                         self.m_Sdk->SetLocalExtraParameter(
+                                             unit, ok ? "amazon_ad_response" : "amazon_ad_error", result);
+                                         self.m_Sdk->CreateBanner(unit, position);
+                                         self.m_Sdk->SetBannerBackgroundColor(unit, WHITE);
+                                         self.SafeInvoke(cb, AdsEventArgs::DONE);
+                                     });
+                             });
+}
+
+void ApplovinModule::LoadFullScreen(bool isReward, AdsCallback cb)
+{
+    const std::string& unit = isReward ? m_Config.rewardID : m_Config.interstitialID;
+    const std::string& slot = isReward ? m_amazonConfig.rewardID : m_amazonConfig.interstitialID;
+    if (unit.empty() || slot.empty())
+    {
+        SafeInvoke(cb, AdsEventArgs::FAIL_NO_ID);
+        return;
+    }
+    bool& first = isReward ? isFirstLoadReward : isFirstLoadInter;
+    if (!first || !m_Bids)
+    {
+        FullScreenLoadStep(isReward, std::move(cb));
+        return;
+    }
+    first = false;
+    m_Bids->RequestVideoBid(320, 480, slot,
+                            [this, isReward, cb](bool ok, const std::string& result)
+                            {
+                                OnMain(
+                                    [isReward, cb, ok, result](ApplovinModule& self)
+                                    {
+                                        const std::string& u =
+                                            isReward ? self.m_Config.rewardID : self.m_Config.interstitialID;
+                                        self.m_Sdk->SetLocalExtraParameter(
+                                            u, ok ? "amazon_ad_response" : "amazon_ad_error", result);
+                                        self.FullScreenLoadStep(isReward, cb);
+                                    });
+                            });
+}
+
+void ApplovinModule::FullScreenLoadStep(bool isReward, AdsCallback cb)
+{
+    const std::string& unit = isReward ? m_Config.rewardID : m_Config.interstitialID;
+    if (unit.empty())
+    {
+        SafeInvoke(cb, AdsEventArgs::FAIL_NO_ID);
+        return;
+    }
+    AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
+    if (isReward)
+    {
+        // A rewarded load that finds one in flight or ready reports nothing.
+        if (cb)
+        {
+            state.onLoad = std::move(cb);
+        }
+        else if (state.onLoad)
+        {
+            state.onLoad = nullptr;
+        }
+        if (state.isLoading || m_Sdk->IsRewardedAdReady(unit))
+        {
+            return;
+        }
+    }
+    else
+    {
+        if (cb)
+        {
+            state.onLoad = cb;
+        }
+        else if (state.onLoad)
+        {
+            state.onLoad = nullptr;
+        }
+        if (state.isLoading)
+        {
+            return;
+        }
+        if (m_Sdk->IsInterstitialReady(unit))
+        {
+            SafeInvoke(cb, AdsEventArgs::DONE);
+            return;
+        }
+    }
+    state.isLoading = true;
+    state.isLoaded = false;
+    state.isWaitToShow = false;
+    if (isReward)
+    {
+        m_Sdk->LoadRewardedAd(unit);
+    }
+    else
+    {
+        m_Sdk->LoadInterstitial(unit);
+    }
+}
+
+void ApplovinModule::Show(AdsEnum adsType, AdsCallback showCallback)
+{
+    if (!m_IsInit)
+    {
+        SafeInvoke(showCallback, AdsEventArgs::FAIL);
+        return;
+    }
+    if (IsBanner(adsType))
+    {
+        m_Sdk->ShowBanner(m_Config.bannerID);
+        m_Sdk->SetBannerBackgroundColor(m_Config.bannerID, WHITE);
+        SafeInvoke(showCallback, AdsEventArgs::DONE);
+    }
+    else if (adsType == AdsEnum::INTERSTITIAL)
+    {
+        m_FullAdsState.isWaitToShow = true;
+        if (!IsLoaded(AdsEnum::INTERSTITIAL))
+        {
+            SafeInvoke(showCallback, AdsEventArgs::FAIL);
+            return;
+        }
+        m_FullAdsState.onShow = std::move(showCallback);
+        m_Sdk->ShowInterstitial(m_Config.interstitialID);
+    }
+    else if (adsType == AdsEnum::REWARD)
+    {
+        if (!IsLoaded(AdsEnum::REWARD))
+        {
+            SafeInvoke(showCallback, AdsEventArgs::FAIL_NOT_LOADED);
+            return;
+        }
+        m_RewardAdsState.onShow = std::move(showCallback);
+        m_Sdk->ShowRewardedAd(m_Config.rewardID);
+    }
+}
+
+bool ApplovinModule::IsLoaded(AdsEnum adsType)
+{
+    if (!m_IsInit)
+    {
+        return false;
+    }
+    if (IsBanner(adsType))
+    {
+        return true;
+    }
+    // The desktop is always reachable, so readiness is the SDK's answer alone.
+    if (adsType == AdsEnum::INTERSTITIAL)
+    {
+        return m_Sdk->IsInterstitialReady(m_Config.interstitialID);
+    }
+    if (adsType == AdsEnum::REWARD)
+    {
+        return m_Sdk->IsRewardedAdReady(m_Config.rewardID);
+    }
+    return false;
+}
+
+void ApplovinModule::Hide(AdsEnum adsType)
+{
+    if (IsBanner(adsType) && m_IsInit)
+    {
+        m_Sdk->HideBanner(m_Config.bannerID);
+    }
+}
+
+float ApplovinModule::GetBannerHeight()
+{
+    if (!m_Sdk)
+    {
+        return 0.0f;
+    }
+    float height = m_Sdk->GetAdaptiveBannerHeight(-1.0f);
+    float density = m_Sdk->GetScreenDensity();
+    Debug::Log("GetAdaptiveBannerHeight: " + std::to_string(height));
+    Debug::Log("GetScreenDensity: " + std::to_string(density));
+    return height * density;
+}
+
+// ---- SDK events, handed to the main thread ----
+
+void ApplovinModule::OnSdkInitialized(const SdkConfiguration& configuration)
+{
+    OnMain(
+        [configuration](ApplovinModule& self)
+        {
+            self.m_SdkConfiguration = configuration;
+            self.m_IsInit = true;
+            self.m_Sdk->SetHasUserConsent(true);
+            if (self.m_AfterInit)
+            {
+                self.m_AfterInit(true);
+            }
+        });
+}
+
+void ApplovinModule::OnAdLoaded(AdFormat format, const std::string&)
+{
+    OnMain([format](ApplovinModule& self) { self.HandleLoaded(format); });
+}
+
+void ApplovinModule::OnAdLoadFailed(AdFormat format, const std::string&, const std::string& errorCode)
+{
+    OnMain([format, errorCode](ApplovinModule& self) { self.HandleLoadFailed(format, errorCode); });
+}
+
+void ApplovinModule::OnAdDisplayFailed(AdFormat format, const std::string&, const std::string& errorCode)
+{
+    OnMain([format, errorCode](ApplovinModule& self) { self.HandleDisplayFailed(format, errorCode); });
+}
+
+void ApplovinModule::OnAdHidden(AdFormat format, const std::string&)
+{
+    OnMain([format](ApplovinModule& self) { self.HandleHidden(format); });
+}
+
+void ApplovinModule::OnAdRevenuePaid(AdFormat, const std::string& adUnit, const AdInfo& info)
+{
+    OnMain([adUnit, info](ApplovinModule& self) { self.HandleRevenue(adUnit, info); });
+}
+
+void ApplovinModule::OnAdReceivedReward(const std::string&)
+{
+    OnMain(
+        [](ApplovinModule& self)
+        {
+            AdsCallback cb = std::move(self.m_RewardAdsState.onShow);
+            self.m_RewardAdsState.onShow = nullptr;
+            self.SafeInvoke(cb, AdsEventArgs::DONE_NO_SKIP);
+        });
+}
+
+void ApplovinModule::OnAdClicked(AdFormat format, const std::string&)
+{
+    if (format == AdFormat::Banner)
+    {
+        OnMain([](ApplovinModule&) { Debug::Log("BannerAd_OnAdClicked"); });
+    }
+}
+
+void ApplovinModule::HandleLoaded(AdFormat format)
+{
+    if (format == AdFormat::Banner)
+    {
+        Debug::Log("BannerAd_OnAdLoaded");
+        return;
+    }
+    bool isReward = format == AdFormat::Rewarded;
+    Debug::Log(isReward ? "RewardedAdsView_OnAdLoaded" : "InterstitialAd_OnAdLoaded");
+    AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
+    state.isLoading = false;
+    state.isLoaded = true;
+    AdsCallback cb = std::move(state.onLoad);
+    state.onLoad = nullptr;
+    SafeInvoke(cb, AdsEventArgs::DONE);
+}
+
+void ApplovinModule::HandleLoadFailed(AdFormat format, const std::string& errorCode)
+{
+    if (format == AdFormat::Banner)
+    {
+        Debug::Log("BannerAd_OnAdFailedToLoad:" + errorCode);
+        return;
+    }
+    bool isReward = format == AdFormat::Rewarded;
+    Debug::Log(
+        std::string(isReward ? "RewardedAdsView_OnAdFailedToLoad : " : "InterstitialAd_OnAdFailedToLoad : ") +
+        errorCode);
+    AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
+    state.isLoading = false;
+    state.isLoaded = false;
+    AdsCallback cb = std::move(state.onLoad);
+    state.onLoad = nullptr;
+    SafeInvoke(cb, AdsEventArgs::FAIL);
+    int& retries = isReward ? m_LoadRewardCount : m_LoadFullAdCount;
+    if (retries <= 2)
+    {
+        ++retries;
+        Debug::Log(std::string(isReward ? "Reload reward after failed to load:"
+                                        : "Reload full ad after failed to load:") +
+                   std::to_string(retries));
+        Load(isReward ? AdsEnum::REWARD : AdsEnum::INTERSTITIAL, nullptr);
+    }
+}
+
+void ApplovinModule::HandleDisplayFailed(AdFormat format, const std::string& errorCode)
+{
+    if (format == AdFormat::Banner)
+    {
+        return;
+    }
+    bool isReward = format == AdFormat::Rewarded;
+    AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
+    Debug::Log(isReward ? "RewardedAdsView_OnAdFailedToShow : " + errorCode
+                        : "InterstitialAd_OnAdFailedToDisplay");
+    AdsCallback cb = std::move(state.onShow);
+    state.onShow = nullptr;
+    SafeInvoke(cb, AdsEventArgs::FAIL);
+    state.isLoading = false;
+    state.isLoaded = false;
+    if (m_IsAutoReload && !isReward)
+    {
+        Load(AdsEnum::INTERSTITIAL, nullptr);
+    }
+}
+
+void ApplovinModule::HandleHidden(AdFormat format)
+{
+    if (format == AdFormat::Banner)
+    {
+        return;
+    }
+    bool isReward = format == AdFormat::Rewarded;
+    AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
+    Debug::Log(isReward ? "RewardedAdsView_OnAdClosed" : "InterstitialAd_OnAdClosed");
+    state.isLoading = false;
+    state.isLoaded = false;
+    if (!isReward)
+    {
+        AdsCallback cb = std::move(state.onShow);
+        state.onShow = nullptr;
+        SafeInvoke(cb, AdsEventArgs::DONE);
+    }
+    else
+    {
+        // Closed without the reward: nothing is reported, the caller's screen stays as it was.
+        state.onShow = nullptr;
+    }
+    if (m_IsAutoReload)
+    {
+        Load(isReward ? AdsEnum::REWARD : AdsEnum::INTERSTITIAL, nullptr);
+    }
+}
+
+void ApplovinModule::HandleRevenue(const std::string& adUnit, const AdInfo& info)
+{
+    double rev = info.revenue;
+    Debug::LogWarning("Ads Revenue Event:" + adUnit);
+    Debug::LogWarning("rev:" + std::to_string(rev));
+    Debug::LogWarning("country code:" + m_SdkConfiguration.countryCode);
+    Debug::LogWarning("network name:" + info.networkName);
+    Debug::LogWarning("ad unit identifier:" + info.adUnitIdentifier);
+    Debug::LogWarning("placement:" + info.placement);
+    std::string name = "rev";
+    AdsEnum type = AdsEnum::BANNER_BOTTOM;
+    if (adUnit == m_Config.bannerID)
+    {
+        name = "rev_banner_ad";
+    }
+    else if (adUnit == m_Config.interstitialID)
+    {
+        name = "rev_full_ad";
+        type = AdsEnum::INTERSTITIAL;
+    }
+    else if (adUnit == m_Config.rewardID)
+    {
+        name = "rev_reward_ad";
+        type = AdsEnum::REWARD;
+    }
+    if (onAdRevenueAction)
+    {
+        onAdRevenueAction(type, static_cast<float>(rev));
+    }
+    if (pushEventAction)
+    {
+        pushEventAction(name, static_cast<float>(rev),
+                        {{"revenue", rev}, {"ad_unit_id", adUnit}, {"network_name", info.networkName}});
+        pushEventAction("rev_all_ad", static_cast<float>(rev),
+                        {{"ad_type", name}, {"network_name", info.networkName}});
+    }
+}
+
+} // namespace Korvel

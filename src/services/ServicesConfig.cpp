@@ -1,0 +1,325 @@
+#include "services/ServicesConfig.h"
+
+#include "tools/ConfigError.h"
+#include "tools/ConfigFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+namespace Korvel
+{
+
+namespace
+{
+
+using Json = nlohmann::json;
+
+// Reads the members of one object, naming each field by its full path in errors.
+class Reader
+{
+public:
+    Reader(const Json& object, const std::string& file, std::string where)
+        : m_Object(object), m_File(file), m_Where(std::move(where))
+    {
+        if (!object.is_object())
+        {
+            throw ConfigError(file, m_Where.empty() ? "(file)" : m_Where, "must be an object");
+        }
+    }
+
+    const Json& Member(const char* name) const { return ConfigMember(m_Object, name, m_File, Field(name)); }
+    bool Has(const char* name) const { return m_Object.contains(name); }
+    std::string Field(const char* name) const { return m_Where.empty() ? name : m_Where + "." + name; }
+    Reader Child(const char* name) const { return Reader(Member(name), m_File, Field(name)); }
+    const std::string& File() const { return m_File; }
+
+    std::string String(const char* name) const
+    {
+        const Json& v = Member(name);
+        if (!v.is_string())
+        {
+            throw ConfigError(m_File, Field(name), "must be a string, found " + v.dump());
+        }
+        return v.get<std::string>();
+    }
+    bool Bool(const char* name) const
+    {
+        const Json& v = Member(name);
+        if (!v.is_boolean())
+        {
+            throw ConfigError(m_File, Field(name), "must be true or false, found " + v.dump());
+        }
+        return v.get<bool>();
+    }
+    double Number(const char* name, double low, double high) const
+    {
+        const Json& v = Member(name);
+        if (!v.is_number() || v.get<double>() < low || v.get<double>() > high)
+        {
+            throw ConfigError(m_File, Field(name),
+                              "must be a number from " + Json(low).dump() + " to " + Json(high).dump() +
+                                  ", found " + v.dump());
+        }
+        return v.get<double>();
+    }
+    int32_t Int(const char* name) const
+    {
+        const Json& v = Member(name);
+        if (!v.is_number_integer())
+        {
+            throw ConfigError(m_File, Field(name), "must be an integer, found " + v.dump());
+        }
+        return v.get<int32_t>();
+    }
+    const Json& Array(const char* name) const
+    {
+        const Json& v = Member(name);
+        if (!v.is_array())
+        {
+            throw ConfigError(m_File, Field(name), "must be an array, found " + v.dump());
+        }
+        return v;
+    }
+    std::vector<std::string> Strings(const char* name) const
+    {
+        std::vector<std::string> out;
+        const Json& list = Array(name);
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            if (!list[i].is_string())
+            {
+                throw ConfigError(m_File, Field(name) + "[" + std::to_string(i) + "]", "must be a string");
+            }
+            out.push_back(list[i].get<std::string>());
+        }
+        return out;
+    }
+
+private:
+    const Json& m_Object;
+    const std::string& m_File;
+    std::string m_Where;
+};
+
+AdsPlatformConfig ReadPlatformAds(const Reader& r)
+{
+    return {r.String("appID"), r.String("interstitialID"), r.String("bannerID"), r.String("rewardID")};
+}
+
+AdsConfig ReadAds(const Reader& r)
+{
+    return {ReadPlatformAds(r.Child("android")), ReadPlatformAds(r.Child("ios"))};
+}
+
+PlatformConfig ReadPlatform(const Reader& r)
+{
+    return {r.String("androidID"), r.String("iosID")};
+}
+
+VersionConfig ReadVersion(const Reader& r)
+{
+    return {r.String("version"), r.String("abTest")};
+}
+
+RemoteConfigData ReadRemote(const Reader& r)
+{
+    return {r.String("keyName"), r.String("remoteKeyAndroid"), r.String("remoteKeyIOS"),
+            r.String("testValue")};
+}
+
+std::vector<EcpmAdConfig> ReadEcpmList(const Reader& r, const char* name)
+{
+    std::vector<EcpmAdConfig> out;
+    const Json& list = r.Array(name);
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        Reader entry(list[i], r.File(), r.Field(name) + "[" + std::to_string(i) + "]");
+        out.push_back({ReadAds(entry.Child("Config")), entry.Number("Ecpm", 0.0, 1e9)});
+    }
+    return out;
+}
+
+std::vector<JsonValue> ReadRaw(const Reader& r, const char* name)
+{
+    std::vector<JsonValue> out;
+    for (const Json& item : r.Array(name))
+    {
+        out.push_back(JsonValue::parse(item.dump()));
+    }
+    return out;
+}
+
+AdjustAnalyticEventConfig::PlatformParam ReadEventPlatform(const Reader& r)
+{
+    return {r.String("adjustEventId"), r.Bool("isPushEventFirebase"), r.Bool("isAdjustRev")};
+}
+
+std::shared_ptr<AdjustAnalyticEventConfig> ReadEventTable(const Reader& r)
+{
+    if (r.Member("adjustEventConfig").is_null())
+    {
+        return nullptr;
+    }
+    Reader table = r.Child("adjustEventConfig");
+    auto config = std::make_shared<AdjustAnalyticEventConfig>();
+    config->adjustEventConfigUrl = table.String("adjustEventConfigUrl");
+    const Json& list = table.Array("listData");
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        Reader entry(list[i], r.File(), table.Field("listData") + "[" + std::to_string(i) + "]");
+        config->listData.push_back({entry.String("gameEvent"), ReadEventPlatform(entry.Child("android")),
+                                    ReadEventPlatform(entry.Child("iOS"))});
+    }
+    return config;
+}
+
+AdNetworkConfig::EcpmRange ReadRange(const Reader& r, const char* name)
+{
+    Reader range = r.Child(name);
+    AdNetworkConfig::EcpmRange out{range.Number("min", 0.0, 1e6), range.Number("max", 0.0, 1e6)};
+    if (out.max < out.min)
+    {
+        throw ConfigError(r.File(), range.Field("max"), "must not be below min");
+    }
+    return out;
+}
+
+AdNetworkConfig ReadNetwork(const Reader& r)
+{
+    AdNetworkConfig n;
+    n.seed = static_cast<uint32_t>(r.Number("seed", 0.0, 4294967295.0));
+    n.initSeconds = static_cast<float>(r.Number("initSeconds", 0.0, 600.0));
+    n.loadSecondsMin = static_cast<float>(r.Number("loadSecondsMin", 0.0, 600.0));
+    n.loadSecondsMax = static_cast<float>(r.Number("loadSecondsMax", n.loadSecondsMin, 600.0));
+    n.fillRate = static_cast<float>(r.Number("fillRate", 0.0, 1.0));
+    n.displayFailRate = static_cast<float>(r.Number("displayFailRate", 0.0, 1.0));
+    n.errorCodes = r.Strings("errorCodes");
+    if (n.errorCodes.empty())
+    {
+        throw ConfigError(r.File(), r.Field("errorCodes"), "must list at least one code");
+    }
+    n.networkNames = r.Strings("networkNames");
+    if (n.networkNames.empty())
+    {
+        throw ConfigError(r.File(), r.Field("networkNames"), "must list at least one name");
+    }
+    n.ecpmBanner = ReadRange(r, "ecpmBanner");
+    n.ecpmInterstitial = ReadRange(r, "ecpmInterstitial");
+    n.ecpmReward = ReadRange(r, "ecpmReward");
+    n.rewardSeconds = static_cast<float>(r.Number("rewardSeconds", 1.0, 600.0));
+    n.interstitialCloseSeconds = static_cast<float>(r.Number("interstitialCloseSeconds", 0.0, 600.0));
+    n.bannerSecondsPerImpression = static_cast<float>(r.Number("bannerSecondsPerImpression", 1.0, 3600.0));
+    n.bannerHeightDp = static_cast<float>(r.Number("bannerHeightDp", 1.0, 400.0));
+    n.countryCode = r.String("countryCode");
+    return n;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+const VersionConfig& ServicesConfig::GetPlatformVersion(const std::string& platformName) const
+{
+    return Lower(platformName) == "ios" ? versionIOS : versionAndroid;
+}
+
+const AdsPlatformConfig& ServicesConfig::Platform(const AdsConfig& config) const
+{
+    return Lower(platform) == "ios" ? config.ios : config.android;
+}
+
+AdsPlatformConfig& ServicesConfig::Platform(AdsConfig& config) const
+{
+    return Lower(platform) == "ios" ? config.ios : config.android;
+}
+
+std::vector<RemoteConfigData>& ServicesConfig::GetRemoteConfigs()
+{
+    if (remoteCustomEventFirebase)
+    {
+        bool listed = std::any_of(remoteConfigs.begin(), remoteConfigs.end(),
+                                  [&](const RemoteConfigData& r)
+                                  { return r.keyName == remoteCustomEventFirebase->keyName; });
+        if (!listed)
+        {
+            remoteConfigs.push_back(*remoteCustomEventFirebase);
+        }
+    }
+    return remoteConfigs;
+}
+
+std::vector<EcpmAdConfig>& ServicesConfig::GetEcpmAdsWaterfall()
+{
+    if (!EcpmAdsWaterfall.empty())
+    {
+        return EcpmAdsWaterfall;
+    }
+    // Highest floor first; equal floors keep their order.
+    std::stable_sort(EcpmAds.begin(), EcpmAds.end(),
+                     [](const EcpmAdConfig& a, const EcpmAdConfig& b) { return a.Ecpm > b.Ecpm; });
+    EcpmAdsWaterfall = EcpmAds;
+    return EcpmAdsWaterfall;
+}
+
+std::shared_ptr<ServicesConfig> ServicesConfig::LoadFile(const std::string& path)
+{
+    return Parse(ReadConfigFile(path), path);
+}
+
+std::shared_ptr<ServicesConfig> ServicesConfig::Parse(const std::string& text, const std::string& file)
+{
+    const Json root = ParseConfigObject(text, file);
+    Reader r(root, file, "");
+    auto c = std::make_shared<ServicesConfig>();
+    c->projectChecklistUrl = r.String("projectChecklistUrl");
+    c->bundleVersion = r.Int("bundleVersion");
+    c->isVersionByPlatform = r.Bool("isVersionByPlatform");
+    c->platform = r.String("platform");
+    c->versionAndroid = ReadVersion(r.Child("versionAndroid"));
+    c->versionIOS = ReadVersion(r.Child("versionIOS"));
+    c->abTestConfigs = ReadRaw(r, "abTestConfigs");
+    c->IsTestNoAnalytic = r.Bool("IsTestNoAnalytic");
+    c->dailyMissionConfigs = ReadRaw(r, "dailyMissionConfigs");
+    c->IsNoAds = r.Bool("IsNoAds");
+    c->IsEditorAdsLoaded = r.Bool("IsEditorAdsLoaded");
+    c->AppodealConfig = ReadAds(r.Child("AppodealConfig"));
+    c->IronSourceConfig = ReadAds(r.Child("IronSourceConfig"));
+    c->EcpmAds = ReadEcpmList(r, "EcpmAds");
+    c->EcpmAdsWaterfall = ReadEcpmList(r, "EcpmAdsWaterfall");
+    c->ApplovinConfig = ReadAds(r.Child("ApplovinConfig"));
+    c->OguryConfig = ReadAds(r.Child("OguryConfig"));
+    c->AmazonConfig = ReadAds(r.Child("AmazonConfig"));
+    c->IapTestFree = r.Bool("IapTestFree");
+    c->IapConfig = r.String("IapConfig");
+    c->DtaAppId = r.String("DtaAppId");
+    c->SecretKey = r.String("SecretKey");
+    c->IsLoginOldNick = r.Bool("IsLoginOldNick");
+    c->kochavaConfig = ReadPlatform(r.Child("kochavaConfig"));
+    c->adjustConfig = ReadPlatform(r.Child("adjustConfig"));
+    c->adjustEventConfig = ReadEventTable(r);
+    if (!r.Member("remoteCustomEventFirebase").is_null())
+    {
+        c->remoteCustomEventFirebase = ReadRemote(r.Child("remoteCustomEventFirebase"));
+    }
+    c->isTestRemoteConfig = r.Bool("isTestRemoteConfig");
+    const Json& remotes = r.Array("remoteConfigs");
+    for (size_t i = 0; i < remotes.size(); ++i)
+    {
+        c->remoteConfigs.push_back(
+            ReadRemote(Reader(remotes[i], file, "remoteConfigs[" + std::to_string(i) + "]")));
+    }
+    c->emailSupport = r.String("emailSupport");
+    c->firebaseSDKVersion = r.String("firebaseSDKVersion");
+    c->firebaseRemoteSDKVersion = r.String("firebaseRemoteSDKVersion");
+    c->GDPR_KEY = r.String("GDPR_KEY");
+    c->adNetwork = ReadNetwork(r.Child("adNetwork"));
+    return c;
+}
+
+} // namespace Korvel
