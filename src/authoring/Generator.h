@@ -9,7 +9,8 @@
 // that leads nowhere. Free cells become decoys or stay empty. The record is then checked as the
 // validator checks a catalogue record (Validator::CheckBoard: the game's rules at its solution
 // rotations, classic records also as one-way levels); a board that fails is grown again from the
-// next draw of the same seed.
+// next draw of the same seed. A unique level (the default) is grown so that every piece the flow
+// reaches can face its links in one way only, and the solver's count confirms it.
 #pragma once
 
 #include "authoring/RulesTerms.h"
@@ -29,6 +30,10 @@ struct GenerateOptions
     bool loop = false;   // open at least one pair of border pipes
     int difficulty = 50; // 0 (easiest) to 100
     int targets = 0;     // 0: from the difficulty
+    // Only boards with one winning configuration of the cells the flow reaches (straights a half
+    // turn apart count once): each network is a tree that touches no other network cell, its
+    // pieces have no spare ends, no decoy sits beside it, and the solver proves the count.
+    bool unique = true;
     uint64_t seed = 1;
     int maxAttempts = 400;
 };
@@ -42,6 +47,9 @@ struct GeneratedLevel
 class Generator
 {
 public:
+    // The solver's budget for proving a board unique.
+    static constexpr int64_t UNIQUE_NODE_LIMIT = 4000;
+
     // One checked record, or nothing when no attempt produced a valid board (for example a
     // loop level on a board too small for pipes).
     static std::optional<GeneratedLevel> Generate(const GenerateOptions& options);
