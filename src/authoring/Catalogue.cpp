@@ -48,9 +48,10 @@ int RestDraw(uint64_t family, int j, int count)
     return x < nine ? 9 : (x < nine + eight ? 8 : 7);
 }
 
-// The size of board `j` past the tables. Classic boards there play in order, so none is more than
-// one size smaller than the largest of the five classic levels before it (six boards back, since
-// one of those levels may be a mix-colour one that plays the other catalogue).
+// The size of board `j` past the tables. Classic boards there play in order, so they rise in
+// runs of ten (the draws of a run sorted), and none is more than one size smaller than the largest
+// of the five classic levels before it (six boards back, since one of those levels may be a
+// mix-colour one that plays the other catalogue).
 int RestSize(uint64_t family, int j, int count)
 {
     if (family != CLASSIC_FAMILY)
@@ -59,15 +60,23 @@ int RestSize(uint64_t family, int j, int count)
     }
     static const std::vector<int> s_Sizes = [count]
     {
+        constexpr int RUN = 10;
         std::vector<int> sizes;
         for (int k = 0; k < count; ++k)
         {
-            int size = RestDraw(CLASSIC_FAMILY, k, count);
+            sizes.push_back(RestDraw(CLASSIC_FAMILY, k, count));
+        }
+        for (int k = 0; k < count; k += RUN)
+        {
+            std::sort(sizes.begin() + k, sizes.begin() + std::min(count, k + RUN));
+        }
+        for (int k = 1; k < count; ++k)
+        {
             for (int back = 1; back <= 6 && back <= k; ++back)
             {
-                size = std::max(size, sizes[static_cast<size_t>(k - back)] - 1);
+                sizes[static_cast<size_t>(k)] =
+                    std::max(sizes[static_cast<size_t>(k)], sizes[static_cast<size_t>(k - back)] - 1);
             }
-            sizes.push_back(size);
         }
         return sizes;
     }();
@@ -306,6 +315,15 @@ std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, const std::
         if (!solved)
         {
             continue;
+        }
+        if (options.unique)
+        {
+            // The generator grows unique boards; a shipped one is counted as well.
+            SolveResult count = solver.Solve({}, 2, SOLVER_BUDGET);
+            if (!count.exhausted || count.solutions != 1)
+            {
+                continue;
+            }
         }
         return level->record;
     }

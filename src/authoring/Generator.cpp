@@ -745,15 +745,6 @@ std::optional<std::string> Builder::Build()
     return Record();
 }
 
-// Whether the solver proves a single winning configuration within a small budget (a board it
-// cannot count quickly is no puzzle to ship as unique anyway).
-bool Unique(const RuleBoard& board)
-{
-    Solver solver(board);
-    SolveResult result = solver.Solve(board.SolutionRotations(), 2, Generator::UNIQUE_NODE_LIMIT);
-    return result.exhausted && result.solutions == 1;
-}
-
 } // namespace
 
 uint64_t Generator::MixSeed(uint64_t base, uint64_t family, uint64_t index, uint64_t attempt)
@@ -785,11 +776,7 @@ std::optional<GeneratedLevel> Generator::Generate(const GenerateOptions& options
             continue;
         }
         RuleBoard board = LevelBoard::FromRecord(*record);
-        if (!Validator::CheckBoard(board, options.multiColor).empty())
-        {
-            continue;
-        }
-        if (!options.unique || Unique(board))
+        if (Validator::CheckBoard(board, options.multiColor).empty())
         {
             return GeneratedLevel{std::move(*record), std::move(board)};
         }

@@ -10,7 +10,9 @@
 // validator checks a catalogue record (Validator::CheckBoard: the game's rules at its solution
 // rotations, classic records also as one-way levels); a board that fails is grown again from the
 // next draw of the same seed. A unique level (the default) is grown so that every piece the flow
-// reaches can face its links in one way only, and the solver's count confirms it.
+// can reach must face its links in one way: flow finds no cell off the tree, every link is needed
+// (each leaf is a source or a target), and a piece with exactly its links' ends fits them once.
+// The catalogue build and the tests count each board with the solver as well.
 #pragma once
 
 #include "authoring/RulesTerms.h"
@@ -32,7 +34,7 @@ struct GenerateOptions
     int targets = 0;     // 0: from the difficulty
     // Only boards with one winning configuration of the cells the flow reaches (straights a half
     // turn apart count once): each network is a tree that touches no other network cell, its
-    // pieces have no spare ends, no decoy sits beside it, and the solver proves the count.
+    // pieces have no spare ends and no decoy sits beside it.
     bool unique = true;
     uint64_t seed = 1;
     int maxAttempts = 400;
@@ -47,9 +49,6 @@ struct GeneratedLevel
 class Generator
 {
 public:
-    // The solver's budget for proving a board unique.
-    static constexpr int64_t UNIQUE_NODE_LIMIT = 4000;
-
     // One checked record, or nothing when no attempt produced a valid board (for example a
     // loop level on a board too small for pipes).
     static std::optional<GeneratedLevel> Generate(const GenerateOptions& options);
