@@ -3,7 +3,6 @@
 #include "authoring/Catalogue.h"
 #include "authoring/Generator.h"
 #include "authoring/LevelsCli.h"
-#include "authoring/Plot.h"
 #include "authoring/RulesTerms.h"
 #include "authoring/Stats.h"
 #include "authoring/Validator.h"
@@ -212,7 +211,18 @@ std::string CellName(const RuleBoard& board, int index)
     return "row " + std::to_string(board.Row(index)) + ", column " + std::to_string(board.Col(index));
 }
 
+AuthoringCli::PlotWriter& PlotWriterSlot()
+{
+    static AuthoringCli::PlotWriter s_Writer;
+    return s_Writer;
+}
+
 } // namespace
+
+void AuthoringCli::SetPlotWriter(PlotWriter writer)
+{
+    PlotWriterSlot() = std::move(writer);
+}
 
 void AuthoringCli::RegisterCommands()
 {
@@ -600,6 +610,11 @@ int AuthoringCli::RunStats(const std::vector<std::string>& args, std::ostream& o
             first = *a;
             last = *b;
         }
+        if (plot && !PlotWriterSlot())
+        {
+            err << "stats: --plot needs the renderer of the lumenlink-levels program\n";
+            return 1;
+        }
         std::vector<RecordStats> levels;
         try
         {
@@ -612,9 +627,9 @@ int AuthoringCli::RunStats(const std::vector<std::string>& args, std::ostream& o
         }
         Stats::PrintLevels(levels, out);
         std::string error;
-        if (plot && !Plot::EffortCurve(levels, *plot, error))
+        if (plot && !PlotWriterSlot()(levels, *plot, error))
         {
-            err << "stats: " << error << "\n";
+            err << "stats: " << *plot << ": " << error << "\n";
             return 1;
         }
         return 0;

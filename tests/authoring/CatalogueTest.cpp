@@ -203,6 +203,18 @@ TEST(AuthoringCli, CommandsTakeHelpAndRefuseBadInput)
         EXPECT_EQ(AuthoringCli::RunGenerate(c.args, out, err), c.code);
         EXPECT_NE((out.str() + err.str()).find(c.message), std::string::npos) << out.str() << err.str();
     }
+    const std::vector<Case> statsCases = {
+        {{"--levels", "9-3"}, 2, "--levels wants A-B with 1 <= A <= B <= 2500, not '9-3'"},
+        {{"--levels", "1-x"}, 2, "not '1-x'"},
+        {{"--levels", "1-2", "--plot", "/nonexistent/curve.png"}, 1, "--plot needs the renderer"},
+    };
+    for (const Case& c : statsCases)
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(AuthoringCli::RunStats(c.args, out, err), c.code);
+        EXPECT_NE((out.str() + err.str()).find(c.message), std::string::npos) << out.str() << err.str();
+    }
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(AuthoringCli::RunSolve(
