@@ -137,6 +137,7 @@ private:
     bool Finish();
     std::string Record() const;
     bool TouchesNetwork(int cell, int except) const;
+    bool DecoyKeepsUnique(int cell) const;
     bool Extendable(int cell, int side) const;
 
     const GenerateOptions& m_Options;
@@ -528,6 +529,47 @@ bool Builder::TouchesNetwork(int cell, int except) const
     return false;
 }
 
+// Whether a decoy at `cell` leaves the level unique: the decoys it joins (itself included) may
+// touch one network cell at most. Flow that enters such a pocket cannot come back to the network,
+// so a winning configuration still needs every link of the tree, and each piece facing all its
+// links has no end left for the pocket; a pocket touching two network cells would be a way round.
+bool Builder::DecoyKeepsUnique(int cell) const
+{
+    const Plan& p = m_Plan;
+    std::vector<int> stack = {cell};
+    std::vector<bool> seen(static_cast<size_t>(p.Cells()), false);
+    seen[static_cast<size_t>(cell)] = true;
+    int touched = -1;
+    while (!stack.empty())
+    {
+        int at = stack.back();
+        stack.pop_back();
+        for (int s = 0; s < 4; ++s)
+        {
+            int other = p.link[static_cast<size_t>(at)][static_cast<size_t>(s)];
+            if (other < 0 || (p.tunnel[static_cast<size_t>(at)] & (1u << s)) != 0 ||
+                seen[static_cast<size_t>(other)])
+            {
+                continue; // an unused pipe pair stays closed
+            }
+            if (p.network[static_cast<size_t>(other)] >= 0)
+            {
+                if (touched >= 0 && touched != other)
+                {
+                    return false;
+                }
+                touched = other;
+            }
+            else if (p.token[static_cast<size_t>(other)] != "000")
+            {
+                seen[static_cast<size_t>(other)] = true;
+                stack.push_back(other);
+            }
+        }
+    }
+    return true;
+}
+
 // Whether a network cell may carry one line end more on `side` without touching other flow.
 bool Builder::Extendable(int cell, int side) const
 {
@@ -626,7 +668,7 @@ bool Builder::Finish()
     for (int cell = 0; cell < n; ++cell)
     {
         auto c = static_cast<size_t>(cell);
-        if (p.network[c] >= 0 || !m_Draw.Chance(decoys) || (m_Options.unique && TouchesNetwork(cell, -1)))
+        if (p.network[c] >= 0 || !m_Draw.Chance(decoys) || (m_Options.unique && !DecoyKeepsUnique(cell)))
         {
             continue;
         }
