@@ -115,7 +115,8 @@ const char* GENERATE_HELP =
     "--cols C]\n"
     "                                 [--loop] [--difficulty 0-100] [--targets N]\n"
     "       lumenlink-levels generate --catalogues DIR [--seed N]\n"
-    "Prints level records, one per line, each checked under the game's rules at its solution.\n"
+    "Prints level records, one per line, each checked under the game's rules at its solution and\n"
+    "with one winning configuration (see solve --count).\n"
     "--catalogues writes the shipped content instead: levelDataNormal.txt, levelDataMixColor.txt,\n"
     "levelMatrixSize1.txt and levelDifficulty1.txt into DIR (seed 1134 unless given).\n";
 
