@@ -1,4 +1,5 @@
 // lumenlink-levels: the authoring command line. Subcommands live in src/authoring (LevelsCli).
+#include "PlotCurve.h"
 #include "RenderCommand.h"
 #include "authoring/AuthoringCli.h"
 #include "authoring/LevelsCli.h"
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
 {
     Korvel::Authoring::AuthoringCli::RegisterCommands();
     Korvel::Authoring::RegisterRenderCommand();
+    Korvel::Authoring::RegisterPlotWriter();
     return Korvel::LevelsCli::Run(argc, argv, std::cout, std::cerr);
 }

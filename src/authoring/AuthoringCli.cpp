@@ -115,7 +115,8 @@ const char* GENERATE_HELP =
     "--cols C]\n"
     "                                 [--loop] [--difficulty 0-100] [--targets N]\n"
     "       lumenlink-levels generate --catalogues DIR [--seed N]\n"
-    "Prints level records, one per line, each checked under the game's rules at its solution.\n"
+    "Prints level records, one per line, each checked under the game's rules at its solution and\n"
+    "with one winning configuration (see solve --count).\n"
     "--catalogues writes the shipped content instead: levelDataNormal.txt, levelDataMixColor.txt,\n"
     "levelMatrixSize1.txt and levelDifficulty1.txt into DIR (seed 1134 unless given).\n";
 
@@ -142,11 +143,15 @@ const char* VALIDATE_HELP =
 
 const char* STATS_HELP =
     "usage: lumenlink-levels stats [--content DIR] [--classic FILE] [--mix FILE] [--matrix FILE]\n"
-    "                              [--difficulty FILE] [--nodes N] [--records]\n"
+    "                              [--difficulty FILE] [--nodes N] [--records] [--levels A-B]\n"
+    "                              [--plot FILE.png]\n"
     "Counts per catalogue, size and mode: cells, targets, three-way pieces, taps needed at the game's\n"
     "scramble, the solver's effort (search nodes) as a difficulty measure, and how many records have a\n"
     "unique winning configuration ('unknown' when the count ran past --nodes, default 20000).\n"
-    "--records prints one line per record as well.\n";
+    "--records prints one line per record as well. --levels A-B measures levels A to B as the game\n"
+    "plays them (default switches) instead, one line per level, and names the levels where the curve\n"
+    "drops by more than one size class; --plot FILE.png draws their effort against the level number\n"
+    "(levels 1-200 unless --levels says otherwise).\n";
 
 bool LoadTables(const Options& options, const std::string& command, LevelTables& tables, std::ostream& err)
 {
@@ -207,7 +212,18 @@ std::string CellName(const RuleBoard& board, int index)
     return "row " + std::to_string(board.Row(index)) + ", column " + std::to_string(board.Col(index));
 }
 
+AuthoringCli::PlotWriter& PlotWriterSlot()
+{
+    static AuthoringCli::PlotWriter s_Writer;
+    return s_Writer;
+}
+
 } // namespace
+
+void AuthoringCli::SetPlotWriter(PlotWriter writer)
+{
+    PlotWriterSlot() = std::move(writer);
+}
 
 void AuthoringCli::RegisterCommands()
 {
@@ -551,8 +567,10 @@ int AuthoringCli::RunValidate(const std::vector<std::string>& args, std::ostream
 
 int AuthoringCli::RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    Options options("stats", {"--content", "--classic", "--mix", "--matrix", "--difficulty", "--nodes"},
-                    {"--records"});
+    Options options(
+        "stats",
+        {"--content", "--classic", "--mix", "--matrix", "--difficulty", "--nodes", "--levels", "--plot"},
+        {"--records"});
     if (!options.Parse(args, err))
     {
         return 2;
@@ -571,6 +589,51 @@ int AuthoringCli::RunStats(const std::vector<std::string>& args, std::ostream& o
     if (!LoadTables(options, "stats", tables, err))
     {
         return 1;
+    }
+    std::optional<std::string> range = options.Value("--levels");
+    std::optional<std::string> plot = options.Value("--plot");
+    if (range || plot)
+    {
+        int first = 1;
+        int last = 200;
+        if (range)
+        {
+            size_t dash = range->find('-');
+            std::optional<int32_t> a = LevelHelper::ParseInt32(range->substr(0, dash));
+            std::optional<int32_t> b =
+                dash == std::string::npos ? a : LevelHelper::ParseInt32(range->substr(dash + 1));
+            if (!a || !b || *a < 1 || *b < *a || *b > LevelPlays::CHECKED_LEVELS)
+            {
+                err << "stats: --levels wants A-B with 1 <= A <= B <= " << LevelPlays::CHECKED_LEVELS
+                    << ", not '" << *range << "'\n";
+                return 2;
+            }
+            first = *a;
+            last = *b;
+        }
+        if (plot && !PlotWriterSlot())
+        {
+            err << "stats: --plot needs the renderer of the lumenlink-levels program\n";
+            return 1;
+        }
+        std::vector<RecordStats> levels;
+        try
+        {
+            levels = Stats::MeasureLevels(tables, first, last, *nodes);
+        }
+        catch (const std::exception& error)
+        {
+            err << "stats: " << error.what() << " (run validate for the full list)\n";
+            return 1;
+        }
+        Stats::PrintLevels(levels, out);
+        std::string error;
+        if (plot && !PlotWriterSlot()(levels, *plot, error))
+        {
+            err << "stats: " << *plot << ": " << error << "\n";
+            return 1;
+        }
+        return 0;
     }
     std::vector<RecordStats> stats;
     try

@@ -39,13 +39,101 @@ int Ramp(int i, int count, int from, int to)
 }
 
 // 7, 8 or 9 for the boards past the tables: more nines further on.
-int RestSize(uint64_t family, int j, int count)
+int RestDraw(uint64_t family, int j, int count)
 {
     uint64_t draw = Generator::MixSeed(0, SIZE_FAMILY + family, static_cast<uint64_t>(j)) % 1000;
     double nine = 0.15 + 0.6 * j / std::max(1, count - 1);
     double eight = 0.35;
     double x = static_cast<double>(draw) / 1000.0;
     return x < nine ? 9 : (x < nine + eight ? 8 : 7);
+}
+
+// The size of board `j` past the tables. Classic boards there play in order, so they rise in
+// runs of ten (the draws of a run sorted), and none is more than one size smaller than the largest
+// of the five classic levels before it (six boards back, since one of those levels may be a
+// mix-colour one that plays the other catalogue).
+int RestSize(uint64_t family, int j, int count)
+{
+    if (family != CLASSIC_FAMILY)
+    {
+        return RestDraw(family, j, count);
+    }
+    static const std::vector<int> s_Sizes = [count]
+    {
+        constexpr int RUN = 10;
+        std::vector<int> sizes;
+        for (int k = 0; k < count; ++k)
+        {
+            sizes.push_back(RestDraw(CLASSIC_FAMILY, k, count));
+        }
+        for (int k = 0; k < count; k += RUN)
+        {
+            std::sort(sizes.begin() + k, sizes.begin() + std::min(count, k + RUN));
+        }
+        for (int k = 1; k < count; ++k)
+        {
+            for (int back = 1; back <= 6 && back <= k; ++back)
+            {
+                sizes[static_cast<size_t>(k)] =
+                    std::max(sizes[static_cast<size_t>(k)], sizes[static_cast<size_t>(k - back)] - 1);
+            }
+        }
+        return sizes;
+    }();
+    return s_Sizes[static_cast<size_t>(j)];
+}
+
+bool HandPicked(int index)
+{
+    return index == Catalogue::LEVEL_7_RECORD || index == Catalogue::LEVEL_8_RECORD ||
+           index == Catalogue::LEVEL_12_RECORD || index == Catalogue::LEVEL_15_RECORD;
+}
+
+// The hand-picked record of a level, or -1.
+int HandPickedFor(int level)
+{
+    switch (level)
+    {
+    case 7:
+        return Catalogue::LEVEL_7_RECORD;
+    case 8:
+        return Catalogue::LEVEL_8_RECORD;
+    case 12:
+        return Catalogue::LEVEL_12_RECORD;
+    case 15:
+        return Catalogue::LEVEL_15_RECORD;
+    default:
+        return -1;
+    }
+}
+
+// The table slots of size class `size` that are not hand-picked, in index order.
+std::vector<int> FreeSlots(int size)
+{
+    std::vector<int> slots;
+    const SpawnRange range = LevelHelper::LevelSpawnRange(size);
+    for (int index = range.first; index < range.end; ++index)
+    {
+        if (!HandPicked(index))
+        {
+            slots.push_back(index);
+        }
+    }
+    return slots;
+}
+
+// The levels of the tables (3 and on) of size class `size` without a hand-picked record.
+std::vector<int> FreeLevels(int size)
+{
+    std::vector<int> levels;
+    for (int n = Catalogue::FIRST_PINNED_LEVEL; n <= Catalogue::TABLE_COUNT; ++n)
+    {
+        if (Catalogue::LevelSize(n) == size && HandPickedFor(n) < 0)
+        {
+            levels.push_back(n);
+        }
+    }
+    return levels;
 }
 
 // Extra conditions some hand-picked slots need.
@@ -69,34 +157,40 @@ static_assert(LevelHelper::MixLevelSpawnRange(0).end == Catalogue::MIX_COUNT);
 
 GenerateOptions Catalogue::ClassicSlot(int index)
 {
+    // The tutorial records keep their designed boards; every other record is grown unique.
     if (index == 0)
     {
         GenerateOptions o = Square(3, 0);
         o.targets = 1;
+        o.unique = false;
         return o;
     }
     if (index == 1)
     {
         GenerateOptions o = Square(3, 5);
         o.targets = 1;
+        o.unique = false;
         return o;
     }
     if (index == LEVEL_7_RECORD)
     {
         GenerateOptions o = Square(4, 10);
         o.targets = 3;
+        o.unique = false;
         return o;
     }
     if (index == LEVEL_8_RECORD || index == LEVEL_15_RECORD)
     {
         GenerateOptions o = Square(4, 12);
         o.targets = 2;
+        o.unique = false;
         return o;
     }
     if (index == LEVEL_12_RECORD)
     {
         GenerateOptions o = Square(4, 15);
         o.loop = true;
+        o.unique = false;
         return o;
     }
     const int size = Validator::SizeClassOf(false, index);
@@ -146,6 +240,7 @@ GenerateOptions Catalogue::MixSlot(int index)
     case 4:
         o = Square(4, i * 5);
         o.targets = 2;
+        o.unique = false; // they teach level 15 as designed
         break;
     case 5:
         o = Square(5, Ramp(i, count, 10, 35));
@@ -174,8 +269,11 @@ GenerateOptions Catalogue::MixSlot(int index)
 std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, const std::vector<LevelPlay>& plays)
 {
     GenerateOptions options = mix ? MixSlot(index) : ClassicSlot(index);
+    const bool unique = options.unique;
     for (int attempt = 0; attempt < 4000; ++attempt)
     {
+        // A slot that finds no unique board among its first draws takes the best it can get.
+        options.unique = unique && attempt < UNIQUE_ATTEMPTS;
         options.seed = Generator::MixSeed(seed, mix ? MIX_FAMILY : CLASSIC_FAMILY,
                                           static_cast<uint64_t>(index), static_cast<uint64_t>(attempt));
         std::optional<GeneratedLevel> level = Generator::Generate(options);
@@ -218,27 +316,57 @@ std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, const std::
         {
             continue;
         }
+        if (options.unique)
+        {
+            // The generator grows unique boards; a shipped one is counted as well.
+            SolveResult count = solver.Solve({}, 2, SOLVER_BUDGET);
+            if (!count.exhausted || count.solutions != 1)
+            {
+                continue;
+            }
+        }
         return level->record;
     }
     throw std::runtime_error(std::string(mix ? "mix-colour" : "classic") + " slot " + std::to_string(index) +
                              ": no board passed its checks");
 }
 
+int Catalogue::LevelSize(int level)
+{
+    if (HandPickedFor(level) >= 0)
+    {
+        return 4;
+    }
+    return level <= 17 ? 3 : level <= 24 ? 4 : level <= 39 ? 5 : level <= 68 ? 6 : level <= 97 ? 7 : 8;
+}
+
 std::map<std::pair<bool, int>, std::vector<LevelPlay>> Catalogue::PlaysBySlot()
 {
-    // The record choice needs only the tables and the catalogue sizes.
+    // Levels past the tables pick by fixed rules. A table level may get any free slot of its size
+    // class (the order of difficulty decides which), so each such slot hears every classic play
+    // of every level of its class; a hand-picked slot only its own level's.
     LevelTables shape;
     shape.classic.assign(CLASSIC_COUNT, "");
     shape.mix.assign(MIX_COUNT, "");
     shape.matrixSize = MatrixSizeTable();
-    shape.difficulty = DifficultyTable();
+    shape.difficulty.assign(TABLE_COUNT, "-1");
     std::shared_ptr<GameConfig> config = LevelPlays::MakeConfig(shape);
     std::map<std::pair<bool, int>, std::vector<LevelPlay>> plays;
     for (int level = 1; level <= LevelPlays::CHECKED_LEVELS; ++level)
     {
-        for (const LevelPlay& play : LevelPlays::PlaysOf(level, *config))
+        for (LevelPlay play : LevelPlays::PlaysOf(level, *config))
         {
-            plays[{play.mix, play.index}].push_back(play);
+            if (play.mix || level < FIRST_PINNED_LEVEL || level > TABLE_COUNT)
+            {
+                plays[{play.mix, play.index}].push_back(play);
+                continue;
+            }
+            int picked = HandPickedFor(level);
+            for (int slot : picked >= 0 ? std::vector<int>{picked} : FreeSlots(LevelSize(level)))
+            {
+                play.index = slot;
+                plays[{false, slot}].push_back(play);
+            }
         }
     }
     return plays;
@@ -249,32 +377,67 @@ std::vector<std::string> Catalogue::MatrixSizeTable()
     std::vector<std::string> table;
     for (int n = 1; n <= TABLE_COUNT; ++n)
     {
-        int base = n < 15 ? 3 : n <= 30 ? 4 : n <= 50 ? 5 : n <= 70 ? 6 : n <= 90 ? 7 : 8;
-        int size = base;
-        if (n % 5 == 0)
-        {
-            size = std::max(4, base); // mix-colour levels have no class-3 records
-        }
-        else if (n % 10 == 3)
-        {
-            size = std::max(3, base - 1); // a breather
-        }
-        else if (n % 10 == 9 && base < 8)
-        {
-            size = base + 1; // a step ahead
-        }
-        table.push_back(std::to_string(size));
+        table.push_back(std::to_string(LevelSize(n)));
     }
     return table;
 }
 
-std::vector<std::string> Catalogue::DifficultyTable()
+int64_t Catalogue::Effort(const std::string& record, const std::vector<LevelPlay>& plays)
+{
+    RuleBoard board = LevelBoard::FromRecord(record);
+    int64_t total = 0;
+    int64_t count = 0;
+    for (const LevelPlay& play : plays)
+    {
+        if (play.chooseBlock || play.blank)
+        {
+            continue;
+        }
+        RuleOptions rules;
+        rules.oneWay = play.oneWay && !board.isMultiColor;
+        Solver solver(board, rules);
+        total += solver.Solve(LevelPlays::StartRotations(board, play), 1, SOLVER_BUDGET).nodes;
+        ++count;
+    }
+    return count == 0 ? 0 : total / count;
+}
+
+std::vector<std::string> Catalogue::DifficultyTable(const std::vector<std::string>& classic)
 {
     std::vector<std::string> table(TABLE_COUNT, "-1");
-    table[6] = std::to_string(LEVEL_7_RECORD);
-    table[7] = std::to_string(LEVEL_8_RECORD);
-    table[11] = std::to_string(LEVEL_12_RECORD);
-    table[14] = std::to_string(LEVEL_15_RECORD);
+    for (int n = 1; n <= TABLE_COUNT; ++n)
+    {
+        if (HandPickedFor(n) >= 0)
+        {
+            table[static_cast<size_t>(n - 1)] = std::to_string(HandPickedFor(n));
+        }
+    }
+    if (classic.size() < static_cast<size_t>(LevelHelper::LevelSpawnRange(8).end))
+    {
+        throw std::runtime_error("the classic catalogue is too short for the level tables");
+    }
+    auto plays = PlaysBySlot();
+    for (int size = 3; size <= 8; ++size)
+    {
+        // Within a size class the levels meet the slots in order of measured effort (ties by index).
+        std::vector<std::pair<int64_t, int>> order;
+        for (int slot : FreeSlots(size))
+        {
+            order.emplace_back(Effort(classic[static_cast<size_t>(slot)], plays[{false, slot}]), slot);
+        }
+        std::sort(order.begin(), order.end());
+        std::vector<int> levels = FreeLevels(size);
+        if (levels.size() != order.size())
+        {
+            throw std::logic_error("size class " + std::to_string(size) + " has " +
+                                   std::to_string(levels.size()) + " levels for " +
+                                   std::to_string(order.size()) + " records");
+        }
+        for (size_t k = 0; k < levels.size(); ++k)
+        {
+            table[static_cast<size_t>(levels[k] - 1)] = std::to_string(order[k].second);
+        }
+    }
     return table;
 }
 
@@ -282,7 +445,6 @@ LevelTables Catalogue::Build(uint64_t seed, const std::function<void(const std::
 {
     LevelTables tables;
     tables.matrixSize = MatrixSizeTable();
-    tables.difficulty = DifficultyTable();
     auto plays = PlaysBySlot();
     static const std::vector<LevelPlay> NONE;
     for (bool mix : {false, true})
@@ -300,6 +462,7 @@ LevelTables Catalogue::Build(uint64_t seed, const std::function<void(const std::
             }
         }
     }
+    tables.difficulty = DifficultyTable(tables.classic);
     return tables;
 }
 

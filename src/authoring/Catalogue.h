@@ -7,10 +7,13 @@
 //            (7 x 7 to 9 x 9, rising difficulty)
 //   mix      0-1 class 4 (easy, they teach level 15), 2-11 class 5, 12-17 class 6, 18-33 class 7,
 //            34-40 class 8, 41-657 the rest (7 x 7 to 9 x 9)
-// Hand-picked classic records for levels 7, 8, 12 and 15 sit in the class-4 range and are named by
-// levelDifficulty1. Every record has its own seed (base seed, catalogue, index, attempt), so any
-// slot can be rebuilt alone; a record whose start is already won at some level that plays it is
-// grown again with the next attempt. Slots do not depend on each other.
+// levelDifficulty1 names a distinct classic record for every level 3-115, so no classic board
+// repeats among the levels the catalogue holds: hand-picked class-4 records for levels 7, 8, 12
+// and 15, and for every other level of a size class the class's records in order of measured
+// effort. The unique records (every one but the tutorials') have one winning configuration. Every record has
+// its own seed (base seed, catalogue, index, attempt), so any slot can be rebuilt alone; a record whose start
+// is already won at some level that plays it is grown again with the next attempt. Slots do not depend on
+// each other.
 #pragma once
 
 #include "authoring/Generator.h"
@@ -32,6 +35,9 @@ public:
     static constexpr int CLASSIC_COUNT = 1134;
     static constexpr int MIX_COUNT = 658;
     static constexpr int TABLE_COUNT = 115;
+    static constexpr int FIRST_PINNED_LEVEL = 3;
+    // Draws of a slot that must give a unique board before it settles for another.
+    static constexpr int UNIQUE_ATTEMPTS = 200;
     // Hand-picked classic records.
     static constexpr int LEVEL_7_RECORD = 14;
     static constexpr int LEVEL_8_RECORD = 15;
@@ -54,12 +60,17 @@ public:
     // solves within SOLVER_BUDGET nodes from rotation 0 and from each of those levels' scrambles.
     // Throws std::runtime_error when none passes.
     static std::string BuildSlot(uint64_t seed, bool mix, int index, const std::vector<LevelPlay>& plays);
-    // Levels 1 … LevelPlays::CHECKED_LEVELS by the slot they pick (the tables and the catalogue
-    // sizes decide that, not the records).
+    // Levels 1 … LevelPlays::CHECKED_LEVELS by the slot they may pick: a free slot of the tables
+    // hears every level of its size class, since the records' effort orders them.
     static std::map<std::pair<bool, int>, std::vector<LevelPlay>> PlaysBySlot();
 
+    // The size class of table level `level` (1 … TABLE_COUNT): rising, the hand-picked levels 4.
+    static int LevelSize(int level);
     static std::vector<std::string> MatrixSizeTable();
-    static std::vector<std::string> DifficultyTable();
+    // Mean solver nodes to a win from the scrambles of `plays` (the rotation plays).
+    static int64_t Effort(const std::string& record, const std::vector<LevelPlay>& plays);
+    // The table levels' records: hand-picked ones, else the class's slots in order of Effort.
+    static std::vector<std::string> DifficultyTable(const std::vector<std::string>& classic);
 
     // Everything. `progress` (optional) hears every hundred records.
     static LevelTables Build(uint64_t seed,

@@ -136,6 +136,8 @@ private:
     void Prune();
     bool Finish();
     std::string Record() const;
+    bool TouchesNetwork(int cell, int except) const;
+    bool DecoyKeepsUnique(int cell) const;
     bool Extendable(int cell, int side) const;
 
     const GenerateOptions& m_Options;
@@ -288,7 +290,7 @@ bool Builder::Grow()
         for (int tries = 0; tries < 4; ++tries)
         {
             int cell = m_Draw.Below(n);
-            if (p.network[static_cast<size_t>(cell)] >= 0)
+            if (p.network[static_cast<size_t>(cell)] >= 0 || (m_Options.unique && TouchesNetwork(cell, -1)))
             {
                 continue;
             }
@@ -345,6 +347,10 @@ bool Builder::Grow()
         }
         int old = m_Networks[0].root;
         p.network[static_cast<size_t>(old)] = -1;
+        if (m_Options.unique && (TouchesNetwork(cell, -1) || TouchesNetwork(other, -1)))
+        {
+            return false;
+        }
         frontier.clear();
         m_Networks[0].root = cell;
         p.network[static_cast<size_t>(cell)] = 0;
@@ -360,9 +366,12 @@ bool Builder::Grow()
         }
         addFrontier(other);
     }
-    const int goal = std::max(2, static_cast<int>(n * (0.6 + 0.38 * m_D)));
+    // A unique level keeps its network leaner: every cell beside the flow that could carry it is
+    // a way round, and every three-way piece a choice.
+    const double fill = m_Options.unique ? 0.5 + 0.2 * m_D : 0.6 + 0.38 * m_D;
+    const int goal = std::max(2, static_cast<int>(n * fill));
     // Junctions make three-way pieces; harder levels branch more.
-    const double branch = 0.35 + 0.5 * m_D;
+    const double branch = m_Options.unique ? 0.15 + 0.3 * m_D : 0.35 + 0.5 * m_D;
     while (filled < goal && !frontier.empty())
     {
         size_t pick = static_cast<size_t>(m_Draw.Below(static_cast<int>(frontier.size())));
@@ -372,6 +381,13 @@ bool Builder::Grow()
         auto from = static_cast<size_t>(e.cell);
         int to = p.link[from][static_cast<size_t>(e.side)];
         if (p.network[static_cast<size_t>(to)] >= 0 || (p.used[from] & (1u << e.side)) != 0)
+        {
+            continue;
+        }
+        // A unique level grows each network as a tree that touches no other network cell than
+        // its parent: flow then has only the tree's links to travel, and every piece must face
+        // all of its links.
+        if (m_Options.unique && TouchesNetwork(to, e.cell))
         {
             continue;
         }
@@ -496,6 +512,64 @@ void Builder::Prune()
     }
 }
 
+// Whether `cell` sits beside a network cell other than `except` (pipe pairs left out: one that
+// is not used stays closed, one that is used is a link of the tree).
+bool Builder::TouchesNetwork(int cell, int except) const
+{
+    const Plan& p = m_Plan;
+    for (int s = 0; s < 4; ++s)
+    {
+        int other = p.link[static_cast<size_t>(cell)][static_cast<size_t>(s)];
+        if (other >= 0 && other != except && (p.tunnel[static_cast<size_t>(cell)] & (1u << s)) == 0 &&
+            p.network[static_cast<size_t>(other)] >= 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a decoy at `cell` leaves the level unique: the decoys it joins (itself included) may
+// touch one network cell at most. Flow that enters such a pocket cannot come back to the network,
+// so a winning configuration still needs every link of the tree, and each piece facing all its
+// links has no end left for the pocket; a pocket touching two network cells would be a way round.
+bool Builder::DecoyKeepsUnique(int cell) const
+{
+    const Plan& p = m_Plan;
+    std::vector<int> stack = {cell};
+    std::vector<bool> seen(static_cast<size_t>(p.Cells()), false);
+    seen[static_cast<size_t>(cell)] = true;
+    int touched = -1;
+    while (!stack.empty())
+    {
+        int at = stack.back();
+        stack.pop_back();
+        for (int s = 0; s < 4; ++s)
+        {
+            int other = p.link[static_cast<size_t>(at)][static_cast<size_t>(s)];
+            if (other < 0 || (p.tunnel[static_cast<size_t>(at)] & (1u << s)) != 0 ||
+                seen[static_cast<size_t>(other)])
+            {
+                continue; // an unused pipe pair stays closed
+            }
+            if (p.network[static_cast<size_t>(other)] >= 0)
+            {
+                if (touched >= 0 && touched != other)
+                {
+                    return false;
+                }
+                touched = other;
+            }
+            else if (p.token[static_cast<size_t>(other)] != "000")
+            {
+                seen[static_cast<size_t>(other)] = true;
+                stack.push_back(other);
+            }
+        }
+    }
+    return true;
+}
+
 // Whether a network cell may carry one line end more on `side` without touching other flow.
 bool Builder::Extendable(int cell, int side) const
 {
@@ -538,7 +612,8 @@ bool Builder::Finish()
         }
         // One end more that leads nowhere, sometimes.
         SideMask mask = used;
-        if (ends < 3 && m_Draw.Chance(extra))
+        // (Not in a unique level: a piece with a spare end fits its used ends in two ways.)
+        if (!m_Options.unique && ends < 3 && m_Draw.Chance(extra))
         {
             int side = m_Draw.Below(4);
             for (int t = 0; t < 4; ++t, side = (side + 1) & 3)
@@ -593,7 +668,7 @@ bool Builder::Finish()
     for (int cell = 0; cell < n; ++cell)
     {
         auto c = static_cast<size_t>(cell);
-        if (p.network[c] >= 0 || !m_Draw.Chance(decoys))
+        if (p.network[c] >= 0 || !m_Draw.Chance(decoys) || (m_Options.unique && !DecoyKeepsUnique(cell)))
         {
             continue;
         }

@@ -9,7 +9,11 @@
 // that leads nowhere. Free cells become decoys or stay empty. The record is then checked as the
 // validator checks a catalogue record (Validator::CheckBoard: the game's rules at its solution
 // rotations, classic records also as one-way levels); a board that fails is grown again from the
-// next draw of the same seed.
+// next draw of the same seed. A unique level (the default) is grown so that every piece the flow
+// can reach must face its links in one way: flow finds no way off the tree that leads back to it,
+// every link is needed (each leaf is a source or a target), and a piece with exactly its links'
+// ends fits them once.
+// The catalogue build and the tests count each board with the solver as well.
 #pragma once
 
 #include "authoring/RulesTerms.h"
@@ -29,6 +33,10 @@ struct GenerateOptions
     bool loop = false;   // open at least one pair of border pipes
     int difficulty = 50; // 0 (easiest) to 100
     int targets = 0;     // 0: from the difficulty
+    // Only boards with one winning configuration of the cells the flow reaches (straights a half
+    // turn apart count once): each network is a tree that touches no other network cell, its
+    // pieces have no spare ends, and a pocket of decoys touches it at one cell at most.
+    bool unique = true;
     uint64_t seed = 1;
     int maxAttempts = 400;
 };

@@ -106,6 +106,64 @@ std::vector<RecordStats> Stats::MeasureAll(const LevelTables& tables, int64_t no
     return all;
 }
 
+std::vector<RecordStats> Stats::MeasureLevels(const LevelTables& tables, int first, int last,
+                                              int64_t nodeLimit)
+{
+    std::shared_ptr<GameConfig> config = LevelPlays::MakeConfig(tables);
+    std::vector<RecordStats> levels;
+    for (int level = first; level <= last; ++level)
+    {
+        // The first play is the default one: mix colour where the calendar has it, no modes.
+        LevelPlay play = LevelPlays::PlaysOf(level, *config).front();
+        const auto& list = play.mix ? tables.mix : tables.classic;
+        levels.push_back(Measure(list.at(static_cast<size_t>(play.index)), play, nodeLimit));
+    }
+    return levels;
+}
+
+std::vector<int> Stats::CurveDips(const std::vector<RecordStats>& levels)
+{
+    std::vector<int> dips;
+    std::vector<int> before; // sizes of the classic levels so far
+    for (const RecordStats& s : levels)
+    {
+        if (s.mix)
+        {
+            continue;
+        }
+        int size = std::max(s.rows, s.cols);
+        int largest = 0;
+        for (size_t k = before.size() >= 5 ? before.size() - 5 : 0; k < before.size(); ++k)
+        {
+            largest = std::max(largest, before[k]);
+        }
+        if (size < largest - 1)
+        {
+            dips.push_back(s.level);
+        }
+        before.push_back(size);
+    }
+    return dips;
+}
+
+void Stats::PrintLevels(const std::vector<RecordStats>& levels, std::ostream& out)
+{
+    out << "level catalogue index size cells targets taps effort solutions\n";
+    for (const RecordStats& s : levels)
+    {
+        out << s.level << " " << (s.mix ? "mix" : "classic") << " " << s.index << " " << s.rows << "x"
+            << s.cols << (s.loop ? "L" : "") << " " << s.cells << " " << s.targets << " " << s.taps << " "
+            << s.effort << " " << s.solutions << (s.exhausted ? "" : "+") << "\n";
+    }
+    std::vector<int> dips = CurveDips(levels);
+    out << "curve: " << dips.size() << " level(s) more than one size class below the five before";
+    for (int level : dips)
+    {
+        out << " " << level;
+    }
+    out << "\n";
+}
+
 void Stats::Print(const std::vector<RecordStats>& stats, std::ostream& out)
 {
     struct Sum

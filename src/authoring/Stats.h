@@ -46,8 +46,17 @@ public:
     // Throws what the record parse or the tables throw.
     static std::vector<RecordStats> MeasureAll(const LevelTables& tables,
                                                int64_t nodeLimit = DEFAULT_NODE_LIMIT);
+    // Levels `first` … `last` as the game plays them with its default switches (mix colour on,
+    // the modes of levels ending in 8 off), one entry per level in order.
+    static std::vector<RecordStats> MeasureLevels(const LevelTables& tables, int first, int last,
+                                                  int64_t nodeLimit = DEFAULT_NODE_LIMIT);
+    // The levels whose board is more than one size class smaller than the largest of the five
+    // levels before it, mix-colour levels (the mode calendar's own) left out on both sides.
+    static std::vector<int> CurveDips(const std::vector<RecordStats>& levels);
     // Counts and averages per catalogue, size and mode.
     static void Print(const std::vector<RecordStats>& stats, std::ostream& out);
+    // One line per level and the dips of the curve.
+    static void PrintLevels(const std::vector<RecordStats>& levels, std::ostream& out);
 };
 
 } // namespace Korvel::Authoring

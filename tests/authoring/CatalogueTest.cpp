@@ -1,14 +1,19 @@
 // The shipped level content: it validates (through the validate command, as ./test runs it),
-// it is laid out and rebuilt as content/levels/README.md records, and bad records are named.
+// it is laid out and rebuilt as content/levels/README.md records, it plays without repeats, with
+// unique boards and a rising curve, and bad records are named.
 #include "authoring/Catalogue.h"
 #include "authoring/AuthoringCli.h"
 #include "authoring/RulesTerms.h"
+#include "authoring/Stats.h"
 #include "authoring/Validator.h"
 #include "game/GameConfigLoader.h"
+#include "levels/GameConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,9 +59,9 @@ TEST(ShippedCatalogues, RegenerateByteForByte)
     // The tables in full, and a sample of records from every part of the layout (the whole
     // build takes seconds in a release build; its digest is recorded in the README).
     EXPECT_EQ(ReadFile(LevelsDir() + Catalogue::MATRIX_FILE), Catalogue::Text(Catalogue::MatrixSizeTable()));
-    EXPECT_EQ(ReadFile(LevelsDir() + Catalogue::DIFFICULTY_FILE),
-              Catalogue::Text(Catalogue::DifficultyTable()));
     std::vector<std::string> classic = Entries(Catalogue::CLASSIC_FILE);
+    EXPECT_EQ(ReadFile(LevelsDir() + Catalogue::DIFFICULTY_FILE),
+              Catalogue::Text(Catalogue::DifficultyTable(classic)));
     std::vector<std::string> mix = Entries(Catalogue::MIX_FILE);
     ASSERT_EQ(classic.size(), static_cast<size_t>(Catalogue::CLASSIC_COUNT));
     ASSERT_EQ(mix.size(), static_cast<size_t>(Catalogue::MIX_COUNT));
@@ -80,6 +85,52 @@ TEST(ShippedCatalogues, RegenerateByteForByte)
                   mix[static_cast<size_t>(index)])
             << "mix " << index;
     }
+}
+
+TEST(ShippedCatalogues, PlayAsAPuzzlePlayerExpects)
+{
+    LevelTables tables;
+    tables.classic = Entries(Catalogue::CLASSIC_FILE);
+    tables.mix = Entries(Catalogue::MIX_FILE);
+    tables.matrixSize = Entries(Catalogue::MATRIX_FILE);
+    tables.difficulty = Entries(Catalogue::DIFFICULTY_FILE);
+    // No classic board repeats while the catalogue lasts, under any setting of the switches.
+    std::shared_ptr<GameConfig> config = LevelPlays::MakeConfig(tables);
+    std::map<int, int> levelOf;
+    for (int level = 1; level <= Catalogue::CLASSIC_COUNT; ++level)
+    {
+        for (const LevelPlay& play : LevelPlays::PlaysOf(level, *config))
+        {
+            if (play.mix)
+            {
+                continue;
+            }
+            auto [it, fresh] = levelOf.emplace(play.index, level);
+            EXPECT_TRUE(fresh || it->second == level)
+                << "classic record " << play.index << " plays at levels " << it->second << " and " << level;
+        }
+    }
+    // At least 80 % of the boards of 5 x 5 and up have one winning configuration, proven.
+    int large = 0;
+    int unique = 0;
+    for (bool mix : {false, true})
+    {
+        for (const std::string& record : mix ? tables.mix : tables.classic)
+        {
+            RuleBoard board = LevelBoard::FromRecord(record);
+            if (std::min(board.rows, board.cols) < 5)
+            {
+                continue;
+            }
+            ++large;
+            SolveResult count = Solver(board).Solve({}, 2, Stats::DEFAULT_NODE_LIMIT);
+            unique += count.exhausted && count.solutions == 1 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(unique * 5, large * 4) << unique << " of " << large << " boards of 5 x 5 and up are unique";
+    // Levels 1-200 never drop by more than one size class below the five before.
+    std::vector<int> dips = Stats::CurveDips(Stats::MeasureLevels(tables, 1, 200));
+    EXPECT_TRUE(dips.empty()) << dips.size() << " dip(s), the first at level " << dips.front();
 }
 
 TEST(ShippedCatalogues, TutorialLevelsTeachUnderTheirStartRule)
@@ -150,6 +201,18 @@ TEST(AuthoringCli, CommandsTakeHelpAndRefuseBadInput)
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(AuthoringCli::RunGenerate(c.args, out, err), c.code);
+        EXPECT_NE((out.str() + err.str()).find(c.message), std::string::npos) << out.str() << err.str();
+    }
+    const std::vector<Case> statsCases = {
+        {{"--levels", "9-3"}, 2, "--levels wants A-B with 1 <= A <= B <= 2500, not '9-3'"},
+        {{"--levels", "1-x"}, 2, "not '1-x'"},
+        {{"--levels", "1-2", "--plot", "/nonexistent/curve.png"}, 1, "--plot needs the renderer"},
+    };
+    for (const Case& c : statsCases)
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(AuthoringCli::RunStats(c.args, out, err), c.code);
         EXPECT_NE((out.str() + err.str()).find(c.message), std::string::npos) << out.str() << err.str();
     }
     std::ostringstream out;

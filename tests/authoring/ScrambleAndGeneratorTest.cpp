@@ -1,5 +1,6 @@
 // The scramble restated for the authoring tools against the level code's own, and the
-// generator's promises: reproducible from a seed, every record valid, the features it is asked for.
+// generator's promises: reproducible from a seed, every record valid and unique, the features it
+// is asked for.
 #include "authoring/Generator.h"
 #include "authoring/LevelPlays.h"
 #include "authoring/RulesTerms.h"
@@ -83,6 +84,9 @@ TEST(Generator, IsReproducibleAndEveryRecordPassesTheValidator)
             EXPECT_EQ(board.cols, c.cols);
             EXPECT_EQ(board.isMultiColor, c.mix);
             EXPECT_EQ(board.isLoop, c.loop);
+            // Unique by default: counted here from another start and with the full budget.
+            SolveResult count = Solver(board).Solve({}, 2);
+            EXPECT_TRUE(count.exhausted && count.solutions == 1) << first->record;
             if (c.loop)
             {
                 bool pipe = false;
