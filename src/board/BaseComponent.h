@@ -112,6 +112,9 @@ public:
     virtual void SetRandomRot();
     virtual const LineMatrix& GetDefaultLine(int style) const;
     virtual void OnWaterGrowUpDone();
+    // The check skips this step for a cell of the plain kinds (empty, wall, straight, curve,
+    // cross) when it would change nothing (GamePlayGroup::IsSettled): a kind whose step does
+    // more than the base one must stay out of that list.
     virtual void AfterCheckConnect();
     virtual void OnHint();
     virtual int GetTrueRotHint() const;
@@ -215,6 +218,17 @@ protected:
 
     // The water state of a fresh cell (step 10 of the reset).
     void ClearWaterState();
+    // The two halves of PrepareCheckConnect: this check's water becomes the previous check's
+    // (sources keep theirs), and the gift-box step.
+    void StoreOldWater();
+    void GiveProgressPoint()
+    {
+        if (!IsAddValue && IsRotated)
+        {
+            GiveSolvedPoint();
+        }
+    }
+    void GiveSolvedPoint();
     void OnSetUpArrow(StartPoint point);
     const Game& GameFlags() const;
     // Stops the rotation and hint tweens, completing them (their end steps run).

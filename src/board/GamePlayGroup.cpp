@@ -169,8 +169,28 @@ void GamePlayGroup::CheckConnect()
     {
         Spread(*source, false);
     }
+    // Only the cells this check changes are visited again (with laser effects every wet cell
+    // respawns its line ends, so each one is): first each one's water moves to the previous
+    // check's, then each one takes its flow and its after step, in board order.
+    const bool maySettle = !GameFlags().isHaveLaserEffect;
+    for (size_t slot = 0; slot < m_WaterColors.size(); ++slot)
+    {
+        m_WaterColors[slot] = WaterColor(static_cast<int>(slot));
+    }
     for (size_t i = 0; i < listGrids.size(); ++i)
     {
+        m_CellFlow[i].isSettled = maySettle && IsSettled(i);
+        if (!m_CellFlow[i].isSettled)
+        {
+            listGrids[i]->StoreOldWater();
+        }
+    }
+    for (size_t i = 0; i < listGrids.size(); ++i)
+    {
+        if (m_CellFlow[i].isSettled)
+        {
+            continue;
+        }
         BaseComponent* cell = listGrids[i];
         const int16_t at = m_FlowPositions[i];
         if (at >= 0 && m_FlowSteps[static_cast<size_t>(at)].count > 0)
@@ -222,12 +242,25 @@ void GamePlayGroup::RebuildFlowView()
         flow.hop = -1;
     }
     m_FlowPositions.assign(listGrids.size(), -1);
+    m_CellFlow.assign(listGrids.size(), CellFlow{});
     for (size_t i = 0; i < listGrids.size(); ++i)
     {
         const BaseComponent* cell = listGrids[i];
         if (BoardTile(cell->Row, cell->Col) != cell)
         {
             continue;
+        }
+        switch (cell->GridType)
+        {
+        case GridType::NONE:
+        case GridType::WALL:
+        case GridType::GRID_STRAIGHT:
+        case GridType::GRID_CURVE:
+        case GridType::GRID_CROSS:
+            m_CellFlow[i].isPlain = true;
+            break;
+        default:
+            break;
         }
         m_FlowPositions[i] = static_cast<int16_t>(cell->Row * TotalCol + cell->Col);
         Rules::FlowCell& flow = m_Flow[static_cast<size_t>(cell->Row * TotalCol + cell->Col)];
@@ -258,7 +291,22 @@ void GamePlayGroup::PrepareFlow(bool prepare)
         BaseComponent* cell = listGrids[i];
         if (prepare)
         {
-            cell->PrepareCheckConnect();
+            cell->GiveProgressPoint();
+            CellFlow& state = m_CellFlow[i];
+            const std::vector<int>& held = cell->m_ListWaterColor;
+            state.isHaveWater = cell->m_IsHaveWater;
+            state.isOldHaveWater = cell->m_IsOldHaveWater;
+            state.isHavingWater = cell->m_IsHavingWater;
+            state.startWater = cell->m_StartWater;
+            state.delay = cell->m_DelayStart;
+            state.currentColor = cell->CurrentColor;
+            state.newColor = cell->m_NewColor;
+            state.isQuiet = state.isPlain && cell->laserEffects.empty() && held.size() <= state.colors.size();
+            state.count = static_cast<uint8_t>(state.isQuiet ? held.size() : 0);
+            for (size_t c = 0; c < state.count; ++c)
+            {
+                state.colors[c] = static_cast<int8_t>(held[c]);
+            }
         }
         if (m_FlowPositions[i] < 0)
         {
@@ -267,10 +315,14 @@ void GamePlayGroup::PrepareFlow(bool prepare)
         const auto index = static_cast<size_t>(m_FlowPositions[i]);
         m_Flow[index].entry =
             oneWay && cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
+        // The check moves a cell's water away before the spread; sources keep theirs.
         Rules::ColorMask held = 0;
-        for (int color : cell->m_ListWaterColor)
+        if (!prepare || cell->IsSource())
         {
-            held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
+            for (int color : cell->m_ListWaterColor)
+            {
+                held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
+            }
         }
         m_FlowColors[index] = held;
         FlowStep& step = m_FlowSteps[index];
@@ -303,6 +355,40 @@ int GamePlayGroup::Spread(const BaseComponent& source, bool isInit)
         });
 }
 
+bool GamePlayGroup::IsSettled(size_t index) const
+{
+    const CellFlow& state = m_CellFlow[index];
+    if (!state.isQuiet)
+    {
+        return false;
+    }
+    const FlowStep& step = m_FlowSteps[static_cast<size_t>(m_FlowPositions[index])];
+    if (step.count == 0)
+    {
+        // Dry before and after: nothing to drain, no list to empty.
+        return !state.isHaveWater && !state.isOldHaveWater && !state.isHavingWater && state.count == 0;
+    }
+    // Wet in this check and the two before it, with the same colours, delay and entry side.
+    if (!state.isHaveWater || !state.isOldHaveWater || state.delay != step.delay ||
+        (isPlaying && state.startWater != SideFromIndex(step.entry)) || state.count != step.count)
+    {
+        return false;
+    }
+    for (size_t c = 0; c < state.count; ++c)
+    {
+        if (state.colors[c] != step.colors[c])
+        {
+            return false;
+        }
+    }
+    // Its colour is the mix of those colours and its drawn colour aims at it already.
+    const int mixed =
+        Rules::MixColorSet(m_FlowColors[static_cast<size_t>(m_FlowPositions[index])], step.colors[0]);
+    const auto slot = static_cast<size_t>(mixed > 0 ? mixed : 0);
+    return state.currentColor == mixed && slot < m_WaterColors.size() &&
+           state.newColor == m_WaterColors[slot];
+}
+
 void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)
 {
     cell.m_IsHaveWater = true;
@@ -315,6 +401,12 @@ void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)
     {
         cell.m_ListWaterColor.push_back(step.colors[static_cast<size_t>(i)]);
     }
+}
+
+Engine::Color GamePlayGroup::WaterColor(int color) const
+{
+    const ColorConfig& colors = Colors();
+    return color <= 0 ? colors.GetWaterClassicColor(classicColor) : colors.GetWaterColor(color);
 }
 
 bool GamePlayGroup::IsRotateDone() const
