@@ -172,10 +172,12 @@ void GamePlayGroup::CheckConnect()
     // Only the cells this check changes are visited again (with laser effects every wet cell
     // respawns its line ends, so each one is): first each one's water moves to the previous
     // check's, then each one takes its flow and its after step, in board order.
-    const bool maySettle = !GameFlags().isHaveLaserEffect;
+    bool maySettle = !GameFlags().isHaveLaserEffect;
     for (size_t slot = 0; slot < m_WaterColors.size(); ++slot)
     {
-        m_WaterColors[slot] = WaterColor(static_cast<int>(slot));
+        const Engine::Color water = WaterColor(static_cast<int>(slot));
+        maySettle = maySettle && water == m_WaterColors[slot];
+        m_WaterColors[slot] = water;
     }
     for (size_t i = 0; i < listGrids.size(); ++i)
     {
@@ -193,11 +195,23 @@ void GamePlayGroup::CheckConnect()
         }
         BaseComponent* cell = listGrids[i];
         const int16_t at = m_FlowPositions[i];
-        if (at >= 0 && m_FlowSteps[static_cast<size_t>(at)].count > 0)
+        const FlowStep* step = at >= 0 ? &m_FlowSteps[static_cast<size_t>(at)] : nullptr;
+        if (step && step->count > 0)
         {
-            ApplyFlow(*cell, m_FlowSteps[static_cast<size_t>(at)]);
+            ApplyFlow(*cell, *step);
         }
         cell->AfterCheckConnect();
+        CellFlow& state = m_CellFlow[i];
+        if (state.isPlain)
+        {
+            // What the check left: the colours it gave (the water moved away first) and the
+            // colour they make.
+            state.isRecorded = true;
+            state.count = step->count;
+            state.colors = step->colors;
+            state.currentColor = cell->CurrentColor;
+            state.newColor = cell->m_NewColor;
+        }
     }
     if (IsRotateDone())
     {
@@ -299,14 +313,13 @@ void GamePlayGroup::PrepareFlow(bool prepare)
             state.isHavingWater = cell->m_IsHavingWater;
             state.startWater = cell->m_StartWater;
             state.delay = cell->m_DelayStart;
-            state.currentColor = cell->CurrentColor;
-            state.newColor = cell->m_NewColor;
-            state.isQuiet = state.isPlain && cell->laserEffects.empty() && held.size() <= state.colors.size();
-            state.count = static_cast<uint8_t>(state.isQuiet ? held.size() : 0);
-            for (size_t c = 0; c < state.count; ++c)
+            bool isQuiet = state.isRecorded && cell->laserEffects.empty() && held.size() == state.count &&
+                           cell->CurrentColor == state.currentColor && cell->m_NewColor == state.newColor;
+            for (size_t c = 0; isQuiet && c < state.count; ++c)
             {
-                state.colors[c] = static_cast<int8_t>(held[c]);
+                isQuiet = held[c] == state.colors[c];
             }
+            state.isQuiet = isQuiet;
         }
         if (m_FlowPositions[i] < 0)
         {
@@ -381,12 +394,8 @@ bool GamePlayGroup::IsSettled(size_t index) const
             return false;
         }
     }
-    // Its colour is the mix of those colours and its drawn colour aims at it already.
-    const int mixed =
-        Rules::MixColorSet(m_FlowColors[static_cast<size_t>(m_FlowPositions[index])], step.colors[0]);
-    const auto slot = static_cast<size_t>(mixed > 0 ? mixed : 0);
-    return state.currentColor == mixed && slot < m_WaterColors.size() &&
-           state.newColor == m_WaterColors[slot];
+    // Its colour was mixed from those colours by the last check and has not been changed since.
+    return true;
 }
 
 void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)

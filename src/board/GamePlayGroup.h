@@ -195,15 +195,17 @@ private:
     };
 
     // A cell's water state as the check found it, read while the view is readied, so that the
-    // cells the check leaves as they were are visited once only.
+    // cells the check leaves as they were are visited once only. The colours and the drawn
+    // colour are those the last check left the cell with.
     struct CellFlow
     {
-        bool isPlain = false;   // a plain kind on its own slot (see BaseComponent::AfterCheckConnect)
-        bool isSettled = false; // this check leaves the cell as it was
+        bool isPlain = false;    // a plain kind on its own slot (see BaseComponent::AfterCheckConnect)
+        bool isRecorded = false; // a check has left the cell and recorded its colours below
+        bool isSettled = false;  // this check leaves the cell as it was
         bool isHaveWater = false;
         bool isOldHaveWater = false;
         bool isHavingWater = false;
-        bool isQuiet = false; // plain, no laser effects, at most MAX_COLORS colours
+        bool isQuiet = false; // plain, no laser effects, colours as the last check left them
         uint8_t count = 0;
         StartPoint startWater = StartPoint::CENTER;
         int delay = 0;
@@ -238,7 +240,8 @@ private:
     // Per entry of listGrids: its position in the view, or -1 when another cell holds its slot.
     std::vector<int16_t> m_FlowPositions;
     std::vector<CellFlow> m_CellFlow;
-    // WaterColor of the colours a mask can hold (entry 0 for 0 and below), for this check.
+    // WaterColor of the colours a mask can hold (entry 0 for 0 and below) at the last check:
+    // when any changes, every cell takes its colour again.
     std::array<Engine::Color, 16> m_WaterColors{};
     // The cells on the board changed since the view was laid out.
     bool m_FlowDirty = true;

@@ -186,6 +186,13 @@ TEST_F(Flow, ACellWhoseFlowStaysTheSameStillTakesWhatChangedAroundIt)
     EXPECT_TRUE(second->IsGrowUp()) << "it keeps growing from where it is";
     EXPECT_EQ(first->NewColor(), lit) << "the drawn colour aims at the water again";
     EXPECT_EQ(first->ListWaterColor(), Cell(1, 1)->ListWaterColor());
+
+    // The level's classic colour changes: every cell of that colour takes the new one.
+    ASSERT_EQ(first->CurrentColor, 0);
+    group->classicColor += 1;
+    Check();
+    EXPECT_EQ(second->NewColor(), Pool::Get<ColorConfig>()->GetWaterClassicColor(group->classicColor));
+    EXPECT_NE(second->NewColor(), lit);
 }
 
 TEST_F(Flow, ACellBeyondOneThatHasFinishedGrowingStartsAtOnce)
