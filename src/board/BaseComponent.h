@@ -47,13 +47,17 @@ public:
     ~BaseComponent() override;
 
     // ---- Model ---------------------------------------------------------------------------
-    // Set in the template; the member shares the type's name, so spell the type Korvel::GridType.
-    Korvel::GridType GridType = Korvel::GridType::NONE;
     int Row = 0;
     int Col = 0;
     int TrueRot = 0;    // the solution rotation, 0..3
     int CurrentRot = 0; // clockwise quarter turns from the default orientation
     int TrueColor = 0;
+
+    // The fields every connection check reads, from here to the end of the flow state below,
+    // start a cache line of their own: the check visits many cells that lie far apart in memory,
+    // so each one costs as few lines as possible.
+    // Set in the template; the member shares the type's name, so spell the type Korvel::GridType.
+    alignas(64) Korvel::GridType GridType = Korvel::GridType::NONE;
     int CurrentColor = 0;
     // At least one rotation tween has finished since the last reset.
     bool IsRotated = false;
@@ -67,8 +71,6 @@ public:
 
 protected:
     // ---- Flow state ----------------------------------------------------------------------
-    // Declared beside the model fields above: every connection check reads and writes these
-    // together, and cells lie far apart in memory, so they share as few cache lines as possible.
     std::vector<int> m_ListWaterColor;
     bool m_IsHaveWater = false;
     bool m_IsOldHaveWater = false;
@@ -78,8 +80,8 @@ protected:
     bool m_IsHavePipe = false; // walls
     int m_DelayStart = 0;
     StartPoint m_StartWater = StartPoint::CENTER;
-    GamePlayGroup* m_Group = nullptr;
     Engine::Color m_NewColor;
+    GamePlayGroup* m_Group = nullptr;
 
 public:
     LineMatrix DefaultLine = Lines::ORIGIN_LINE;

@@ -10,6 +10,8 @@
 #include "frame/EventList.h"
 #include "frame/Game.h"
 
+#include <cstring>
+
 namespace Korvel
 {
 
@@ -308,18 +310,25 @@ void GamePlayGroup::PrepareFlow(bool prepare)
             cell->GiveProgressPoint();
             CellFlow& state = m_CellFlow[i];
             const std::vector<int>& held = cell->m_ListWaterColor;
-            state.isHaveWater = cell->m_IsHaveWater;
-            state.isOldHaveWater = cell->m_IsOldHaveWater;
-            state.isHavingWater = cell->m_IsHavingWater;
-            state.startWater = cell->m_StartWater;
-            state.delay = cell->m_DelayStart;
+            const bool isHaveWater = cell->m_IsHaveWater;
+            const bool isOldHaveWater = cell->m_IsOldHaveWater;
+            const bool isHavingWater = cell->m_IsHavingWater;
+            const StartPoint startWater = cell->m_StartWater;
+            const int delay = cell->m_DelayStart;
+            // Bit for bit: unchanged is what matters here, not equal in value.
             bool isQuiet = state.isRecorded && cell->laserEffects.empty() && held.size() == state.count &&
-                           cell->CurrentColor == state.currentColor && cell->m_NewColor == state.newColor;
+                           cell->CurrentColor == state.currentColor &&
+                           std::memcmp(&cell->m_NewColor, &state.newColor, sizeof(Engine::Color)) == 0;
             for (size_t c = 0; isQuiet && c < state.count; ++c)
             {
                 isQuiet = held[c] == state.colors[c];
             }
             state.isQuiet = isQuiet;
+            state.isHaveWater = isHaveWater;
+            state.isOldHaveWater = isOldHaveWater;
+            state.isHavingWater = isHavingWater;
+            state.startWater = startWater;
+            state.delay = delay;
         }
         if (m_FlowPositions[i] < 0)
         {
