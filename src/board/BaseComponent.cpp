@@ -176,8 +176,7 @@ namespace
 // The drawn water of a colour number: the level's classic colour for 0 and below.
 Color WaterColor(const GamePlayGroup& group, int color)
 {
-    const ColorConfig& colors = group.Colors();
-    return color <= 0 ? colors.GetWaterClassicColor(group.classicColor) : colors.GetWaterColor(color);
+    return group.WaterColor(color);
 }
 } // namespace
 
@@ -382,14 +381,24 @@ void BaseComponent::HintEffect()
 
 void BaseComponent::PrepareCheckConnect()
 {
+    StoreOldWater();
+    GiveProgressPoint();
+}
+
+void BaseComponent::StoreOldWater()
+{
     if (!IsSource())
     {
         m_IsOldHaveWater = m_IsHaveWater;
         m_IsHaveWater = false;
         m_ListWaterColor.clear();
     }
+}
+
+void BaseComponent::GiveSolvedPoint()
+{
     // Gift box: a cell the player turned into its solved rotation gives one point per level.
-    if (!IsAddValue && IsRotated && GameFlags().isHaveProgressReward && IsTrueRot())
+    if (GameFlags().isHaveProgressReward && IsTrueRot())
     {
         GamePlayGroup* group = Group();
         if (!group->isCanGetReward)

@@ -47,13 +47,17 @@ public:
     ~BaseComponent() override;
 
     // ---- Model ---------------------------------------------------------------------------
-    // Set in the template; the member shares the type's name, so spell the type Korvel::GridType.
-    Korvel::GridType GridType = Korvel::GridType::NONE;
     int Row = 0;
     int Col = 0;
     int TrueRot = 0;    // the solution rotation, 0..3
     int CurrentRot = 0; // clockwise quarter turns from the default orientation
     int TrueColor = 0;
+
+    // The fields every connection check reads, from here to the end of the flow state below,
+    // start a cache line of their own: the check visits many cells that lie far apart in memory,
+    // so each one costs as few lines as possible.
+    // Set in the template; the member shares the type's name, so spell the type Korvel::GridType.
+    alignas(64) Korvel::GridType GridType = Korvel::GridType::NONE;
     int CurrentColor = 0;
     // At least one rotation tween has finished since the last reset.
     bool IsRotated = false;
@@ -67,8 +71,6 @@ public:
 
 protected:
     // ---- Flow state ----------------------------------------------------------------------
-    // Declared beside the model fields above: every connection check reads and writes these
-    // together, and cells lie far apart in memory, so they share as few cache lines as possible.
     std::vector<int> m_ListWaterColor;
     bool m_IsHaveWater = false;
     bool m_IsOldHaveWater = false;
@@ -78,8 +80,8 @@ protected:
     bool m_IsHavePipe = false; // walls
     int m_DelayStart = 0;
     StartPoint m_StartWater = StartPoint::CENTER;
-    GamePlayGroup* m_Group = nullptr;
     Engine::Color m_NewColor;
+    GamePlayGroup* m_Group = nullptr;
 
 public:
     LineMatrix DefaultLine = Lines::ORIGIN_LINE;
@@ -112,6 +114,9 @@ public:
     virtual void SetRandomRot();
     virtual const LineMatrix& GetDefaultLine(int style) const;
     virtual void OnWaterGrowUpDone();
+    // The check skips this step for a cell of the plain kinds (empty, wall, straight, curve,
+    // cross) when it would change nothing (GamePlayGroup::IsSettled): a kind whose step does
+    // more than the base one must stay out of that list.
     virtual void AfterCheckConnect();
     virtual void OnHint();
     virtual int GetTrueRotHint() const;
@@ -215,6 +220,17 @@ protected:
 
     // The water state of a fresh cell (step 10 of the reset).
     void ClearWaterState();
+    // The two halves of PrepareCheckConnect: this check's water becomes the previous check's
+    // (sources keep theirs), and the gift-box step.
+    void StoreOldWater();
+    void GiveProgressPoint()
+    {
+        if (!IsAddValue && IsRotated)
+        {
+            GiveSolvedPoint();
+        }
+    }
+    void GiveSolvedPoint();
     void OnSetUpArrow(StartPoint point);
     const Game& GameFlags() const;
     // Stops the rotation and hint tweens, completing them (their end steps run).

@@ -12,6 +12,8 @@
 #include "frame/EventList.h"
 #include "frame/Game.h"
 
+#include <cstring>
+
 namespace Korvel
 {
 
@@ -171,15 +173,49 @@ void GamePlayGroup::CheckConnect()
     {
         Spread(*source, false);
     }
+    // Only the cells this check changes are visited again (with laser effects every wet cell
+    // respawns its line ends, so each one is): first each one's water moves to the previous
+    // check's, then each one takes its flow and its after step, in board order.
+    bool maySettle = !GameFlags().isHaveLaserEffect;
+    for (size_t slot = 0; slot < m_WaterColors.size(); ++slot)
+    {
+        const Engine::Color water = WaterColor(static_cast<int>(slot));
+        maySettle = maySettle && water == m_WaterColors[slot];
+        m_WaterColors[slot] = water;
+    }
     for (size_t i = 0; i < listGrids.size(); ++i)
     {
+        m_CellFlow[i].isSettled = maySettle && IsSettled(i);
+        if (!m_CellFlow[i].isSettled)
+        {
+            listGrids[i]->StoreOldWater();
+        }
+    }
+    for (size_t i = 0; i < listGrids.size(); ++i)
+    {
+        if (m_CellFlow[i].isSettled)
+        {
+            continue;
+        }
         BaseComponent* cell = listGrids[i];
         const int16_t at = m_FlowPositions[i];
-        if (at >= 0 && m_FlowSteps[static_cast<size_t>(at)].count > 0)
+        const FlowStep* step = at >= 0 ? &m_FlowSteps[static_cast<size_t>(at)] : nullptr;
+        if (step && step->count > 0)
         {
-            ApplyFlow(*cell, m_FlowSteps[static_cast<size_t>(at)]);
+            ApplyFlow(*cell, *step);
         }
         cell->AfterCheckConnect();
+        CellFlow& state = m_CellFlow[i];
+        if (state.isPlain)
+        {
+            // What the check left: the colours it gave (the water moved away first) and the
+            // colour they make.
+            state.isRecorded = true;
+            state.count = step->count;
+            state.colors = step->colors;
+            state.currentColor = cell->CurrentColor;
+            state.newColor = cell->m_NewColor;
+        }
     }
     if (IsRotateDone())
     {
@@ -224,12 +260,25 @@ void GamePlayGroup::RebuildFlowView()
         flow.hop = -1;
     }
     m_FlowPositions.assign(listGrids.size(), -1);
+    m_CellFlow.assign(listGrids.size(), CellFlow{});
     for (size_t i = 0; i < listGrids.size(); ++i)
     {
         const BaseComponent* cell = listGrids[i];
         if (BoardTile(cell->Row, cell->Col) != cell)
         {
             continue;
+        }
+        switch (cell->GridType)
+        {
+        case GridType::NONE:
+        case GridType::WALL:
+        case GridType::GRID_STRAIGHT:
+        case GridType::GRID_CURVE:
+        case GridType::GRID_CROSS:
+            m_CellFlow[i].isPlain = true;
+            break;
+        default:
+            break;
         }
         m_FlowPositions[i] = static_cast<int16_t>(cell->Row * TotalCol + cell->Col);
         Rules::FlowCell& flow = m_Flow[static_cast<size_t>(cell->Row * TotalCol + cell->Col)];
@@ -260,7 +309,28 @@ void GamePlayGroup::PrepareFlow(bool prepare)
         BaseComponent* cell = listGrids[i];
         if (prepare)
         {
-            cell->PrepareCheckConnect();
+            cell->GiveProgressPoint();
+            CellFlow& state = m_CellFlow[i];
+            const std::vector<int>& held = cell->m_ListWaterColor;
+            const bool isHaveWater = cell->m_IsHaveWater;
+            const bool isOldHaveWater = cell->m_IsOldHaveWater;
+            const bool isHavingWater = cell->m_IsHavingWater;
+            const StartPoint startWater = cell->m_StartWater;
+            const int delay = cell->m_DelayStart;
+            // Bit for bit: unchanged is what matters here, not equal in value.
+            bool isQuiet = state.isRecorded && cell->laserEffects.empty() && held.size() == state.count &&
+                           cell->CurrentColor == state.currentColor &&
+                           std::memcmp(&cell->m_NewColor, &state.newColor, sizeof(Engine::Color)) == 0;
+            for (size_t c = 0; isQuiet && c < state.count; ++c)
+            {
+                isQuiet = held[c] == state.colors[c];
+            }
+            state.isQuiet = isQuiet;
+            state.isHaveWater = isHaveWater;
+            state.isOldHaveWater = isOldHaveWater;
+            state.isHavingWater = isHavingWater;
+            state.startWater = startWater;
+            state.delay = delay;
         }
         if (m_FlowPositions[i] < 0)
         {
@@ -269,10 +339,14 @@ void GamePlayGroup::PrepareFlow(bool prepare)
         const auto index = static_cast<size_t>(m_FlowPositions[i]);
         m_Flow[index].entry =
             oneWay && cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
+        // The check moves a cell's water away before the spread; sources keep theirs.
         Rules::ColorMask held = 0;
-        for (int color : cell->m_ListWaterColor)
+        if (!prepare || cell->IsSource())
         {
-            held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
+            for (int color : cell->m_ListWaterColor)
+            {
+                held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
+            }
         }
         m_FlowColors[index] = held;
         FlowStep& step = m_FlowSteps[index];
@@ -305,6 +379,36 @@ int GamePlayGroup::Spread(const BaseComponent& source, bool isInit)
         });
 }
 
+bool GamePlayGroup::IsSettled(size_t index) const
+{
+    const CellFlow& state = m_CellFlow[index];
+    if (!state.isQuiet)
+    {
+        return false;
+    }
+    const FlowStep& step = m_FlowSteps[static_cast<size_t>(m_FlowPositions[index])];
+    if (step.count == 0)
+    {
+        // Dry before and after: nothing to drain, no list to empty.
+        return !state.isHaveWater && !state.isOldHaveWater && !state.isHavingWater && state.count == 0;
+    }
+    // Wet in this check and the two before it, with the same colours, delay and entry side.
+    if (!state.isHaveWater || !state.isOldHaveWater || state.delay != step.delay ||
+        (isPlaying && state.startWater != SideFromIndex(step.entry)) || state.count != step.count)
+    {
+        return false;
+    }
+    for (size_t c = 0; c < state.count; ++c)
+    {
+        if (state.colors[c] != step.colors[c])
+        {
+            return false;
+        }
+    }
+    // Its colour was mixed from those colours by the last check and has not been changed since.
+    return true;
+}
+
 void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)
 {
     cell.m_IsHaveWater = true;
@@ -317,6 +421,12 @@ void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)
     {
         cell.m_ListWaterColor.push_back(step.colors[static_cast<size_t>(i)]);
     }
+}
+
+Engine::Color GamePlayGroup::WaterColor(int color) const
+{
+    const ColorConfig& colors = Colors();
+    return color <= 0 ? colors.GetWaterClassicColor(classicColor) : colors.GetWaterColor(color);
 }
 
 bool GamePlayGroup::IsRotateDone() const

@@ -178,6 +178,8 @@ public:
     // Shared records, looked up once per check or frame while one runs.
     const Game& GameFlags() const { return m_GameCache ? *m_GameCache : GameFlagsLookUp(); }
     const ColorConfig& Colors() const { return m_ColorCache ? *m_ColorCache : ColorsLookUp(); }
+    // The drawn water of a colour number: the level's classic colour for 0 and below.
+    Engine::Color WaterColor(int color) const;
 
 private:
     ScrambleProvider m_ScrambleRotation;
@@ -200,11 +202,35 @@ private:
         std::array<int8_t, Rules::MAX_COLORS> colors{};
     };
 
+    // A cell's water state as the check found it, read while the view is readied, so that the
+    // cells the check leaves as they were are visited once only. The colours and the drawn
+    // colour are those the last check left the cell with.
+    struct CellFlow
+    {
+        bool isPlain = false;    // a plain kind on its own slot (see BaseComponent::AfterCheckConnect)
+        bool isRecorded = false; // a check has left the cell and recorded its colours below
+        bool isSettled = false;  // this check leaves the cell as it was
+        bool isHaveWater = false;
+        bool isOldHaveWater = false;
+        bool isHavingWater = false;
+        bool isQuiet = false; // plain, no laser effects, colours as the last check left them
+        uint8_t count = 0;
+        StartPoint startWater = StartPoint::CENTER;
+        int delay = 0;
+        int currentColor = 0;
+        Engine::Color newColor;
+        std::array<int8_t, Rules::MAX_COLORS> colors{};
+    };
+
     // Lays the cells out as the rules' view again: line ends, roles and pipe partners.
     void RebuildFlowView();
+    // True when the check's steps for listGrids[index] (water moved, flow applied, the after
+    // step) would leave it exactly as it is.
+    bool IsSettled(size_t index) const;
     // Readies the view and the steps for a check or walk in one pass over the cells: one-way
-    // entries, the colours each position holds, grown water; `prepare` runs each cell's
-    // PrepareCheckConnect first.
+    // entries, the colours each position holds, grown water; `prepare` (the check) runs each
+    // cell's gift-box step and records its water state in m_CellFlow, leaving the water to be
+    // moved once the check knows which cells change.
     void PrepareFlow(bool prepare);
     // The rules' spread of `source`'s colour over the view, recorded in the steps; returns how
     // many positions it visited (m_FlowQueue holds them in order, the source first).
@@ -221,6 +247,10 @@ private:
     std::vector<FlowStep> m_FlowSteps;
     // Per entry of listGrids: its position in the view, or -1 when another cell holds its slot.
     std::vector<int16_t> m_FlowPositions;
+    std::vector<CellFlow> m_CellFlow;
+    // WaterColor of the colours a mask can hold (entry 0 for 0 and below) at the last check:
+    // when any changes, every cell takes its colour again.
+    std::array<Engine::Color, 16> m_WaterColors{};
     // The cells on the board changed since the view was laid out.
     bool m_FlowDirty = true;
     bool m_IsResetting = false;

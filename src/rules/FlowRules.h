@@ -11,7 +11,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 namespace Korvel
@@ -73,9 +72,13 @@ constexpr ColorMask ColorBit(int color)
 {
     return static_cast<ColorMask>(1u << static_cast<unsigned>(color));
 }
-constexpr int PopCount(unsigned value)
+// Bits set in a 32-bit value. Written out: on the baseline instruction set std::popcount is a
+// library call, and the check and the solver count small masks in their inner loops.
+constexpr int PopCount(uint32_t value)
 {
-    return std::popcount(value);
+    value = value - ((value >> 1) & 0x55555555u);
+    value = (value & 0x33333333u) + ((value >> 2) & 0x33333333u);
+    return static_cast<int>((((value + (value >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
 }
 
 // Line ends of a source or target at rotation 0 by its line style: 1 straight, 2 curve, 3 cross,

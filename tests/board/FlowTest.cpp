@@ -163,6 +163,38 @@ TEST_F(Flow, ACellThatStaysWetAcrossACheckKeepsItsFill)
     EXPECT_TRUE(wet->IsHavingWater());
 }
 
+// A check passes over cells whose flow it leaves as it was; what changed besides the flow must
+// still reach them.
+TEST_F(Flow, ACellWhoseFlowStaysTheSameStillTakesWhatChangedAroundIt)
+{
+    MakeBoard(BROKEN);
+    Check();
+    Check(); // wet in two checks running: the next one changes nothing by itself
+    BaseComponent* first = Cell(1, 2);
+    BaseComponent* second = Cell(1, 3);
+    ASSERT_EQ(second->DelayStartSteps(), 1);
+
+    // The first straight fills while the second still grows: the second's delay starts afresh.
+    Run(0.4);
+    ASSERT_TRUE(first->IsHavingWater());
+    ASSERT_FALSE(second->IsHavingWater());
+    const Engine::Color lit = first->NewColor();
+    first->SetColorDefault();
+    ASSERT_NE(first->NewColor(), lit);
+    Check();
+    EXPECT_EQ(second->DelayStartSteps(), 0);
+    EXPECT_TRUE(second->IsGrowUp()) << "it keeps growing from where it is";
+    EXPECT_EQ(first->NewColor(), lit) << "the drawn colour aims at the water again";
+    EXPECT_EQ(first->ListWaterColor(), Cell(1, 1)->ListWaterColor());
+
+    // The level's classic colour changes: every cell of that colour takes the new one.
+    ASSERT_EQ(first->CurrentColor, 0);
+    group->classicColor += 1;
+    Check();
+    EXPECT_EQ(second->NewColor(), Pool::Get<ColorConfig>()->GetWaterClassicColor(group->classicColor));
+    EXPECT_NE(second->NewColor(), lit);
+}
+
 TEST_F(Flow, ACellBeyondOneThatHasFinishedGrowingStartsAtOnce)
 {
     MakeSettledBoard(BROKEN);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <tuple>
 #include <vector>
 
@@ -32,6 +33,18 @@ TEST(FlowRules, ColourMixingTable)
     {
         EXPECT_EQ(MixColors(c.colors.data(), static_cast<int>(c.colors.size())), c.mixed)
             << ::testing::PrintToString(c.colors);
+    }
+}
+
+TEST(FlowRules, PopCountAgreesWithTheStandardCount)
+{
+    for (uint32_t value : {0u, 1u, 0xFu, 0x8001u, 0xFFFFu, 0x10000u, 0x80000000u, 0xFFFFFFFFu, 0xDEADBEEFu})
+    {
+        EXPECT_EQ(PopCount(value), std::popcount(value)) << value;
+    }
+    for (uint32_t value = 0; value < 0x10000u; ++value)
+    {
+        ASSERT_EQ(PopCount(value), std::popcount(value)) << value;
     }
 }
 
