@@ -36,7 +36,7 @@ class Scene;
 
 namespace Rules
 {
-struct RuleBoard;
+class RuleBoard;
 } // namespace Rules
 
 namespace Bot
