@@ -1,12 +1,8 @@
 #include "services/ReviewService.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include "engine/Process.h"
 
-#include <thread>
-#include <vector>
-
-extern char** environ;
+#include <string>
 
 namespace Korvel
 {
@@ -42,17 +38,13 @@ void DesktopReviewService::RequestReviewInfo(InfoCallback done)
 
 void DesktopReviewService::LaunchReviewFlow(const ReviewInfo& info, LaunchCallback done)
 {
-    std::string program = m_Opener;
-    std::string address = info.address;
-    std::vector<char*> argv{program.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    // The browser is left to itself.
+    std::string error;
+    if (!Engine::StartProgram({m_Opener, info.address}, error))
     {
         done(ReviewErrorCode::LAUNCH_FAILED);
         return;
     }
-    // The browser is left to itself; the opener is reaped when it ends.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     done(ReviewErrorCode::NO_ERROR_CODE);
 }
 

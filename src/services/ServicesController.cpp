@@ -7,6 +7,7 @@
 #include "data/SettingsStoreModule.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/Process.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "frame/EventController.h"
@@ -21,15 +22,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 namespace Korvel
 {
@@ -829,25 +824,6 @@ constexpr const char* SERVICE_HEADER = "\n\nServiceData:\n";
 // Marks the records' cipher, so a later one can be told apart.
 constexpr const char* CIPHER_MARK = "2";
 
-bool SpawnProgram(const std::vector<std::string>& argv, std::string& error)
-{
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-    {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-    if (rc != 0)
-    {
-        error = std::strerror(rc);
-        return false;
-    }
-    // Reaped when it ends, without holding up the frame.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
-}
 } // namespace
 
 std::string ServicesController::SaveLogToFile()
@@ -911,7 +887,7 @@ void ServicesController::SendEmail()
     }
     argv.push_back(config->emailSupport);
     std::string error;
-    const Launcher& launch = launchProgram ? launchProgram : Launcher(SpawnProgram);
+    const Launcher& launch = launchProgram ? launchProgram : Launcher(Engine::StartProgram);
     if (!launch(argv, error))
     {
         Debug::LogWarning("support mail: the desktop's mail program (xdg-email) could not start (" + error +

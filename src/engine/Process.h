@@ -1,0 +1,15 @@
+// Starting another program (the mail program, the browser, the desktop's notifier): always from
+// an argument vector, never through a shell, so no text the program is given can become a command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Korvel::Engine
+{
+
+// Starts argv[0] (looked up on PATH) with the rest as its arguments and returns at once; the child
+// is reaped when it ends. False with the reason in `error` when it could not be started.
+bool StartProgram(const std::vector<std::string>& argv, std::string& error);
+
+} // namespace Korvel::Engine
