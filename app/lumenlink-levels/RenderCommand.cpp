@@ -4,6 +4,8 @@
 
 #include "authoring/LevelsCli.h"
 #include "autoplay/Autoplay.h"
+#include "board/BaseComponent.h"
+#include "board/GamePlayGroup.h"
 #include "data/PlayerSecret.h"
 #include "data/Secrets.h"
 #include "data/SecuritySettingsStore.h"
@@ -64,6 +66,13 @@ bool ParseSkin(const std::string& text, std::array<std::optional<int>, 4>& skin,
         skin[static_cast<size_t>(it - NAMES.begin())] = *index;
     }
     return true;
+}
+
+// True while some cell's water still grows or shrinks along its path.
+bool AnyCellFilling(const GamePlayGroup& group)
+{
+    return std::any_of(group.listGrids.begin(), group.listGrids.end(),
+                       [](const BaseComponent* cell) { return cell && cell->IsScale(); });
 }
 
 // A record given as text is played as this level: an ordinary one (no tutorial start, no
@@ -234,6 +243,18 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
                     status = 1;
                 }
                 app.StepFrames(60, 1.0 / 60.0);
+                // The won board stops its cells' steps, so a path still filling, or a colour
+                // still blending into its mix, would be drawn half-way: step the cells on until
+                // every path has filled (at most 10 s), and a little more for the colours.
+                const float dt = 1.0f / 60.0f;
+                for (int frame = 0; frame < 600 && (frame < 30 || AnyCellFilling(*game.gamePlay)); ++frame)
+                {
+                    for (BaseComponent* cell : game.gamePlay->listGrids)
+                    {
+                        cell->OnUpdate(dt);
+                    }
+                    app.StepFrames(1, dt);
+                }
                 // The picture is of the board: no win screen, no confetti.
                 if (game.ui.root)
                 {

@@ -30,7 +30,6 @@ void AdsController::UpdateWhiteBannerSize()
     {
         return;
     }
-    float h = services->isEditor ? EDITOR_BANNER_HEIGHT : services->GetBannerHeight();
     float referenceHeight = 1920.0f;
     std::vector<Engine::Canvas*> canvases = app->FindObjectsOfType<Engine::Canvas>(true);
     if (!canvases.empty())
@@ -38,6 +37,8 @@ void AdsController::UpdateWhiteBannerSize()
         referenceHeight = canvases.front()->referenceResolution.y;
     }
     float screenHeight = static_cast<float>(Engine::Screen::Height());
+    float h = services->isEditor ? EDITOR_BANNER_HEIGHT * screenHeight / referenceHeight
+                                 : services->GetBannerHeight();
     float scaled = h * (referenceHeight / screenHeight) + 10.0f;
     Engine::Debug::LogWarning("banner height " + std::to_string(h) + " px, screen " +
                               std::to_string(screenHeight) + " px, canvas " +

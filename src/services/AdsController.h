@@ -16,7 +16,8 @@ class AdsController : public BaseBehaviour_,
                       public IEventStart
 {
 public:
-    // The banner height in development mode, in pixels.
+    // The banner height in development mode, in pixels of a screen as tall as the canvas's
+    // reference height (a phone's banner); a shorter screen gets the same share of its height.
     static constexpr float EDITOR_BANNER_HEIGHT = 150.0f;
 
     void LocateController() override { Controllers::Add<AdsController>(this); }

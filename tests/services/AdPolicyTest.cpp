@@ -224,6 +224,29 @@ TEST_F(AdPolicy, TheLoadingLoopAsksEveryThreeSecondsAndNoAdsSwitchesTheBanner)
     EXPECT_EQ(ads->Count(ads->shows, AdsEnum::BANNER_BOTTOM), 2u);
 }
 
+TEST_F(AdPolicy, TheDevelopmentBannerRoomTakesTheSameShareOfAnyScreen)
+{
+    // 150 pixels of a 1920-pixel screen, plus 10: a short window must not give the room more.
+    const int heights[] = {800, 1920};
+    for (int height : heights)
+    {
+        Engine::Screen::SetSize(height * 9 / 16, height);
+        withAdsController = true;
+        BannerAdsUI* room = nullptr;
+        beforeLoad = [&](ServicesController& s)
+        {
+            s.isEditor = true;
+            Engine::Node* canvas = s.GetNode().GetScene()->CreateRoot("Canvas");
+            canvas->AddComponent<Engine::Canvas>();
+            Engine::Node* n = canvas->CreateChild("Room");
+            n->AddComponent<Engine::RectTransform>();
+            room = n->AddComponent<BannerAdsUI>();
+        };
+        Start();
+        EXPECT_FLOAT_EQ(room->GetNode().GetComponent<Engine::RectTransform>()->sizeDelta.y, 160.0f) << height;
+    }
+}
+
 TEST_F(AdPolicy, TheEndOfALevelStartsTheNextGameOnlyAfterTheInterstitialCloses)
 {
     withAdsController = true;
