@@ -138,6 +138,7 @@ TEST_F(SecretsTest, BadFilesNameFileAndFieldAndShowNoSecret)
         {"saltlen.json", "{" + Members(key, cipher, "\"00112233aabbcc\"") + "}", "derivationSalt"},
         {"salthex.json", "{" + Members(key, cipher, "\"00112233aabbccZZ\"") + "}", "derivationSalt"},
         {"dev.json", "{" + Members(key, cipher, salt) + R"(, "development": "yes"})", "development"},
+        {"offset.json", "{" + Members(key, cipher, salt) + R"(, "cheatCodeOffset": 1.5})", "cheatCodeOffset"},
     };
     for (const Case& c : cases)
     {
