@@ -7,6 +7,7 @@
 #include "data/Secrets.h"
 #include "data/SecureSettingsStoreModule.h"
 #include "data/SecuritySettingsStore.h"
+#include "devmenu/DevMenuOverlay.h"
 #include "engine/App.h"
 #include "engine/CrashHandler.h"
 #include "engine/Log.h"
@@ -76,7 +77,8 @@ Options:
   --bot-reward plain|x5   with --autoplay: how the bot takes the level reward (default plain)
   --bot-shop              with --autoplay: buy and claim a random item whenever one is affordable
   --open SCREEN           start with a screen open: shop[:TAB] (TAB tile, gun, bulb, theme or
-                          noads), or claim[:TAB] (the shop, buying a random item of the tab)
+                          noads), claim[:TAB] (the shop, buying a random item of the tab), or
+                          menu (the developer menu)
   --gold N                (headless) start with N gold, e.g. for screenshots of the shop
   --timing                print the time from start to the first frame
   --verbose               print every log line, not only warnings and errors
@@ -150,6 +152,11 @@ bool ParseOpen(const std::string& value, Options& options)
 {
     static const char* TABS[] = {"tile", "gun", "bulb", "theme", "noads"};
     std::string screen = value.substr(0, value.find(':'));
+    if (screen == "menu")
+    {
+        options.open = screen;
+        return true;
+    }
     if (screen != "shop" && screen != "claim")
     {
         return false;
@@ -481,10 +488,16 @@ int Run(const Options& options, Clock::time_point started)
     ContentPaths paths =
         options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
     Bot::AutoplayProbe* probe = nullptr;
+    DevMenu::DevMenuOverlay* menuOverlay = nullptr;
     GameScene game = BuildGameScene(
         app, paths,
         [&](Engine::Scene&, GameScene& built)
         {
+            if (built.cheatCode)
+            {
+                menuOverlay = built.cheatCode->GetNode().AddComponent<DevMenu::DevMenuOverlay>();
+                menuOverlay->cheatCode = built.cheatCode;
+            }
             if (bot)
             {
                 probe = built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();
@@ -520,6 +533,11 @@ int Run(const Options& options, Clock::time_point started)
     // After the start step: the shop opens on its tab (the claim form presses its buy button).
     auto openScreen = [&]
     {
+        if (options.open == "menu" && game.cheatCode)
+        {
+            game.cheatCode->SetCheatCodeState(KorvelModules_::ShowCheatCodeState::ShowCheatCode);
+            return;
+        }
         if (options.open.empty() || !game.ui.shop)
         {
             return;
@@ -615,6 +633,10 @@ int Run(const Options& options, Clock::time_point started)
         }
         Platform::ScreenshotOptions shot;
         shot.pictures = game.pictures.get();
+        if (menuOverlay)
+        {
+            shot.overlays.push_back(menuOverlay);
+        }
         if (!options.screenshot.empty() && !Platform::RenderScreenshot(app, options.screenshot, shot))
         {
             status = status ? status : 1;
@@ -626,6 +648,10 @@ int Run(const Options& options, Clock::time_point started)
         Platform::WindowOptions window;
         window.maxFrames = options.frames.value_or(0);
         window.pictures = game.pictures.get();
+        if (menuOverlay)
+        {
+            window.overlays.push_back(menuOverlay);
+        }
         bool first = true;
         window.onFrame = [&](Engine::App&)
         {
@@ -654,6 +680,7 @@ int Run(const Options& options, Clock::time_point started)
         {
             Platform::ScreenshotOptions shotOptions;
             shotOptions.pictures = window.pictures;
+            shotOptions.overlays = window.overlays;
             if (!Platform::RenderScreenshot(app, shot, shotOptions))
             {
                 status = 1;
