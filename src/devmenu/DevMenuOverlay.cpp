@@ -76,11 +76,8 @@ DevMenuOverlay::DevMenuOverlay()
 
 DevMenuOverlay::~DevMenuOverlay()
 {
+    // The font texture is left to its renderer, which frees its textures and may be gone already.
     Engine::Debug::RemoveListener(m_LogListener);
-    if (m_FontOwner && m_FontTexture)
-    {
-        m_FontOwner->DestroyTexture(m_FontTexture);
-    }
     ImGui::DestroyContext(m_Context);
 }
 
@@ -255,7 +252,10 @@ void DevMenuOverlay::BuildPrompt(float scale)
     ImGui::SetCursorPos(ImVec2((io.DisplaySize.x - width) * 0.5f, top));
     std::string code = cheatCode->PasswordInput();
     ImGui::SetNextItemWidth(width);
-    ImGui::SetKeyboardFocusHere();
+    if (!ImGui::IsAnyItemActive())
+    {
+        ImGui::SetKeyboardFocusHere();
+    }
     if (ImGui::InputTextMultiline("##code", &code, ImVec2(width, 300.0f * scale)))
     {
         cheatCode->SetPasswordInput(code);
