@@ -13,11 +13,13 @@
 #include "frame/Game.h"
 #include "levels/SeededRandom.h"
 #include "modules/CheatCode.h"
+#include "modules/ModuleController.h"
 #include "services/ServicesController.h"
 #include "services/tracking/TrackingEvents.h"
 #include "shop/ShopController.h"
 #include "ui/GiftBoxProgress.h"
 #include "ui/ScreenInGame.h"
+#include "ui/ScreenUI.h"
 #include "ui/UIGroup.h"
 
 #include <algorithm>
@@ -187,6 +189,25 @@ void CheatCodeController::RegisterCommands()
                             { EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN); });
     menu.AddCheatCodeButton("Set LEVEL_LOSE", [](CheatCodeParam&)
                             { EventController::RaiseEvent(EventList::GamePlay::LEVEL_LOSE); });
+    // The purchase service's test screen (development builds have it, as the shop's button to it).
+    menu.AddCheatCodeButton(
+        "Shop Test Purchase",
+        [](CheatCodeParam&)
+        {
+            UIGroup* ui = UI();
+            if (ScreenUI* test = ui ? ui->ScreenShopTestOf() : nullptr)
+            {
+                if (KorvelModules_::ModuleController::cheatCode)
+                {
+                    KorvelModules_::ModuleController::cheatCode->SetCheatCodeState(ShowCheatCodeState::Hide);
+                }
+                ui->ShowScreen(test);
+            }
+            else
+            {
+                Engine::Debug::LogWarning("Shop Test Purchase: this build has no test purchase screen");
+            }
+        });
 }
 
 void CheatCodeController::BehaviourUpdate(float /*deltaTime*/)

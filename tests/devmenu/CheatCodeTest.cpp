@@ -137,7 +137,8 @@ TEST_F(CheatCodeTest, CommandsAreListedInRegistrationOrderAndARegistrationReplac
                                          "Add Gold",
                                          "Set Giftbox Level",
                                          "Set LEVEL_WIN",
-                                         "Set LEVEL_LOSE"};
+                                         "Set LEVEL_LOSE",
+                                         "Shop Test Purchase"};
     EXPECT_EQ(Texts(Menu().Commands()), expected);
     EXPECT_EQ(Texts(Menu().Filtered("level")), (std::vector<std::string>{"Set Level", "Set Giftbox Level",
                                                                          "Set LEVEL_WIN", "Set LEVEL_LOSE"}));
