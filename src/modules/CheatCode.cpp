@@ -605,7 +605,7 @@ void CheatCode::AddModuleCommands()
                        });
     AddCheatCodeButtonWithInput("Time Scale",
                                 [](CheatCodeParam& param) { Time::SetTimeScale(ParseInputFloat(param, 0)); },
-                                {InputParam{"", "1"}, InputParam{"", ""}});
+                                {InputParam{"", "2"}});
     AddCheatCodeButton("RESET Player Data!!!!!",
                        [](CheatCodeParam&)
                        {
