@@ -27,6 +27,8 @@
 
 #include "AllocCounter.h"
 #include "BenchGame.h"
+#include "devmenu/DevMenuOverlay.h"
+#include "modules/CheatCode.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +87,41 @@ void BM_FrameSoftware9x9(benchmark::State& state)
 }
 
 BENCHMARK(BM_FrameSoftware9x9)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame with the developer menu open over a 9 x 9 board (update, the menu built with ImGui,
+// the software draw of both); and the same closed, which must cost what a frame without it does.
+void MenuFrame(benchmark::State& state, bool open)
+{
+    FrameFixture fixture(9);
+    auto* overlay = fixture.scene.cheatCode->GetNode().AddComponent<DevMenu::DevMenuOverlay>();
+    overlay->cheatCode = fixture.scene.cheatCode;
+    if (open)
+    {
+        fixture.scene.cheatCode->SetCheatCodeState(KorvelModules_::ShowCheatCodeState::ShowCheatCode);
+    }
+    Platform::OffscreenTarget target(WIDTH, HEIGHT);
+    Platform::SceneRenderer renderer(target.Renderer(), *fixture.scene.pictures);
+    renderer.AddOverlay(*overlay);
+    for (int i = 0; i < 30; ++i)
+    {
+        fixture.Frame(renderer);
+    }
+    Bench::MeasureWithAllocs(state, [&] { fixture.Frame(renderer); });
+    state.counters["draw_calls"] = static_cast<double>(target.Renderer().DrawCalls());
+    renderer.RemoveOverlay(*overlay);
+}
+
+void BM_FrameMenuOpen(benchmark::State& state)
+{
+    MenuFrame(state, true);
+}
+BENCHMARK(BM_FrameMenuOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FrameMenuClosed(benchmark::State& state)
+{
+    MenuFrame(state, false);
+}
+BENCHMARK(BM_FrameMenuClosed)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One frame with the shop open over a 9 x 9 board and a page drag in progress: the finger
 // sweeps back and forth across the tile tab's paged view without letting go.

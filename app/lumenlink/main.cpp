@@ -7,7 +7,9 @@
 #include "data/Secrets.h"
 #include "data/SecureSettingsStoreModule.h"
 #include "data/SecuritySettingsStore.h"
+#include "devmenu/DevMenuOverlay.h"
 #include "engine/App.h"
+#include "engine/CrashHandler.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -17,11 +19,13 @@
 #include "frame/EventController.h"
 #include "frame/Game.h"
 #include "frame/Pool.h"
+#include "game/CheatCodeController.h"
 #include "game/ContentPaths.h"
 #include "game/FeatureFlags.h"
 #include "game/GameScene.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
+#include "modules/CheatCode.h"
 #include "platform/AdvertOverlay.h"
 #include "platform/Platform.h"
 #include "services/ReviewService.h"
@@ -76,10 +80,14 @@ Options:
   --bot-gift plain|x3     with --autoplay: how a collectable gift box is taken (default plain)
   --bot-rating ANSWER     with --autoplay: close, nothanks or loveit for a rating popup (default close)
   --print-player          print the stored player record (of --data-dir) as JSON and exit
+  --print-cheat-code      print today's code of the developer menu (from the secrets) and exit
+  --cheat "TEXT[=V1,V2]"  after the first frame run the developer menu's command TEXT with these
+                          inputs (or drop-down option), as from the open menu; repeatable
   --bot-reward plain|x5   with --autoplay: how the bot takes the level reward (default plain)
   --bot-shop              with --autoplay: buy and claim a random item whenever one is affordable
   --open SCREEN           start with a screen open: shop[:TAB] (TAB tile, gun, bulb, theme or
-                          noads), or claim[:TAB] (the shop, buying a random item of the tab)
+                          noads), claim[:TAB] (the shop, buying a random item of the tab), or
+                          menu (the developer menu)
   --gold N                (headless) start with N gold, e.g. for screenshots of the shop
   --timing                print the time from start to the first frame
   --verbose               print every log line, not only warnings and errors
@@ -148,6 +156,8 @@ struct Options
     bool printServices = false;
     std::string showAdvert; // "interstitial" or "rewarded"
     std::string supportLog;
+    bool printCheatCode = false;
+    std::vector<std::string> cheats; // "TEXT" or "TEXT=V1,V2"
 };
 
 // "shop", "shop:theme", "claim:tile" ...: the screen and the shop tab; false when unknown.
@@ -155,6 +165,11 @@ bool ParseOpen(const std::string& value, Options& options)
 {
     static const char* TABS[] = {"tile", "gun", "bulb", "theme", "noads"};
     std::string screen = value.substr(0, value.find(':'));
+    if (screen == "menu")
+    {
+        options.open = screen;
+        return true;
+    }
     if (screen != "shop" && screen != "claim")
     {
         return false;
@@ -332,6 +347,18 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
              : arg == "--record"   ? options.record
                                    : options.replay) = value;
         }
+        else if (arg == "--cheat")
+        {
+            if (!need() || value.empty())
+            {
+                return fail("--cheat needs a command text");
+            }
+            options.cheats.push_back(value);
+        }
+        else if (arg == "--print-cheat-code")
+        {
+            options.printCheatCode = true;
+        }
         else if (arg == "--flag")
         {
             if (!need())
@@ -458,7 +485,22 @@ int Run(const Options& options, Clock::time_point started)
         }
     }
 
-    SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath(options.secrets)));
+    std::string secretsPath = Secrets::ResolvePath(options.secrets);
+    Secrets secrets = Secrets::Load(secretsPath);
+    SecuritySettingsStore::SetUp(secrets);
+    CheatCodeController::SetCodeOffset(secrets.cheatCodeOffset);
+    if (options.printCheatCode)
+    {
+        if (!secrets.cheatCodeOffset)
+        {
+            std::fprintf(stderr, "lumenlink: %s: cheatCodeOffset: missing, so the menu has no code\n",
+                         secretsPath.c_str());
+            return 1;
+        }
+        std::printf("%s\n",
+                    CheatCodeController::DailyCode(DateTime::UtcNow(), *secrets.cheatCodeOffset).c_str());
+        return 0;
+    }
     if (!options.supportLog.empty())
     {
         try
@@ -492,6 +534,10 @@ int Run(const Options& options, Clock::time_point started)
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         Engine::Application::SetPersistentDataPath(std::filesystem::path(path).parent_path().string());
         store = std::make_unique<Engine::SqliteSettingsStore>(path);
+        // A crash leaves its report beside the store; the next start logs it once.
+        std::string folder = std::filesystem::path(path).parent_path().string();
+        Engine::CrashHandler::TakePreviousReport(folder);
+        Engine::CrashHandler::Install(folder, Engine::Application::Version());
     }
     Engine::Settings::SetStore(store.get());
     if (options.printServices)
@@ -522,17 +568,27 @@ int Run(const Options& options, Clock::time_point started)
     ContentPaths paths =
         options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
     Bot::AutoplayProbe* probe = nullptr;
+    DevMenu::DevMenuOverlay* menuOverlay = nullptr;
     GameScene game = BuildGameScene(
         app, paths,
         [&](Engine::Scene&, GameScene& built)
         {
             // A window shows the advert network's adverts; headless runs only when asked.
             built.services->isEditor = options.headless && !options.adNetwork;
+            if (built.cheatCode)
+            {
+                menuOverlay = built.cheatCode->GetNode().AddComponent<DevMenu::DevMenuOverlay>();
+                menuOverlay->cheatCode = built.cheatCode;
+            }
             if (bot)
             {
                 probe = built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();
             }
         });
+    if (options.verbose)
+    {
+        Engine::Debug::SetFilter(Engine::LogType::Log); // over the stored logging switch
+    }
     if (!options.headless)
     {
         // A window's "rate us" opens the configured review page in the system browser.
@@ -559,6 +615,11 @@ int Run(const Options& options, Clock::time_point started)
     // After the start step: the shop opens on its tab (the claim form presses its buy button).
     auto openScreen = [&]
     {
+        if (options.open == "menu" && game.cheatCode)
+        {
+            game.cheatCode->SetCheatCodeState(KorvelModules_::ShowCheatCodeState::ShowCheatCode);
+            return;
+        }
         if (options.open.empty() || !game.ui.shop)
         {
             return;
@@ -573,6 +634,45 @@ int Run(const Options& options, Clock::time_point started)
     // Adverts draw over everything, after the interface.
     Platform::AdvertOverlay adverts(game.services->AdvertView());
 
+    // Runs the --cheat commands; false (with the error printed) when one is unknown.
+    auto runCheats = [&]() -> bool
+    {
+        if (options.cheats.empty() || !game.cheatCode)
+        {
+            return true;
+        }
+        game.cheatCode->SetCheatCodeState(KorvelModules_::ShowCheatCodeState::ShowCheatCode);
+        for (const std::string& cheat : options.cheats)
+        {
+            size_t equals = cheat.find('=');
+            std::vector<std::string> values;
+            if (equals != std::string::npos)
+            {
+                std::string list = cheat.substr(equals + 1);
+                for (size_t start = 0;;)
+                {
+                    size_t comma = list.find(',', start);
+                    values.push_back(list.substr(start, comma - start));
+                    if (comma == std::string::npos)
+                    {
+                        break;
+                    }
+                    start = comma + 1;
+                }
+            }
+            std::string error = game.cheatCode->RunByText(cheat.substr(0, equals), values);
+            if (!error.empty())
+            {
+                std::fprintf(stderr, "lumenlink: --cheat: %s\n", error.c_str());
+                return false;
+            }
+        }
+        if (game.cheatCode->showCheatCodeState() != KorvelModules_::ShowCheatCodeState::Hide)
+        {
+            game.cheatCode->SetCheatCodeState(KorvelModules_::ShowCheatCodeState::Hide);
+        }
+        return true;
+    };
     auto firstFrame = [&]
     {
         if (options.timing)
@@ -588,6 +688,11 @@ int Run(const Options& options, Clock::time_point started)
         app.Step(1.0 / 60.0);
         firstFrame();
         openScreen();
+        if (!runCheats())
+        {
+            Engine::Settings::SetStore(nullptr);
+            return 2;
+        }
         if (bot)
         {
             Bot::AutoplayOptions autoplay;
@@ -633,6 +738,10 @@ int Run(const Options& options, Clock::time_point started)
         Platform::ScreenshotOptions shot;
         shot.pictures = game.pictures.get();
         shot.overlays.push_back(&adverts);
+        if (menuOverlay)
+        {
+            shot.overlays.push_back(menuOverlay);
+        }
         if (!options.screenshot.empty() && !Platform::RenderScreenshot(app, options.screenshot, shot))
         {
             status = status ? status : 1;
@@ -645,6 +754,10 @@ int Run(const Options& options, Clock::time_point started)
         window.maxFrames = options.frames.value_or(0);
         window.pictures = game.pictures.get();
         window.overlays.push_back(&adverts);
+        if (menuOverlay)
+        {
+            window.overlays.push_back(menuOverlay);
+        }
         bool first = true;
         window.onFrame = [&](Engine::App&)
         {
@@ -653,6 +766,10 @@ int Run(const Options& options, Clock::time_point started)
                 first = false;
                 firstFrame();
                 openScreen();
+                if (!runCheats())
+                {
+                    app.Quit();
+                }
             }
         };
         window.onEscape = [&]() -> bool
@@ -669,7 +786,7 @@ int Run(const Options& options, Clock::time_point started)
         {
             Platform::ScreenshotOptions shotOptions;
             shotOptions.pictures = window.pictures;
-            shotOptions.overlays.push_back(&adverts);
+            shotOptions.overlays = window.overlays;
             if (!Platform::RenderScreenshot(app, shot, shotOptions))
             {
                 status = 1;

@@ -1,4 +1,5 @@
 #include "authoring/AuthoringCli.h"
+#include "authoring/SheetImport.h"
 
 #include "authoring/Catalogue.h"
 #include "authoring/Generator.h"
@@ -242,6 +243,9 @@ void AuthoringCli::RegisterCommands()
     LevelsCli::Register({"stats", "stats [--content DIR] [--nodes N] [--records]",
                          "counts, taps, solver effort and unique solutions per size class and mode",
                          &AuthoringCli::RunStats});
+    LevelsCli::Register({"sheet-import",
+                         "sheet-import --url URL --asset FILE.json --field NAME [--middleman URL]",
+                         "fills a list field of a configuration asset from a sheet's rows", &RunSheetImport});
 }
 
 int AuthoringCli::RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

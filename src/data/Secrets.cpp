@@ -1,5 +1,7 @@
 #include "data/Secrets.h"
 
+#include <cstdint>
+
 #include "engine/Log.h"
 #include "tools/ConfigError.h"
 #include "tools/ConfigFile.h"
@@ -126,6 +128,14 @@ Secrets Secrets::Load(const std::string& path)
             throw ConfigError(path, "development", "must be true or false");
         }
         secrets.isDevelopment = it->get<bool>();
+    }
+    if (auto it = root.find("cheatCodeOffset"); it != root.end())
+    {
+        if (!it->is_number_integer() || it->get<int64_t>() < INT32_MIN || it->get<int64_t>() > INT32_MAX)
+        {
+            throw ConfigError(path, "cheatCodeOffset", "must be a whole number");
+        }
+        secrets.cheatCodeOffset = static_cast<int32_t>(it->get<int64_t>());
     }
     if (secrets.isDevelopment)
     {

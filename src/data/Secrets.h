@@ -10,12 +10,15 @@
 // The file is a JSON object with "keyNamePassPhrase" and "cipherPassPhrase" (each 32 lowercase
 // hexadecimal characters, used as text), "derivationSalt" (8 bytes as 16 hexadecimal digits)
 // and "supportLogKey" (the 32-byte key of the support log's cipher as 64 hexadecimal digits);
-// "development": true marks the public development file. Other members are ignored.
+// "development": true marks the public development file; "cheatCodeOffset" (an integer) is
+// mixed into the developer menu's code of the day, and without it the menu's code prompt accepts
+// nothing. Other members are ignored.
 // A release build needs its own file and must keep it for as long as saves must stay readable.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Korvel
@@ -32,6 +35,7 @@ struct Secrets
     std::array<uint8_t, 8> derivationSalt{};
     std::array<uint8_t, 32> supportLogKey{};
     bool isDevelopment = false;
+    std::optional<int32_t> cheatCodeOffset;
 
     // Reads and checks the file. Throws ConfigError naming the file and the field; no message
     // shows a secret value.

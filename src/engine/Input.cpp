@@ -34,6 +34,8 @@ void Input::EndFrame()
     s_UpThisFrame = false;
     s_Moved = false;
     s_KeysDown.clear();
+    s_Text.clear();
+    s_Wheel = 0.0f;
 }
 
 void Input::Reset()

@@ -37,6 +37,9 @@ public:
     static void PointerMove(Vector2 screen);
     static void PointerUp(Vector2 screen);
     static void KeyDown(const std::string& key);
+    // Text typed this frame (UTF-8) and the wheel's turn this frame (positive: away from the user).
+    static void TextInput(const std::string& text) { s_Text += text; }
+    static void Wheel(float delta) { s_Wheel += delta; }
     // Clears the per-frame flags; App::Frame calls it at the end of every frame.
     static void EndFrame();
     static void Reset();
@@ -48,6 +51,8 @@ public:
     static bool GetMouseButtonUp(int button = 0) { return button == 0 && s_UpThisFrame; }
     static Vector2 MousePosition() { return s_Position; }
     static bool GetKeyDown(const std::string& key) { return s_KeysDown.count(key) != 0; }
+    static const std::string& InputString() { return s_Text; }
+    static float MouseScrollDelta() { return s_Wheel; }
 
 private:
     static inline Vector2 s_Position;
@@ -56,6 +61,8 @@ private:
     static inline bool s_UpThisFrame = false;
     static inline bool s_Moved = false;
     static inline std::unordered_set<std::string> s_KeysDown;
+    static inline std::string s_Text;
+    static inline float s_Wheel = 0.0f;
 };
 
 } // namespace Korvel::Engine

@@ -17,12 +17,15 @@
 #include "frame/EventController.h"
 #include "frame/Pool.h"
 #include "frame/StaticObjectsContainer.h"
+#include "game/CheatCodeController.h"
 #include "game/GameConfigLoader.h"
 #include "game/GamePictures.h"
 #include "levels/ChooseBlockMode.h"
 #include "levels/GameConfig.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
+#include "modules/CheatCode.h"
+#include "modules/ModuleController.h"
 #include "services/AdsController.h"
 #include "services/ServicesConfig.h"
 #include "services/ServicesController.h"
@@ -203,6 +206,13 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
                 }
             });
     }
+
+    // The module package (its menu watches the pointer itself) and the game's side of the menu.
+    Engine::Node* modules = scene->CreateRoot("KorvelModules");
+    modules->AddComponent<KorvelModules_::ModuleController>();
+    built.cheatCode = modules->CreateChild("CheatCode")->AddComponent<KorvelModules_::CheatCode>();
+    hubNode->CreateChild("CheatCodeController")->AddComponent<CheatCodeController>()->cheatCode =
+        built.cheatCode;
 
     // The configuration assets are in the registry from the start, as editor assets would be.
     Pool::Set<GameConfig>(built.gameConfig);

@@ -9,7 +9,8 @@
 //   StaticObjects (Controllers: DataController, ServicesController),
 //   EventController (GameController, LevelController, AdsController, HintController, UIController),
 //   EventController also holds ShopController, InAppPurchaseController, RestorePurchaseController;
-//   UI (canvas, screens, shop, gold panel, coin flight, test purchase screen), Confetti
+//   UI (canvas, screens, shop, gold panel, coin flight, test purchase screen), Confetti,
+//   KorvelModules (ModuleController, CheatCode); the hub also holds CheatCodeController
 #pragma once
 
 #include "game/ContentPaths.h"
@@ -17,6 +18,11 @@
 
 #include <functional>
 #include <memory>
+
+namespace KorvelModules_
+{
+class CheatCode;
+}
 
 namespace Korvel
 {
@@ -68,6 +74,8 @@ struct GameScene
     std::shared_ptr<ShopSkins> shopSkins;
     std::shared_ptr<ICellSkin> cellSkin;
     std::shared_ptr<Engine::PictureCatalogue> pictures;
+    // The developer menu (its game commands come from the hub's CheatCodeController).
+    KorvelModules_::CheatCode* cheatCode = nullptr;
 };
 
 // Called with the scene and what was built so far, just before the scene is loaded: tools and

@@ -207,6 +207,12 @@ int RunWindowed(Engine::App& app, const WindowOptions& options)
                 case SDL_MOUSEMOTION:
                     Engine::Input::PointerMove(pointer.ToScreen(e.motion.x, e.motion.y));
                     break;
+                case SDL_MOUSEWHEEL:
+                    Engine::Input::Wheel(static_cast<float>(e.wheel.y));
+                    break;
+                case SDL_TEXTINPUT:
+                    Engine::Input::TextInput(e.text.text);
+                    break;
                 case SDL_KEYDOWN:
                     if (e.key.repeat == 0)
                     {

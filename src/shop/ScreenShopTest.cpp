@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "shop/InAppPurchase.h"
+#include "tools/LocalizationWrapper.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/UIGroup.h"
 #include "ui/UiParts.h"
@@ -86,7 +87,8 @@ void ScreenShopTest::UpdateStatus()
     IInAppPurchaseService* iap = Service();
     if (txtStatus)
     {
-        txtStatus->text = iap && iap->IsProductPurchased(TEST_PRODUCT_ID) ? "Owned" : "Not owned";
+        LocalizationWrapper::Translation(
+            txtStatus, iap && iap->IsProductPurchased(TEST_PRODUCT_ID) ? "Owned" : "Not owned");
     }
 }
 

@@ -59,7 +59,8 @@ ScreenInGame* BuildInGame(Node& canvas)
     screen->isHideAllOtherScreen = true;
 
     Node* title = Rect(*n, "Level", {0.5f, 1.0f}, {640.0f, 130.0f}, {0.0f, -150.0f});
-    screen->txtLevel = AddText(*title, "Level 1", 76.0f, Color::White(), true);
+    screen->txtLevel = AddText(*title, "", 76.0f, Color::White(), true);
+    screen->SetLevel(1);
 
     screen->btnRestart = MakeButton(*n, "BtnRestart", {0.0f, 1.0f}, {150.0f, 150.0f}, {125.0f, -150.0f},
                                     InterfaceBuilder::ORANGE, "ui_icon_restart");
@@ -203,7 +204,7 @@ ScreenLevelWin* BuildWin(Node& canvas)
         AddImage(*star, "ui_star", Color(1.0f, 0.8f, 0.2f, 1.0f))->raycastTarget = false;
     }
     Node* praise = Rect(*card, "Praise", {0.5f, 0.5f}, {760.0f, 110.0f}, {0.0f, 50.0f});
-    AddText(*praise, "Every bulb is lit!", 58.0f, InterfaceBuilder::INK)->bold = false;
+    AddTerm(*praise, "Every bulb is lit!", 58.0f, InterfaceBuilder::INK)->bold = false;
 
     screen->btnNext = MakeButton(*card, "BtnNext", {0.5f, 0.0f}, {520.0f, 170.0f}, {0.0f, 150.0f},
                                  InterfaceBuilder::GREEN, "ui_icon_play", "Next", 76.0f);
@@ -220,7 +221,7 @@ ScreenLevelWin* BuildWin(Node& canvas)
                                 InterfaceBuilder::ORANGE, "ui_icon_video", "Get x5", 70.0f);
     Node* noThanks = Rect(*reward, "BtnNoThanks", {0.5f, 0.0f}, {460.0f, 100.0f}, {0.0f, 40.0f});
     AddImage(*noThanks, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
-    AddText(*noThanks, "No, thanks", 52.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
+    AddTerm(*noThanks, "No, thanks", 52.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
     screen->btnNoThanks = noThanks->AddComponent<Button>();
     reward->SetActive(false);
 
@@ -241,7 +242,7 @@ ScreenLevelLose* BuildLose(Node& canvas)
     Backdrop(*n, 0.62f);
     Node* card = Card(*n, {820.0f, 620.0f}, {0.0f, 40.0f}, InterfaceBuilder::ORANGE, "Out of power");
     Node* text = Rect(*card, "Text", {0.5f, 0.5f}, {700.0f, 110.0f}, {0.0f, 40.0f});
-    AddText(*text, "Give it another go!", 58.0f, InterfaceBuilder::INK)->bold = false;
+    AddTerm(*text, "Give it another go!", 58.0f, InterfaceBuilder::INK)->bold = false;
     screen->btnRetry = MakeButton(*card, "BtnRetry", {0.5f, 0.0f}, {520.0f, 170.0f}, {0.0f, 150.0f},
                                   InterfaceBuilder::ORANGE, "ui_icon_restart", "Retry", 76.0f);
     n->SetActive(false);
@@ -283,14 +284,14 @@ PopupRating* BuildRatingPopup(Node& canvas)
         AddImage(*star, "ui_star", Color(1.0f, 0.8f, 0.2f, 1.0f))->raycastTarget = false;
     }
     Node* question = Rect(*card, "Question", {0.5f, 0.5f}, {760.0f, 100.0f}, {0.0f, 40.0f});
-    AddText(*question, "Enjoying the game?", 62.0f, InterfaceBuilder::INK);
+    AddTerm(*question, "Enjoying the game?", 62.0f, InterfaceBuilder::INK);
     Node* text = Rect(*card, "Text", {0.5f, 0.5f}, {760.0f, 90.0f}, {0.0f, -40.0f});
-    AddText(*text, "Tell us with a rating!", 50.0f, Color(0.4f, 0.45f, 0.58f, 1.0f))->bold = false;
+    AddTerm(*text, "Tell us with a rating!", 50.0f, Color(0.4f, 0.45f, 0.58f, 1.0f))->bold = false;
     popup->btnLoveIt = MakeButton(*card, "BtnLoveIt", {0.5f, 0.0f}, {540.0f, 170.0f}, {0.0f, 250.0f},
                                   InterfaceBuilder::GREEN, "ui_star", "Love it!", 72.0f);
     Node* noThanks = Rect(*card, "BtnNoThanks", {0.5f, 0.0f}, {460.0f, 100.0f}, {0.0f, 90.0f});
     AddImage(*noThanks, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
-    AddText(*noThanks, "No, thanks", 52.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
+    AddTerm(*noThanks, "No, thanks", 52.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
     popup->btnNoThank = noThanks->AddComponent<Button>();
     return popup;
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
+#include "tools/LocalizationWrapper.h"
 #include "ui/ShopTracking.h"
 #include "ui/UiServices.h"
 
@@ -49,7 +50,7 @@ void ItemClaimShop::ShowEffect(const std::string& sprIcon, const std::string& na
     }
     if (m_TxtName)
     {
-        m_TxtName->text = name;
+        LocalizationWrapper::Translation(m_TxtName, name);
     }
     category = type;
     OnResetAll();

@@ -7,6 +7,7 @@
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "levels/ShopConfig.h"
+#include "tools/LocalizationWrapper.h"
 
 namespace Korvel
 {
@@ -37,7 +38,7 @@ void ItemShop::OnInit(int32_t index, const ItemShopConfig& itemConfig)
     }
     if (m_TxtItemName)
     {
-        m_TxtItemName->text = itemConfig.nameItem;
+        LocalizationWrapper::Translation(m_TxtItemName, itemConfig.nameItem);
     }
     SetActive(bgNameThemeItem, theme);
     SetActive(bgNameNormal, !theme);

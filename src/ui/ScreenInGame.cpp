@@ -11,6 +11,7 @@
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
+#include "tools/LocalizationWrapper.h"
 #include "ui/StringHelper.h"
 #include "ui/UIGroup.h"
 #include "ui/UiServices.h"
@@ -61,7 +62,7 @@ void ScreenInGame::SetLevel(int32_t level)
 {
     if (txtLevel)
     {
-        txtLevel->text = "Level " + StringHelper::ToStringCached(level);
+        LocalizationWrapper::Translation(txtLevel, "Level", " " + StringHelper::ToStringCached(level));
     }
     if (btnHint)
     {

@@ -12,6 +12,7 @@
 #include "levels/GameConfig.h"
 #include "levels/ShopConfig.h"
 #include "services/ServicesController.h"
+#include "tools/LocalizationWrapper.h"
 #include "ui/ItemClaimShop.h"
 #include "ui/ItemShop.h"
 #include "ui/PagedScroll.h"
@@ -166,7 +167,7 @@ void ScreenShop::OnSelectTab(int tabSelect)
     }
     if (m_TxtTitle)
     {
-        m_TxtTitle->text = SHOP_TITLE[static_cast<size_t>(TabSelected)];
+        LocalizationWrapper::Translation(m_TxtTitle, SHOP_TITLE[static_cast<size_t>(TabSelected)]);
     }
     if (m_TxtGoldBuyItem && IsCategory(TabSelected))
     {

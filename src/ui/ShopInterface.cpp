@@ -93,7 +93,7 @@ ItemClaimShop* BuildClaim(Node& screen)
     AddImage(*Stretch(*card, "Panel"), "ui_panel", Color::White(), true);
     Node* band = Rect(*card, "Header", {0.5f, 1.0f}, {620.0f, 150.0f}, {});
     NoHit(AddImage(*band, "ui_pill", InterfaceBuilder::PURPLE, true));
-    AddText(*Stretch(*band, "Title"), "New item!", 70.0f, Color::White(), true)->raycastTarget = false;
+    AddTerm(*Stretch(*band, "Title"), "New item!", 70.0f, Color::White(), true)->raycastTarget = false;
 
     claim->m_LockObj = Rect(*card, "Closed", {0.5f, 0.5f}, {400.0f, 400.0f}, {0.0f, 40.0f});
     NoHit(AddImage(*claim->m_LockObj, "ui_mystery", Color::White()));
@@ -158,14 +158,14 @@ void BuildNoAdsTab(Node& tab, ScreenShop& screen, bool development)
     NoHit(AddImage(*Rect(*card, "Icon", {0.5f, 0.5f}, {300.0f, 300.0f}, {0.0f, 160.0f}), "ui_icon_noads",
                    InterfaceBuilder::PURPLE));
     Node* text = Rect(*card, "Text", {0.5f, 0.5f}, {760.0f, 140.0f}, {0.0f, -60.0f});
-    AddText(*text, "Play every level without adverts", 50.0f, InterfaceBuilder::INK)->bold = false;
+    AddTerm(*text, "Play every level without adverts", 50.0f, InterfaceBuilder::INK)->bold = false;
     screen.m_BtnNoAds = MakeButton(*card, "BtnNoAds", {0.5f, 0.0f}, {560.0f, 160.0f}, {0.0f, 250.0f},
                                    InterfaceBuilder::GREEN, "", "Remove Ads", 66.0f);
     screen.m_PurchasedObj = Rect(*card, "Purchased", {0.5f, 0.0f}, {560.0f, 160.0f}, {0.0f, 250.0f});
-    AddText(*screen.m_PurchasedObj, "Purchased", 66.0f, InterfaceBuilder::GREEN);
+    AddTerm(*screen.m_PurchasedObj, "Purchased", 66.0f, InterfaceBuilder::GREEN);
     Node* restore = Rect(*card, "BtnRestore", {0.5f, 0.0f}, {520.0f, 90.0f}, {0.0f, 100.0f});
     AddImage(*restore, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
-    AddText(*restore, "Restore purchases", 46.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
+    AddTerm(*restore, "Restore purchases", 46.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
     screen.m_BtnRestorePurchase = restore->AddComponent<Button>();
     if (development)
     {
@@ -193,7 +193,7 @@ Button* BuildTabButton(Node& bar, int tab, const std::string& icon, const std::s
         }
         else
         {
-            AddText(*Rect(*state, "Label", {0.5f, 0.5f}, {180.0f, 100.0f}, {0.0f, 8.0f}), label, 42.0f, ink)
+            AddTerm(*Rect(*state, "Label", {0.5f, 0.5f}, {180.0f, 100.0f}, {0.0f, 8.0f}), label, 42.0f, ink)
                 ->raycastTarget = false;
         }
         (active ? obj.active : obj.inactive) = state;
@@ -215,7 +215,7 @@ ScreenShop* InterfaceBuilder::BuildShop(Node& canvas, bool development)
     screen->m_BtnBack = MakeButton(*n, "BtnBack", {0.0f, 1.0f}, {150.0f, 150.0f}, {125.0f, -150.0f},
                                    InterfaceBuilder::BLUE, "ui_icon_back");
     Node* title = Rect(*n, "Title", {0.5f, 1.0f}, {520.0f, 130.0f}, {-40.0f, -150.0f});
-    screen->m_TxtTitle = AddText(*title, "Tile", 76.0f, Color::White(), true);
+    screen->m_TxtTitle = AddTerm(*title, "Tile", 76.0f, Color::White(), true);
 
     Node* bar = Rect(*n, "Tabs", {0.5f, 1.0f}, {1040.0f, 170.0f}, {0.0f, -345.0f});
     const char* icons[4] = {"skin_icon_tile_0", "skin_icon_gun_0", "skin_icon_bulb_0", "skin_icon_theme_0"};
@@ -259,7 +259,7 @@ ScreenShop* InterfaceBuilder::BuildShop(Node& canvas, bool development)
     screen->m_BtnBuyItemByGold = MakeButton(*screen->m_RectBottomGroup, "BtnBuy", {0.5f, 0.5f},
                                             {660.0f, 200.0f}, {}, InterfaceBuilder::GREEN, "", "");
     Node* buy = &screen->m_BtnBuyItemByGold->GetNode();
-    AddText(*Rect(*buy, "Label", {0.5f, 0.5f}, {620.0f, 80.0f}, {0.0f, 40.0f}), "Unlock Random", 60.0f,
+    AddTerm(*Rect(*buy, "Label", {0.5f, 0.5f}, {620.0f, 80.0f}, {0.0f, 40.0f}), "Unlock Random", 60.0f,
             Color::White(), true)
         ->raycastTarget = false;
     NoHit(AddImage(*Rect(*buy, "Coin", {0.5f, 0.5f}, {70.0f, 70.0f}, {-95.0f, -40.0f}), "ui_coin",
@@ -286,7 +286,7 @@ ScreenShop* InterfaceBuilder::BuildShop(Node& canvas, bool development)
                 Color::White(), true);
     screen->m_TxtTimeCountDown->raycastTarget = false;
     screen->m_LabelUnlockThemeObj = Rect(*n, "UnlockTheme", {0.5f, 0.0f}, {900.0f, 80.0f}, {0.0f, 520.0f});
-    AddText(*screen->m_LabelUnlockThemeObj, "Unlock every theme to win a bonus", 44.0f, Color::White())
+    AddTerm(*screen->m_LabelUnlockThemeObj, "Unlock every theme to win a bonus", 44.0f, Color::White())
         ->bold = false;
     screen->m_LabelUnlockThemeObj->SetActive(false);
 

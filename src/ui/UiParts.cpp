@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "tools/LocalizationWrapper.h"
 
 #include <algorithm>
 
@@ -51,6 +52,13 @@ Text* AddText(Node& n, const std::string& text, float size, Color color, bool sh
     return t;
 }
 
+Text* AddTerm(Node& n, const std::string& term, float size, Color color, bool shadow)
+{
+    Text* t = AddText(n, "", size, color, shadow);
+    LocalizationWrapper::Translation(t, term);
+    return t;
+}
+
 Button* MakeButton(Node& parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 pos,
                    Color color, const std::string& icon, const std::string& label, float labelSize)
 {
@@ -69,7 +77,7 @@ Button* MakeButton(Node& parent, const std::string& name, Vector2 anchor, Vector
         Node* l = Stretch(*n, "Label");
         l->GetComponent<RectTransform>()->SetStretch(icon.empty() ? 0.0f : std::min(size.x, size.y) * 0.5f,
                                                      0.0f, 0.0f, 8.0f);
-        AddText(*l, label, labelSize, Color::White(), true);
+        AddTerm(*l, label, labelSize, Color::White(), true);
     }
     return button;
 }
@@ -98,7 +106,7 @@ Node* Card(Node& screen, Vector2 size, Vector2 pos, Color header, const std::str
     Node* band = Rect(*card, "Header", {0.5f, 1.0f}, {size.x - 120.0f, 150.0f}, {0.0f, 0.0f});
     AddImage(*band, "ui_pill", header, true);
     Node* titleNode = Stretch(*band, "Title");
-    AddText(*titleNode, title, 74.0f, Color::White(), true);
+    AddTerm(*titleNode, title, 74.0f, Color::White(), true);
     return card;
 }
 

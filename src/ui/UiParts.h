@@ -28,7 +28,11 @@ Engine::Node* Rect(Engine::Node& parent, const std::string& name, Engine::Vector
 // A child stretched over its parent.
 Engine::Node* Stretch(Engine::Node& parent, const std::string& name);
 Engine::Image* AddImage(Engine::Node& n, const std::string& sprite, Engine::Color color, bool sliced = false);
+// A text that is not words (numbers, times, product ids): shown as it is.
 Engine::Text* AddText(Engine::Node& n, const std::string& text, float size, Engine::Color color,
+                      bool shadow = false);
+// A text of words: registered with the localisation layer as one term.
+Engine::Text* AddTerm(Engine::Node& n, const std::string& term, float size, Engine::Color color,
                       bool shadow = false);
 // A rounded button with an icon or a label on it.
 Engine::Button* MakeButton(Engine::Node& parent, const std::string& name, Engine::Vector2 anchor,

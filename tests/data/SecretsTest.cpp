@@ -143,6 +143,7 @@ TEST_F(SecretsTest, BadFilesNameFileAndFieldAndShowNoSecret)
          R"({"keyNamePassPhrase": )" + key + R"(, "cipherPassPhrase": )" + cipher +
              R"(, "derivationSalt": )" + salt + "}",
          "supportLogKey"},
+        {"offset.json", "{" + Members(key, cipher, salt) + R"(, "cheatCodeOffset": 1.5})", "cheatCodeOffset"},
     };
     for (const Case& c : cases)
     {

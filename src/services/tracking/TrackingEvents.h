@@ -96,4 +96,16 @@ public:
     AnalyticParams GetParams() const override;
 };
 
+// The developer menu was shown ("unlock_cheat") or its code prompt was ("open_cheat").
+class UnlockCheat : public AnalyticEvent
+{
+public:
+    std::string Name() const override { return "unlock_cheat"; }
+};
+class OpenCheat : public AnalyticEvent
+{
+public:
+    std::string Name() const override { return "open_cheat"; }
+};
+
 } // namespace Korvel::TrackingEvent
