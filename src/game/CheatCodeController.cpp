@@ -100,6 +100,19 @@ void CheatCodeController::BehaviourStart()
 void CheatCodeController::RegisterCommands()
 {
     CheatCode& menu = *cheatCode;
+    // The module's revenue command: it needs the services, which sit above the module package, so
+    // it is registered here, before the game's own commands, where the module would have put it.
+    ServicesController* services = Controllers::Get<ServicesController>();
+    menu.AddCheatCodeButtonWithInput(
+        "Set Rev all ad",
+        [](CheatCodeParam& param)
+        {
+            if (ServicesController* s = Controllers::Get<ServicesController>())
+            {
+                s->SetRevAllAd(ParseInputFloat(param, 0));
+            }
+        },
+        {InputParam{"", std::to_string(services ? services->GetRevAllAd() : 0.0f)}});
     menu.AddCheatCodeButton("RESET Player Data!!!!!",
                             [](CheatCodeParam&)
                             {
@@ -189,6 +202,19 @@ void CheatCodeController::RegisterCommands()
                             { EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN); });
     menu.AddCheatCodeButton("Set LEVEL_LOSE", [](CheatCodeParam&)
                             { EventController::RaiseEvent(EventList::GamePlay::LEVEL_LOSE); });
+    menu.AddCheatCodeButton("Toggle NoAds",
+                            [](CheatCodeParam& param)
+                            {
+                                ServicesController* s = Controllers::Get<ServicesController>();
+                                if (!s || !s->Data())
+                                {
+                                    return;
+                                }
+                                bool isNoAds = !s->Data()->isNoAds;
+                                s->ActiveNoAds(isNoAds);
+                                s->Data()->isNoAdsReward = isNoAds;
+                                param.buttonText = std::string("NoAds: ") + (isNoAds ? "True" : "False");
+                            });
     // The purchase service's test screen (development builds have it, as the shop's button to it).
     menu.AddCheatCodeButton(
         "Shop Test Purchase",

@@ -16,6 +16,7 @@
 #include "frame/Game.h"
 #include "game/CheatCodeController.h"
 #include "game/GameScene.h"
+#include "services/ServiceData.h"
 #include "services/ServicesController.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,7 @@ TEST_F(CheatCodeTest, CommandsAreListedInRegistrationOrderAndARegistrationReplac
                                          "Set count reward ad",
                                          "Applovin MAX Mediation Debugger",
                                          "Adjust Sandbox: 0",
+                                         "Set Rev all ad",
                                          "RESET Player Data!!!!!",
                                          "RESET Player Data but same AB test",
                                          "Set Level",
@@ -138,6 +140,7 @@ TEST_F(CheatCodeTest, CommandsAreListedInRegistrationOrderAndARegistrationReplac
                                          "Set Giftbox Level",
                                          "Set LEVEL_WIN",
                                          "Set LEVEL_LOSE",
+                                         "Toggle NoAds",
                                          "Shop Test Purchase"};
     EXPECT_EQ(Texts(Menu().Commands()), expected);
     EXPECT_EQ(Texts(Menu().Filtered("level")), (std::vector<std::string>{"Set Level", "Set Giftbox Level",
@@ -217,6 +220,22 @@ TEST_F(CheatCodeTest, RunningByTextNamesWhatIsWrong)
     Testing::LogCapture log(Engine::LogType::Error);
     EXPECT_EQ(Menu().RunByText("Create Exception!!!!!", {"OutOfRange"}), "");
     EXPECT_EQ(log.lines.size(), 1u) << "the thrown error is logged, the game goes on";
+}
+
+TEST_F(CheatCodeTest, TheAdvertCommandsSetTheServicesRecord)
+{
+    ServiceData& data = *scene.services->Data();
+    ASSERT_FALSE(data.isNoAds);
+    EXPECT_EQ(Menu().RunByText("Toggle NoAds", {}), "");
+    EXPECT_TRUE(data.isNoAds);
+    EXPECT_TRUE(data.isNoAdsReward);
+    EXPECT_NE(Menu().GetCheatCodeParam("NoAds: True"), nullptr) << "the button names the new state";
+    EXPECT_EQ(Menu().RunByText("NoAds: True", {}), "");
+    EXPECT_FALSE(data.isNoAds);
+    EXPECT_FALSE(data.isNoAdsReward);
+
+    EXPECT_EQ(Menu().RunByText("Set Rev all ad", {"12.5"}), "");
+    EXPECT_FLOAT_EQ(scene.services->GetRevAllAd(), 12.5f);
 }
 
 TEST_F(CheatCodeTest, ArrowKeysStepTheLevelNeverBelowOne)
