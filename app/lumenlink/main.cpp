@@ -579,6 +579,15 @@ int Run(const Options& options, Clock::time_point started)
             {
                 menuOverlay = built.cheatCode->GetNode().AddComponent<DevMenu::DevMenuOverlay>();
                 menuOverlay->cheatCode = built.cheatCode;
+                // The log viewer shows what the services' log capture keeps (the support mail's log).
+                menuOverlay->logSource =
+                    [services = built.services](const DevMenu::DevMenuOverlay::LogVisitor& visit)
+                {
+                    for (const ServicesController::LogRecord& record : services->SaveLog())
+                    {
+                        visit(record.type, record.condition);
+                    }
+                };
             }
             if (bot)
             {

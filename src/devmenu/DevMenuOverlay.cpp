@@ -37,7 +37,7 @@ Engine::Color ToColor(ImU32 c)
                          static_cast<float>((c >> 24) & 0xFF) / 255.0f);
 }
 
-bool ContainsNoCase(const std::string& text, const std::string& needle)
+bool ContainsNoCase(std::string_view text, std::string_view needle)
 {
     auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
                           [](char a, char b) {
@@ -442,21 +442,45 @@ void DevMenuOverlay::BuildReporter(float scale)
     ImGui::SetNextItemWidth(-1);
     ImGui::InputTextWithHint("##find", "search", &m_LogSearch);
     ImGui::BeginChild("##log");
-    for (const LogLine& line : m_Log)
+    auto drawLine = [this](Engine::LogType type, std::string_view text)
     {
-        bool severe = line.type == Engine::LogType::Error || line.type == Engine::LogType::Exception;
-        bool warning = line.type == Engine::LogType::Warning;
+        bool severe = type == Engine::LogType::Error || type == Engine::LogType::Exception;
+        bool warning = type == Engine::LogType::Warning;
         if ((m_LogFilter == 1 && !severe && !warning) || (m_LogFilter == 2 && !severe) ||
-            !ContainsNoCase(line.text, m_LogSearch))
+            !ContainsNoCase(text, m_LogSearch))
         {
-            continue;
+            return;
         }
         ImU32 colour = severe    ? IM_COL32(255, 110, 110, 255)
                        : warning ? IM_COL32(255, 210, 90, 255)
                                  : IM_COL32(230, 230, 230, 255);
         ImGui::PushStyleColor(ImGuiCol_Text, colour);
-        ImGui::TextWrapped("%s", line.text.c_str());
+        ImGui::TextWrapped("%.*s", static_cast<int>(text.size()), text.data());
         ImGui::PopStyleColor();
+    };
+    if (logSource)
+    {
+        logSource(
+            [&drawLine](std::string_view typeName, std::string_view text)
+            {
+                Engine::LogType type = Engine::LogType::Log;
+                for (Engine::LogType t :
+                     {Engine::LogType::Exception, Engine::LogType::Error, Engine::LogType::Warning})
+                {
+                    if (typeName == Engine::LogTypeName(t))
+                    {
+                        type = t;
+                    }
+                }
+                drawLine(type, text);
+            });
+    }
+    else
+    {
+        for (const LogLine& line : m_Log)
+        {
+            drawLine(line.type, line.text);
+        }
     }
     ImGui::EndChild();
     ImGui::End();

@@ -13,7 +13,9 @@
 #include "platform/Overlay.h"
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ImGuiContext;
@@ -38,6 +40,10 @@ public:
     DevMenuOverlay& operator=(const DevMenuOverlay&) = delete;
 
     KorvelModules_::CheatCode* cheatCode = nullptr;
+    // What the log viewer shows: the game installs the services' log capture (a walk over its
+    // records, each a level name and a text); without one the viewer keeps a log of its own.
+    using LogVisitor = std::function<void(std::string_view typeName, std::string_view text)>;
+    std::function<void(const LogVisitor&)> logSource;
 
     void OnEnable() override;
     void OnDisable() override;
