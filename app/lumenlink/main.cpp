@@ -22,6 +22,7 @@
 #include "game/GameScene.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
+#include "modules/NotificationBehaviour.h"
 #include "platform/AdvertOverlay.h"
 #include "platform/Platform.h"
 #include "services/ReviewService.h"
@@ -528,6 +529,11 @@ int Run(const Options& options, Clock::time_point started)
         {
             // A window shows the advert network's adverts; headless runs only when asked.
             built.services->isEditor = options.headless && !options.adNetwork;
+            // A window schedules reminders on the desktop; headless runs keep the wrapper that only logs.
+            if (!options.headless)
+            {
+                built.notifications->SetNotification(std::make_unique<KorvelModules_::DesktopNotification>());
+            }
             if (bot)
             {
                 probe = built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();

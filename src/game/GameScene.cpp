@@ -23,6 +23,8 @@
 #include "levels/GameConfig.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
+#include "levels/NotificationController.h"
+#include "modules/NotificationBehaviour.h"
 #include "services/AdsController.h"
 #include "services/ServicesConfig.h"
 #include "services/ServicesController.h"
@@ -99,6 +101,15 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.ads = hubNode->CreateChild("AdsController")->AddComponent<AdsController>();
     built.hints = hubNode->CreateChild("HintController")->AddComponent<HintController>();
     built.levels->onCheckSolution.AddListener([hints = built.hints] { hints->CheckSoulution(); });
+
+    // Reminder notifications: the module's behaviour beside the persistent controllers, the
+    // controller that decides when they start under the hub.
+    built.notifications = persistent->CreateChild("NotificationBehaviour")
+                              ->AddComponent<KorvelModules_::NotificationBehaviour>();
+    built.notifications->dataPath = paths.Config(KorvelModules_::NotificationData::FILE_NAME);
+    hubNode->CreateChild("NotificationController")
+        ->AddComponent<NotificationController>()
+        ->notificationBehaviour = built.notifications;
 
     // The interface: canvas and screens under the UI group, the UI controller under the hub.
     built.ui = InterfaceBuilder::Build(*scene->CreateRoot("UI"), SecuritySettingsStore::IsDevelopment());

@@ -18,6 +18,11 @@
 #include <functional>
 #include <memory>
 
+namespace KorvelModules_
+{
+class NotificationBehaviour;
+}
+
 namespace Korvel
 {
 
@@ -53,6 +58,7 @@ struct GameScene
     LevelController* levels = nullptr;
     AdsController* ads = nullptr;
     HintController* hints = nullptr;
+    KorvelModules_::NotificationBehaviour* notifications = nullptr;
     DataController* data = nullptr;
     ServicesController* services = nullptr;
     GamePlayGroup* gamePlay = nullptr;
