@@ -180,8 +180,10 @@ void DesktopAdNetwork::SetBannerBackgroundColor(const std::string&, uint32_t)
 
 void DesktopAdNetwork::InitializeSdk()
 {
+    // Decided now, on the caller's thread, where the location lives.
+    const int consentState = consentDialogState ? consentDialogState() : 2;
     Enqueue(
-        [this](Outbox&)
+        [this, consentState](Outbox&)
         {
             if (m_SdkKey.empty() || m_InitRequested)
             {
@@ -189,10 +191,10 @@ void DesktopAdNetwork::InitializeSdk()
             }
             m_InitRequested = true;
             At(m_Now + m_Config.initSeconds,
-               [this](Outbox& out)
+               [this, consentState](Outbox& out)
                {
                    m_Initialized = true;
-                   SdkConfiguration configuration{2, m_Config.countryCode};
+                   SdkConfiguration configuration{consentState, m_Config.countryCode};
                    out.push_back(
                        [listener = m_Listener, configuration]
                        {

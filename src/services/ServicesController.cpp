@@ -210,14 +210,26 @@ void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/, bool /*isAlo
     RequestUserIdfa();
 }
 
-void ServicesController::InstallAdvertModule()
+std::shared_ptr<IAdSdk> ServicesController::AdSdk()
 {
     if (!adSdk)
     {
         auto network = std::make_shared<DesktopAdNetwork>(config->adNetwork);
+        // A consent dialog applies in the consent region and, with no answer, may apply.
+        network->consentDialogState = [this]
+        {
+            IUserLocation* location = Location();
+            return !location->IsHasInfo() ? 0 : location->IsRegionGDPR() ? 1 : 2;
+        };
         adSdk = network;
         bidService = network;
     }
+    return adSdk;
+}
+
+void ServicesController::InstallAdvertModule()
+{
+    AdSdk();
     auto module = std::make_shared<ApplovinModule>(adSdk, bidService, Dispatcher());
     module->onAdRevenueAction = [data = m_ServiceData](AdsEnum type, float rev)
     {
@@ -872,6 +884,11 @@ bool SpawnProgram(const std::vector<std::string>& argv, std::string& error)
 }
 } // namespace
 
+bool ServicesController::StartProgram(const std::vector<std::string>& argv, std::string& error)
+{
+    return SpawnProgram(argv, error);
+}
+
 std::string ServicesController::SaveLogToFile()
 {
     Init();
@@ -933,7 +950,7 @@ void ServicesController::SendEmail()
     }
     argv.push_back(config->emailSupport);
     std::string error;
-    const Launcher& launch = launchProgram ? launchProgram : Launcher(SpawnProgram);
+    const Launcher& launch = launchProgram ? launchProgram : Launcher(StartProgram);
     if (!launch(argv, error))
     {
         Debug::LogWarning("support mail: the desktop's mail program (xdg-email) could not start (" + error +

@@ -149,6 +149,9 @@ public:
     ILoginService* Login();
     IReceiptVerifyService* ReceiptVerify();
     ServiceData* Data();
+    // The advert SDK outside development mode: the one set, else the desktop advert network
+    // made from config.adNetwork (the consent check initialises it before the advert module).
+    std::shared_ptr<IAdSdk> AdSdk();
 
     // ---- Advert policy ----
     void ShowFullAds(const std::string& position, std::function<void()> closeCallback);
@@ -211,6 +214,8 @@ public:
     // when it could not start. The default starts it with posix_spawnp.
     using Launcher = std::function<bool(const std::vector<std::string>& argv, std::string& error)>;
     Launcher launchProgram;
+    // The default launcher: posix_spawnp, the program reaped when it ends.
+    static bool StartProgram(const std::vector<std::string>& argv, std::string& error);
     // Writes log.txt in the data folder; its path, or empty when it could not be written.
     std::string SaveLogToFile();
     // Writes log.txt and opens the desktop's mail program (xdg-email) with it attached; without

@@ -78,7 +78,9 @@ protected:
     std::shared_ptr<PlayerSecret> player;
     std::string file = []
     {
-        std::string path = ::testing::TempDir() + "NotificationData.json";
+        // One file per test: ctest runs the tests side by side.
+        std::string path = ::testing::TempDir() + "NotificationData-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
         FILE* f = std::fopen(path.c_str(), "w");
         std::fputs(SCHEDULE, f);
         std::fclose(f);
