@@ -79,6 +79,7 @@ Options:
   --print-player          print the stored player record (of --data-dir) as JSON and exit
   --bot-reward plain|x5   with --autoplay: how the bot takes the level reward (default plain)
   --bot-shop              with --autoplay: buy and claim a random item whenever one is affordable
+  --consent               (headless) ask for consent as a window does (the bot always does)
   --open SCREEN           start with a screen open: shop[:TAB] (TAB tile, gun, bulb, theme or
                           noads), or claim[:TAB] (the shop, buying a random item of the tab)
   --gold N                (headless) start with N gold, e.g. for screenshots of the shop
@@ -140,6 +141,7 @@ struct Options
     std::vector<int> memoryCheckpoints;
     bool botRewardX5 = false;
     bool botShop = false;
+    bool consent = false;
     bool timing = false;
     bool verbose = false;
     std::string open; // "shop" or "claim"
@@ -288,6 +290,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         else if (arg == "--bot-shop")
         {
             options.botShop = true;
+        }
+        else if (arg == "--consent")
+        {
+            options.consent = true;
         }
         else if (arg == "--gold")
         {
@@ -525,10 +531,15 @@ int Run(const Options& options, Clock::time_point started)
     Bot::AutoplayProbe* probe = nullptr;
     GameScene game = BuildGameScene(
         app, paths,
-        [&](Engine::Scene&, GameScene& built)
+        [&](Engine::Scene& scene, GameScene& built)
         {
             // A window shows the advert network's adverts; headless runs only when asked.
             built.services->isEditor = options.headless && !options.adNetwork;
+            // A window asks for consent, and so does the bot, which accepts through the panel's button.
+            if (!options.headless || bot || options.consent)
+            {
+                AddConsent(scene, built);
+            }
             // A window schedules reminders on the desktop; headless runs keep the wrapper that only logs.
             if (!options.headless)
             {

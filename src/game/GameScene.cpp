@@ -26,6 +26,7 @@
 #include "levels/NotificationController.h"
 #include "modules/NotificationBehaviour.h"
 #include "services/AdsController.h"
+#include "services/ConsentController.h"
 #include "services/ServicesConfig.h"
 #include "services/ServicesController.h"
 #include "services/tracking/TrackingEvents.h"
@@ -35,6 +36,7 @@
 #include "shop/ShopConfigLoader.h"
 #include "shop/ShopController.h"
 #include "ui/ConfettiGroup.h"
+#include "ui/ConsentScreen.h"
 #include "ui/GiftBoxProgress.h"
 #include "ui/PopupGiftboxLevelUp.h"
 #include "ui/ScreenInGame.h"
@@ -225,6 +227,13 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     }
     built.scene = app.LoadScene(std::move(scene));
     return built;
+}
+
+void AddConsent(Engine::Scene& scene, GameScene& built)
+{
+    built.consent = ConsentScreen::Build(*built.ui.canvas->node());
+    built.consentController = scene.CreateRoot("Consent")->AddComponent<ConsentController>();
+    built.consentController->screen = built.consent;
 }
 
 } // namespace Korvel

@@ -45,6 +45,8 @@ class GamePlayGroup;
 class HintController;
 class LevelController;
 class ServicesController;
+class ConsentController;
+class ConsentScreen;
 class ShopController;
 class InAppPurchaseController;
 struct ShopSkins;
@@ -59,6 +61,9 @@ struct GameScene
     AdsController* ads = nullptr;
     HintController* hints = nullptr;
     KorvelModules_::NotificationBehaviour* notifications = nullptr;
+    // The consent screen and its controller, when AddConsent put them in.
+    std::shared_ptr<ConsentScreen> consent;
+    ConsentController* consentController = nullptr;
     DataController* data = nullptr;
     ServicesController* services = nullptr;
     GamePlayGroup* gamePlay = nullptr;
@@ -84,6 +89,10 @@ using BeforeLoad = std::function<void(Engine::Scene& scene, GameScene& built)>;
 // loaded into the App then. The creation steps run during the call, the start steps (and the
 // first "GamePlay.NEW_GAME") in the App's next frame.
 GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const BeforeLoad& beforeLoad = nullptr);
+
+// Puts the consent screen over the interface and its controller in the scene (from beforeLoad):
+// the hub then waits until the player's consent is settled.
+void AddConsent(Engine::Scene& scene, GameScene& built);
 
 // Sets the builders of the eight cell templates (names and prewarm counts come from the file).
 void AssignCellTemplates(GameConfig& config);
