@@ -12,10 +12,12 @@
 #include "services/ServicesController.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace Korvel
 {
@@ -83,9 +85,9 @@ protected:
         services->config->privacyPolicyUrl = "https://lumenlink.example/privacy";
         services->config->ApplovinConfig.android.appID = sdkKey;
         // Refused at once: the SDK then decides with no location.
-        services->config->locationUrl = "http://127.0.0.1:1/json/";
+        services->config->locationUrl = locationUrl;
         services->isEditor = development;
-        if (!development)
+        if (!development && !useOwnNetwork)
         {
             AdNetworkConfig network;
             network.initSeconds = initSeconds;
@@ -119,6 +121,9 @@ protected:
     ServicesController* services = nullptr;
     std::string opened;
     std::string sdkKey = " consent-key ";
+    // The services make the desktop network themselves, answering from the location.
+    bool useOwnNetwork = false;
+    std::string locationUrl = "http://127.0.0.1:1/json/";
 };
 
 TEST_F(ConsentTest, AStoredAnswerOfAnyValuePassesAtOnce)
@@ -199,6 +204,37 @@ TEST_F(ConsentTest, AnEmptySdkKeyShowsThePanel)
     StepSeconds(1.0 / 60.0);
     EXPECT_TRUE(screen->panel);
     EXPECT_TRUE(log.Logged(Engine::LogType::Error, "Applovin ID null, cannot init SDK for Consent"));
+}
+
+// The desktop network's answer comes from the IP location: the consent region applies, another
+// region does not, no answer leaves it unknown.
+TEST_F(ConsentTest, TheDesktopNetworkAnswersFromTheLocation)
+{
+    httplib::Server server;
+    server.Get("/json/",
+               [](const httplib::Request& request, httplib::Response& response) {
+                   response.set_content(R"({"countryCode":")" + request.get_param_value("c") + "\"}",
+                                        "application/json");
+               });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&server] { server.listen_after_bind(); });
+    const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/json/?c=";
+    const std::pair<std::string, bool> cases[] = {
+        {base + "GB", true}, {base + "US", false}, {"http://127.0.0.1:1/json/", true}};
+    useOwnNetwork = true;
+    for (const auto& [url, panel] : cases)
+    {
+        SCOPED_TRACE(url);
+        store.DeleteAll();
+        locationUrl = url;
+        Load(false);
+        StepSeconds(1.5);
+        EXPECT_EQ(screen->panel, panel);
+        EXPECT_EQ(HubRuns(), !panel);
+    }
+    app.reset();
+    server.stop();
+    serving.join();
 }
 
 TEST_F(ConsentTest, ASceneWithoutTheConsentScreenStartsAtOnce)
