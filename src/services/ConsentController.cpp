@@ -146,7 +146,16 @@ void ConsentController::StartGetConsent(ServicesConfig* config, std::function<vo
         dynamic_cast<ApplovinConsentModule*>(m_ConsentService.get()))
     {
         // The SDK decides from the location: ask for it first, whatever the answer.
-        services->Location()->RequestInfo([check](bool) { check(); });
+        services->Location()->RequestInfo(
+            [self = Engine::Ref<ConsentController>(this), check](bool)
+            {
+                // Not when the bound has shown the panel meanwhile: the SDK then stays for the
+                // advert module.
+                if (self.Get() && self->m_Waiting)
+                {
+                    check();
+                }
+            });
         return;
     }
     check();

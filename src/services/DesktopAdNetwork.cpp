@@ -183,10 +183,27 @@ void DesktopAdNetwork::InitializeSdk()
     // Decided now, on the caller's thread, where the location lives.
     const int consentState = consentDialogState ? consentDialogState() : 2;
     Enqueue(
-        [this, consentState](Outbox&)
+        [this, consentState](Outbox& now)
         {
-            if (m_SdkKey.empty() || m_InitRequested)
+            if (m_SdkKey.empty())
             {
+                return;
+            }
+            if (m_InitRequested)
+            {
+                // Initialised already (the consent check did it first): report again at once to
+                // whoever listens now; still initialising: the one report goes to the listener
+                // of that moment.
+                if (m_Initialized)
+                {
+                    SdkConfiguration configuration{consentState, m_Config.countryCode};
+                    now.push_back(
+                        [listener = m_Listener, configuration]
+                        {
+                            if (listener)
+                                listener->OnSdkInitialized(configuration);
+                        });
+                }
                 return;
             }
             m_InitRequested = true;

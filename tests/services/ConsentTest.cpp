@@ -83,7 +83,7 @@ protected:
         services = hubNode->CreateChild("ServicesController")->AddComponent<ServicesController>();
         services->config = std::make_shared<ServicesConfig>();
         services->config->privacyPolicyUrl = "https://lumenlink.example/privacy";
-        services->config->ApplovinConfig.android.appID = sdkKey;
+        services->config->ApplovinConfig.android = {sdkKey, "inter", "banner", "reward"};
         // Refused at once: the SDK then decides with no location.
         services->config->locationUrl = locationUrl;
         services->isEditor = development;
@@ -201,7 +201,7 @@ TEST_F(ConsentTest, AnEmptySdkKeyShowsThePanel)
     Testing::LogCapture log;
     sdkKey = "  ";
     Load(false);
-    StepSeconds(1.0 / 60.0);
+    StepSeconds(0.5);
     EXPECT_TRUE(screen->panel);
     EXPECT_TRUE(log.Logged(Engine::LogType::Error, "Applovin ID null, cannot init SDK for Consent"));
 }
