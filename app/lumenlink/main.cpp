@@ -26,6 +26,7 @@
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
 #include "modules/CheatCode.h"
+#include "modules/NotificationBehaviour.h"
 #include "platform/AdvertOverlay.h"
 #include "platform/Platform.h"
 #include "services/ReviewService.h"
@@ -85,6 +86,7 @@ Options:
                           inputs (or drop-down option), as from the open menu; repeatable
   --bot-reward plain|x5   with --autoplay: how the bot takes the level reward (default plain)
   --bot-shop              with --autoplay: buy and claim a random item whenever one is affordable
+  --consent               (headless) ask for consent as a window does (the bot always does)
   --open SCREEN           start with a screen open: shop[:TAB] (TAB tile, gun, bulb, theme or
                           noads), claim[:TAB] (the shop, buying a random item of the tab), or
                           menu (the developer menu)
@@ -147,6 +149,7 @@ struct Options
     std::vector<int> memoryCheckpoints;
     bool botRewardX5 = false;
     bool botShop = false;
+    bool consent = false;
     bool timing = false;
     bool verbose = false;
     std::string open; // "shop" or "claim"
@@ -302,6 +305,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
         else if (arg == "--bot-shop")
         {
             options.botShop = true;
+        }
+        else if (arg == "--consent")
+        {
+            options.consent = true;
         }
         else if (arg == "--gold")
         {
@@ -571,10 +578,20 @@ int Run(const Options& options, Clock::time_point started)
     DevMenu::DevMenuOverlay* menuOverlay = nullptr;
     GameScene game = BuildGameScene(
         app, paths,
-        [&](Engine::Scene&, GameScene& built)
+        [&](Engine::Scene& scene, GameScene& built)
         {
             // A window shows the advert network's adverts; headless runs only when asked.
             built.services->isEditor = options.headless && !options.adNetwork;
+            // A window asks for consent, and so does the bot, which accepts through the panel's button.
+            if (!options.headless || bot || options.consent)
+            {
+                AddConsent(scene, built);
+            }
+            // A window schedules reminders on the desktop; headless runs keep the wrapper that only logs.
+            if (!options.headless)
+            {
+                built.notifications->SetNotification(std::make_unique<KorvelModules_::DesktopNotification>());
+            }
             if (built.cheatCode)
             {
                 menuOverlay = built.cheatCode->GetNode().AddComponent<DevMenu::DevMenuOverlay>();

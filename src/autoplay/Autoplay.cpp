@@ -1,4 +1,5 @@
 #include "autoplay/Autoplay.h"
+#include "ui/ConsentScreen.h"
 
 #include "board/BaseComponent.h"
 #include "board/GamePlayGroup.h"
@@ -799,6 +800,18 @@ int Autoplay::Replay()
 int Autoplay::Run()
 {
     m_StartFrame = Engine::Time::FrameCount();
+    // A fresh install asks for consent first; the bot accepts through the panel's button (not
+    // recorded: a replay accepts the same way before its first action).
+    if (m_Game.consent && m_Game.consent->canvasConsent->ActiveSelf())
+    {
+        std::string why;
+        if (!PressButton(m_Game.consent->btnAccept, "consent accept", why, false))
+        {
+            m_Out << "autoplay: " << why << "\n";
+            return 1;
+        }
+        m_Out << "autoplay: consent accepted\n";
+    }
     return m_Options.replayPath.empty() ? PlayLevels() : Replay();
 }
 

@@ -11,5 +11,8 @@ namespace Korvel::Engine
 // Starts argv[0] (looked up on PATH) with the rest as its arguments and returns at once; the child
 // is reaped when it ends. False with the reason in `error` when it could not be started.
 bool StartProgram(const std::vector<std::string>& argv, std::string& error);
+// Runs argv[0] the same way and waits for it; false with the reason when it could not start or
+// did not exit with status 0.
+bool RunProgram(const std::vector<std::string>& argv, std::string& error);
 
 } // namespace Korvel::Engine

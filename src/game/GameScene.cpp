@@ -24,9 +24,12 @@
 #include "levels/GameConfig.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
+#include "levels/NotificationController.h"
 #include "modules/CheatCode.h"
 #include "modules/ModuleController.h"
+#include "modules/NotificationBehaviour.h"
 #include "services/AdsController.h"
+#include "services/ConsentController.h"
 #include "services/ServicesConfig.h"
 #include "services/ServicesController.h"
 #include "services/tracking/TrackingEvents.h"
@@ -36,6 +39,7 @@
 #include "shop/ShopConfigLoader.h"
 #include "shop/ShopController.h"
 #include "ui/ConfettiGroup.h"
+#include "ui/ConsentScreen.h"
 #include "ui/GiftBoxProgress.h"
 #include "ui/PopupGiftboxLevelUp.h"
 #include "ui/ScreenInGame.h"
@@ -102,6 +106,15 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.ads = hubNode->CreateChild("AdsController")->AddComponent<AdsController>();
     built.hints = hubNode->CreateChild("HintController")->AddComponent<HintController>();
     built.levels->onCheckSolution.AddListener([hints = built.hints] { hints->CheckSoulution(); });
+
+    // Reminder notifications: the module's behaviour beside the persistent controllers, the
+    // controller that decides when they start under the hub.
+    built.notifications = persistent->CreateChild("NotificationBehaviour")
+                              ->AddComponent<KorvelModules_::NotificationBehaviour>();
+    built.notifications->dataPath = paths.Config(KorvelModules_::NotificationData::FILE_NAME);
+    hubNode->CreateChild("NotificationController")
+        ->AddComponent<NotificationController>()
+        ->notificationBehaviour = built.notifications;
 
     // The interface: canvas and screens under the UI group, the UI controller under the hub.
     built.ui = InterfaceBuilder::Build(*scene->CreateRoot("UI"), SecuritySettingsStore::IsDevelopment());
@@ -224,6 +237,13 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     }
     built.scene = app.LoadScene(std::move(scene));
     return built;
+}
+
+void AddConsent(Engine::Scene& scene, GameScene& built)
+{
+    built.consent = ConsentScreen::Build(*built.ui.canvas->node());
+    built.consentController = scene.CreateRoot("Consent")->AddComponent<ConsentController>();
+    built.consentController->screen = built.consent;
 }
 
 } // namespace Korvel

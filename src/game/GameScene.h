@@ -22,7 +22,8 @@
 namespace KorvelModules_
 {
 class CheatCode;
-}
+class NotificationBehaviour;
+} // namespace KorvelModules_
 
 namespace Korvel
 {
@@ -46,6 +47,8 @@ class GamePlayGroup;
 class HintController;
 class LevelController;
 class ServicesController;
+class ConsentController;
+class ConsentScreen;
 class ShopController;
 class InAppPurchaseController;
 struct ShopSkins;
@@ -59,6 +62,10 @@ struct GameScene
     LevelController* levels = nullptr;
     AdsController* ads = nullptr;
     HintController* hints = nullptr;
+    KorvelModules_::NotificationBehaviour* notifications = nullptr;
+    // The consent screen and its controller, when AddConsent put them in.
+    std::shared_ptr<ConsentScreen> consent;
+    ConsentController* consentController = nullptr;
     DataController* data = nullptr;
     ServicesController* services = nullptr;
     GamePlayGroup* gamePlay = nullptr;
@@ -86,6 +93,10 @@ using BeforeLoad = std::function<void(Engine::Scene& scene, GameScene& built)>;
 // loaded into the App then. The creation steps run during the call, the start steps (and the
 // first "GamePlay.NEW_GAME") in the App's next frame.
 GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const BeforeLoad& beforeLoad = nullptr);
+
+// Puts the consent screen over the interface and its controller in the scene (from beforeLoad):
+// the hub then waits until the player's consent is settled.
+void AddConsent(Engine::Scene& scene, GameScene& built);
 
 // Sets the builders of the eight cell templates (names and prewarm counts come from the file).
 void AssignCellTemplates(GameConfig& config);

@@ -180,19 +180,38 @@ void DesktopAdNetwork::SetBannerBackgroundColor(const std::string&, uint32_t)
 
 void DesktopAdNetwork::InitializeSdk()
 {
+    // Decided now, on the caller's thread, where the location lives.
+    const int consentState = consentDialogState ? consentDialogState() : 2;
     Enqueue(
-        [this](Outbox&)
+        [this, consentState](Outbox& now)
         {
-            if (m_SdkKey.empty() || m_InitRequested)
+            if (m_SdkKey.empty())
             {
+                return;
+            }
+            if (m_InitRequested)
+            {
+                // Initialised already (the consent check did it first): report again at once to
+                // whoever listens now; still initialising: the one report goes to the listener
+                // of that moment.
+                if (m_Initialized)
+                {
+                    SdkConfiguration configuration{consentState, m_Config.countryCode};
+                    now.push_back(
+                        [listener = m_Listener, configuration]
+                        {
+                            if (listener)
+                                listener->OnSdkInitialized(configuration);
+                        });
+                }
                 return;
             }
             m_InitRequested = true;
             At(m_Now + m_Config.initSeconds,
-               [this](Outbox& out)
+               [this, consentState](Outbox& out)
                {
                    m_Initialized = true;
-                   SdkConfiguration configuration{2, m_Config.countryCode};
+                   SdkConfiguration configuration{consentState, m_Config.countryCode};
                    out.push_back(
                        [listener = m_Listener, configuration]
                        {

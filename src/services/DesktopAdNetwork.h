@@ -42,6 +42,9 @@ public:
     };
 
     explicit DesktopAdNetwork(AdNetworkConfig config);
+    // The consent-dialog state the initialised event carries (0 unknown, 1 applies, 2 does not
+    // apply), asked on the main thread when the SDK is initialised; unset: does not apply.
+    std::function<int()> consentDialogState;
     ~DesktopAdNetwork() override;
     DesktopAdNetwork(const DesktopAdNetwork&) = delete;
     DesktopAdNetwork& operator=(const DesktopAdNetwork&) = delete;

@@ -7,6 +7,7 @@
 #include "data/IJsonService.h"
 #include "frame/IDataExt.h"
 #include "services/AdsTypes.h"
+#include "services/TimeServerModule.h"
 #include "services/tracking/AnalyticParams.h"
 
 #include <cstdint>
@@ -17,14 +18,6 @@
 
 namespace Korvel
 {
-
-// How the time server checks the time; stored as its number.
-enum class TimeCheckType : int32_t
-{
-    AllOffline = 0,
-    AllOnline = 1,
-    Mix = 2,
-};
 
 // Which revenue a count milestone follows.
 enum class RevAdType : int32_t

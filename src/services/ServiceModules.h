@@ -1,8 +1,7 @@
 // The small service interfaces the services controller wires at start-up and the mocks that
-// stand in for them where no outside service exists on a desktop: SDK set-up, time server,
-// location, leaderboard, scores, login and receipt checks, and the analytics mock. The real
-// analytics sinks and the time server come with their own modules; until then these fill the
-// slots.
+// stand in for them where no outside service exists on a desktop: SDK set-up, leaderboard,
+// scores, login and receipt checks, and the analytics mock. The time server and the location
+// have their own modules (TimeServerModule.h, UserLocationIP.h).
 #pragma once
 
 #include "data/IDataService.h"
@@ -44,47 +43,6 @@ public:
     }
     SdkState GetState() const override { return SdkState::FailInit; }
     bool IsReady() const override { return false; }
-};
-
-class ITimeServer
-{
-public:
-    virtual ~ITimeServer() = default;
-    virtual void SetCheckType(int32_t checkType) = 0;
-    virtual void RequestTimeAuto(float delayTime, std::function<void(bool)> callback) = 0;
-    virtual void RequestTimeNow(std::function<void(bool)> callback) = 0;
-    virtual bool IsHaveTimeNow() const = 0;
-    virtual void SetServerURL(const std::string& url) = 0;
-};
-
-// Never answers: the retention counters stay at their start values.
-class TimeServerMock final : public ITimeServer
-{
-public:
-    int32_t checkType = 0;
-    std::string serverUrl;
-    void SetCheckType(int32_t type) override { checkType = type; }
-    void RequestTimeAuto(float, std::function<void(bool)>) override {}
-    void RequestTimeNow(std::function<void(bool)>) override {}
-    bool IsHaveTimeNow() const override { return false; }
-    void SetServerURL(const std::string& url) override { serverUrl = url; }
-};
-
-class IUserLocation
-{
-public:
-    virtual ~IUserLocation() = default;
-    virtual bool IsHasInfo() const = 0;
-    virtual std::string GetCountryCode() const = 0;
-    virtual bool IsRegionGDPR() const = 0;
-};
-
-class UserLocationMock final : public IUserLocation
-{
-public:
-    bool IsHasInfo() const override { return false; }
-    std::string GetCountryCode() const override { return ""; }
-    bool IsRegionGDPR() const override { return false; }
 };
 
 // Nothing in the game calls these four; they exist with their mocks only.

@@ -315,6 +315,9 @@ std::shared_ptr<ServicesConfig> ServicesConfig::Parse(const std::string& text, c
             ReadRemote(Reader(remotes[i], file, "remoteConfigs[" + std::to_string(i) + "]")));
     }
     c->emailSupport = r.String("emailSupport");
+    c->timeServerUrl = r.String("timeServerUrl");
+    c->locationUrl = r.String("locationUrl");
+    c->privacyPolicyUrl = r.String("privacyPolicyUrl");
     c->firebaseSDKVersion = r.String("firebaseSDKVersion");
     c->firebaseRemoteSDKVersion = r.String("firebaseRemoteSDKVersion");
     c->GDPR_KEY = r.String("GDPR_KEY");

@@ -119,6 +119,11 @@ public:
     bool isTestRemoteConfig = false;
     std::vector<RemoteConfigData> remoteConfigs;
     std::string emailSupport;
+    // The time endpoint (answers the UTC time as bare decimal Unix seconds), the IP-geolocation
+    // endpoint (answers a JSON object) and the privacy policy the consent screen opens.
+    std::string timeServerUrl;
+    std::string locationUrl;
+    std::string privacyPolicyUrl;
     std::string firebaseSDKVersion;
     std::string firebaseRemoteSDKVersion;
     std::string GDPR_KEY = "Gdpr";

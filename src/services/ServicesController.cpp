@@ -6,6 +6,7 @@
 #include "data/SecuritySettingsStore.h"
 #include "data/SettingsStoreModule.h"
 #include "engine/App.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Process.h"
 #include "engine/SettingsStore.h"
@@ -92,16 +93,9 @@ void ServicesController::BehaviourAwake()
         });
     Init();
     InitServices();
-    m_TimeServer->SetServerURL(m_DataSecure->GetString(SERVER_URL_KEY, DEFAULT_TIME_URL));
+    m_TimeServer->SetServerURL(m_DataSecure->GetString(SERVER_URL_KEY, config->timeServerUrl));
     m_TimeServer->SetCheckType(static_cast<int32_t>(m_ServiceData->timeCheckType));
-    m_TimeServer->RequestTimeAuto(60.0f,
-                                  [](bool isSuccess)
-                                  {
-                                      if (isSuccess)
-                                      {
-                                          EventController::RaiseEvent(EventList::Service::UPDATE_TIME_SERVER);
-                                      }
-                                  });
+    m_TimeServer->RequestTimeAuto(60.0f, [this](bool isSuccess) { OnTimeUpdated(isSuccess); });
     InvokeRepeating(
         1.0f, 1.0f, [this] { OnOneSecond(); }, true);
     isInitAwake = true;
@@ -126,8 +120,16 @@ void ServicesController::InitBindingInjection()
     m_Json = std::make_unique<JsonSerializerModule>();
     m_DataNormal = std::make_unique<SettingsStoreModule>(*m_Json);
     m_DataSecure = std::make_unique<SecureSettingsStoreModule>(*m_Json);
-    m_Location = std::make_unique<UserLocationMock>();
-    m_TimeServer = std::make_unique<TimeServerMock>();
+    auto http = []() -> Engine::HttpClient*
+    {
+        Engine::App* app = Engine::App::Current();
+        return app ? &app->Http() : nullptr;
+    };
+    auto location = std::make_unique<UserLocationIP>(http, *m_Json, config->locationUrl);
+    location->isEditor = Engine::Application::IsEditor();
+    m_Location = std::move(location);
+    m_TimeServer = std::make_unique<TimeServerModule>(http, *m_Json);
+    m_Retention = std::make_unique<RetentionModule>(*m_DataNormal, *m_TimeServer);
     m_EventCount = EventCountModule(m_DataNormal.get());
     // Until the service start installs the advert service, adverts count as not loaded.
     m_Ads = std::make_shared<AdsMock>(false, Dispatcher());
@@ -203,14 +205,26 @@ void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/, bool /*isAlo
     RequestUserIdfa();
 }
 
-void ServicesController::InstallAdvertModule()
+std::shared_ptr<IAdSdk> ServicesController::AdSdk()
 {
     if (!adSdk)
     {
         auto network = std::make_shared<DesktopAdNetwork>(config->adNetwork);
+        // A consent dialog applies in the consent region and, with no answer, may apply.
+        network->consentDialogState = [this]
+        {
+            IUserLocation* location = Location();
+            return !location->IsHasInfo() ? 0 : location->IsRegionGDPR() ? 1 : 2;
+        };
         adSdk = network;
         bidService = network;
     }
+    return adSdk;
+}
+
+void ServicesController::InstallAdvertModule()
+{
+    AdSdk();
     auto module = std::make_shared<ApplovinModule>(adSdk, bidService, Dispatcher());
     module->onAdRevenueAction = [data = m_ServiceData](AdsEnum type, float rev)
     {
@@ -245,14 +259,16 @@ void ServicesController::RequestUserIdfa()
 
 void ServicesController::RequestTimeServer()
 {
-    TimeServer()->RequestTimeNow(
-        [](bool isSuccess)
-        {
-            if (isSuccess)
-            {
-                EventController::RaiseEvent(EventList::Service::UPDATE_TIME_SERVER);
-            }
-        });
+    TimeServer()->RequestTimeNow([this](bool isSuccess) { OnTimeUpdated(isSuccess); });
+}
+
+void ServicesController::OnTimeUpdated(bool isSuccess)
+{
+    if (isSuccess)
+    {
+        m_Retention->UpdateTimeNow();
+        EventController::RaiseEvent(EventList::Service::UPDATE_TIME_SERVER);
+    }
 }
 
 void ServicesController::RaiseInitEvent(std::string_view sEvent)
@@ -285,6 +301,10 @@ void ServicesController::BehaviourUpdate(float /*deltaTime*/)
     if (Engine::MainThreadDispatcher* dispatcher = Dispatcher())
     {
         dispatcher->Pump();
+    }
+    if (auto* timeServer = dynamic_cast<TimeServerModule*>(m_TimeServer.get()))
+    {
+        timeServer->Tick();
     }
     if (adSdk)
     {
@@ -422,6 +442,18 @@ IScoreService* ServicesController::Score()
     Init();
     return m_Score.get();
 }
+ITimeService* ServicesController::Time()
+{
+    Init();
+    return &m_TimeModule;
+}
+
+RetentionModule* ServicesController::Retention()
+{
+    Init();
+    return m_Retention.get();
+}
+
 IUserLocation* ServicesController::Location()
 {
     Init();
@@ -650,6 +682,8 @@ void ServicesController::PushEvent(const std::string& eventName, const std::stri
     PushCachedEvents();
     param["count"] = static_cast<int32_t>(m_EventCount.IncreaseCount(eventName));
     param["cumulative_revenue"] = m_ServiceData->revTotalAd;
+    param["Dx"] = static_cast<int32_t>(m_Retention->GetCountDate());
+    param["Dy"] = static_cast<int32_t>(m_Retention->GetCountDay());
     if (!position.empty())
     {
         param["position"] = position;

@@ -13,10 +13,14 @@
 #include "services/AdsTypes.h"
 #include "services/AdvertDisplay.h"
 #include "services/IAnalyticEvent.h"
+#include "services/RetentionModule.h"
 #include "services/ReviewService.h"
 #include "services/ServiceData.h"
 #include "services/ServiceModules.h"
 #include "services/ServicesConfig.h"
+#include "services/TimeModule.h"
+#include "services/TimeServerModule.h"
+#include "services/UserLocationIP.h"
 
 #include <functional>
 #include <map>
@@ -53,8 +57,6 @@ public:
     static constexpr const char* SERVER_URL_KEY = "ServerUrl";
     static constexpr const char* USER_IDFA = "UserIDFA";
     static constexpr const char* LAST_TOTAL_REV = "ServicesController.LAST_TOTAL_REV";
-    // The time server's default address (the time issue replaces the mock that reads it).
-    static constexpr const char* DEFAULT_TIME_URL = "http://127.0.0.1/utc-time";
     static constexpr float LOAD_AD_INTERVAL = 3.0f;
 
     // One captured log message, for the support mail.
@@ -142,9 +144,14 @@ public:
     ILeaderBoardService* LeaderBoard();
     IScoreService* Score();
     IUserLocation* Location();
+    ITimeService* Time();
+    RetentionModule* Retention();
     ILoginService* Login();
     IReceiptVerifyService* ReceiptVerify();
     ServiceData* Data();
+    // The advert SDK outside development mode: the one set, else the desktop advert network
+    // made from config.adNetwork (the consent check initialises it before the advert module).
+    std::shared_ptr<IAdSdk> AdSdk();
 
     // ---- Advert policy ----
     void ShowFullAds(const std::string& position, std::function<void()> closeCallback);
@@ -204,7 +211,7 @@ public:
     // ---- Support mail ----
     static constexpr const char* LOG_FILE = "log.txt";
     // Starts a program from an argument vector (never through a shell); false with the reason
-    // when it could not start. The default starts it with posix_spawnp.
+    // when it could not start. The default is Engine::StartProgram.
     using Launcher = std::function<bool(const std::vector<std::string>& argv, std::string& error)>;
     Launcher launchProgram;
     // Writes log.txt in the data folder; its path, or empty when it could not be written.
@@ -255,6 +262,10 @@ private:
     std::shared_ptr<ServiceData> m_ServiceData;
     std::unique_ptr<ITimeServer> m_TimeServer;
     std::unique_ptr<IUserLocation> m_Location;
+    std::unique_ptr<RetentionModule> m_Retention;
+    TimeModule m_TimeModule;
+    // Called on each successful time update: the day counters move on and the update is raised.
+    void OnTimeUpdated(bool isSuccess);
     std::unique_ptr<ISetUpSdkService> m_SetUpFacebook;
     std::unique_ptr<ISetUpSdkService> m_SetUpFirebase;
     std::unique_ptr<ILeaderBoardService> m_LeaderBoard;

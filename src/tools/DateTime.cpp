@@ -65,6 +65,18 @@ DateTime DateTime::UtcNow()
     return DateTime(UNIX_EPOCH_TICKS + micros * 10);
 }
 
+DateTime DateTime::ToLocalTime() const
+{
+    auto secs = static_cast<std::time_t>((ticks - UNIX_EPOCH_TICKS) / TICKS_PER_SECOND);
+    return DateTime(ticks + LocalOffsetSeconds(secs) * TICKS_PER_SECOND);
+}
+
+DateTime DateTime::ToUniversalTime() const
+{
+    auto secs = static_cast<std::time_t>((ticks - UNIX_EPOCH_TICKS) / TICKS_PER_SECOND);
+    return DateTime(ticks - LocalOffsetSeconds(secs) * TICKS_PER_SECOND);
+}
+
 DateTime DateTime::FromDate(int year, int month, int day, int hour, int minute, int second)
 {
     int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));

@@ -43,6 +43,9 @@ struct DateTime
         return DateTime(ticks + static_cast<int64_t>(seconds * TICKS_PER_SECOND));
     }
     DateTime AddDays(double days) const { return AddSeconds(days * 86'400.0); }
+    // The same instant on the device's local clock, taking this value as UTC (and back).
+    DateTime ToLocalTime() const;
+    DateTime ToUniversalTime() const;
     // Midnight of the same day.
     DateTime Date() const { return DateTime(ticks - ticks % TICKS_PER_DAY); }
     void ToCivil(int& year, int& month, int& day, int& hour, int& minute, int& second) const;

@@ -14,8 +14,10 @@
 #include "engine/ui/EventSystem.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
+#include "frame/Pool.h"
 #include "game/CheatCodeController.h"
 #include "game/GameScene.h"
+#include "modules/NotificationBehaviour.h"
 #include "services/ServiceData.h"
 #include "services/ServicesController.h"
 
@@ -236,6 +238,16 @@ TEST_F(CheatCodeTest, TheAdvertCommandsSetTheServicesRecord)
 
     EXPECT_EQ(Menu().RunByText("Set Rev all ad", {"12.5"}), "");
     EXPECT_FLOAT_EQ(scene.services->GetRevAllAd(), 12.5f);
+}
+
+TEST_F(CheatCodeTest, TheTestNotificationCommandComesWithTheRemindersAndSetsTheirTestTime)
+{
+    EXPECT_EQ(Menu().GetCheatCodeParam("Send Test Notification"), nullptr) << "no reminders below level 4";
+    Start(5);
+    Step(2);
+    ASSERT_NE(Menu().GetCheatCodeParam("Send Test Notification"), nullptr);
+    EXPECT_EQ(Menu().RunByText("Send Test Notification", {"25"}), "");
+    EXPECT_EQ(scene.notifications->Notification().CheatCodeShowNotificationTime(), 25);
 }
 
 TEST_F(CheatCodeTest, ArrowKeysStepTheLevelNeverBelowOne)

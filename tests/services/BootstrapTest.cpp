@@ -44,7 +44,8 @@ TEST_F(Bootstrap, StartUpEventsWaitForTheStartStepInOrderWithTheControllerAsSend
     std::vector<std::string> names;
     for (const auto& e : recorder->heard)
     {
-        if (e.name.rfind("Service.", 0) == 0)
+        // The time update is no start-up event: it comes from the first frame's refresh.
+        if (e.name.rfind("Service.", 0) == 0 && e.name != EventList::Service::UPDATE_TIME_SERVER)
         {
             names.push_back(e.name);
             EXPECT_EQ(e.param.sender.As<Engine::Object*>(), services) << e.name;
@@ -254,4 +255,26 @@ TEST_F(SupportMail, WithoutAMailProgramTheLogSaysSoAndKeepsTheFile)
 }
 
 } // namespace
+} // namespace Korvel::Testing
+
+namespace Korvel::Testing
+{
+
+// Offline (the stored default) the time updates every minute without a request; each update
+// moves the day counters on, and every analytics event carries them.
+TEST_F(Bootstrap, TimeUpdatesEveryMinuteAndEventsCarryTheDayCounters)
+{
+    Load();
+    Step();
+    EXPECT_EQ(recorder->Count(EventList::Service::UPDATE_TIME_SERVER), 1);
+    StepSeconds(61.0);
+    EXPECT_EQ(recorder->Count(EventList::Service::UPDATE_TIME_SERVER), 2);
+    EXPECT_TRUE(services->DataNormal()->HasKey(RetentionModule::FIRST_TIME));
+    services->PushEvent("level_start", 1.0f);
+    const auto* push = sink->Last("level_start");
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(std::get<int32_t>(push->param.at("Dx")), 1);
+    EXPECT_EQ(std::get<int32_t>(push->param.at("Dy")), 1);
+}
+
 } // namespace Korvel::Testing

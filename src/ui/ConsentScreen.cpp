@@ -1,0 +1,76 @@
+#include "ui/ConsentScreen.h"
+
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "ui/InterfaceBuilder.h"
+#include "ui/UiParts.h"
+
+namespace Korvel
+{
+
+using namespace UiParts;
+using Engine::Color;
+
+std::shared_ptr<ConsentScreen> ConsentScreen::Build(Engine::Node& canvas)
+{
+    auto screen = std::make_shared<ConsentScreen>();
+    Engine::Node* n = Stretch(canvas, "CanvasConsent");
+    screen->canvasConsent = n;
+    Backdrop(*n, 0.9f);
+
+    Engine::Node* loading = Rect(*n, "Loading", {0.5f, 0.5f}, {150.0f, 150.0f});
+    AddImage(*loading, "ui_icon_restart", Color::White())->raycastTarget = false;
+    screen->loadingObj = loading;
+
+    Engine::Node* card = Card(*n, {880.0f, 1100.0f}, {0.0f, 40.0f}, InterfaceBuilder::BLUE, "Your Privacy");
+    screen->panelConsent = card;
+    const char* lines[] = {"We and our advertising partners use", "data about your device to show ads",
+                           "that suit you and keep the game free.",
+                           "You can read how in our privacy policy."};
+    for (int i = 0; i < 4; ++i)
+    {
+        Engine::Node* line = Rect(*card, "Text" + std::to_string(i), {0.5f, 0.5f}, {800.0f, 70.0f},
+                                  {0.0f, 230.0f - 75.0f * static_cast<float>(i)});
+        AddText(*line, lines[i], 42.0f, InterfaceBuilder::INK)->bold = false;
+    }
+    Engine::Node* policy = Rect(*card, "BtnConsentURL", {0.5f, 0.0f}, {560.0f, 100.0f}, {0.0f, 330.0f});
+    AddImage(*policy, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
+    AddText(*policy, "Privacy Policy", 52.0f, InterfaceBuilder::BLUE);
+    screen->btnConsentURL = policy->AddComponent<Engine::Button>();
+    screen->btnAccept = MakeButton(*card, "BtnAccept", {0.5f, 0.0f}, {560.0f, 170.0f}, {0.0f, 150.0f},
+                                   InterfaceBuilder::GREEN, "", "Accept", 76.0f);
+    card->SetActive(false);
+    n->SetActive(false);
+    return screen;
+}
+
+void ConsentScreen::ShowCanvas(bool show)
+{
+    canvasConsent->SetActive(show);
+}
+
+void ConsentScreen::ShowPanel(bool show)
+{
+    panelConsent->SetActive(show);
+}
+
+void ConsentScreen::ShowLoading(bool show)
+{
+    loadingObj->SetActive(show);
+}
+
+void ConsentScreen::SetLoadingRotation(float degrees)
+{
+    loadingObj->SetLocalRotation(-degrees); // clockwise
+}
+
+void ConsentScreen::SetButtons(std::function<void()> onPrivacy, std::function<void()> onAccept)
+{
+    btnConsentURL->onClick.RemoveAllListeners();
+    btnConsentURL->onClick.AddListener(std::move(onPrivacy));
+    btnAccept->onClick.RemoveAllListeners();
+    btnAccept->onClick.AddListener(std::move(onAccept));
+}
+
+} // namespace Korvel
