@@ -183,20 +183,18 @@ void GamePlayGroup::CheckConnect()
         maySettle = maySettle && water == m_WaterColors[slot];
         m_WaterColors[slot] = water;
     }
+    m_Unsettled.clear();
     for (size_t i = 0; i < listGrids.size(); ++i)
     {
-        m_CellFlow[i].isSettled = maySettle && IsSettled(i);
-        if (!m_CellFlow[i].isSettled)
+        if (!maySettle || !IsSettled(i))
         {
+            m_Unsettled.push_back(static_cast<int16_t>(i));
             listGrids[i]->StoreOldWater();
         }
     }
-    for (size_t i = 0; i < listGrids.size(); ++i)
+    for (const int16_t unsettled : m_Unsettled)
     {
-        if (m_CellFlow[i].isSettled)
-        {
-            continue;
-        }
+        const auto i = static_cast<size_t>(unsettled);
         BaseComponent* cell = listGrids[i];
         const int16_t at = m_FlowPositions[i];
         const FlowStep* step = at >= 0 ? &m_FlowSteps[static_cast<size_t>(at)] : nullptr;
@@ -261,6 +259,7 @@ void GamePlayGroup::RebuildFlowView()
     }
     m_FlowPositions.assign(listGrids.size(), -1);
     m_CellFlow.assign(listGrids.size(), CellFlow{});
+    m_Unsettled.reserve(listGrids.size());
     for (size_t i = 0; i < listGrids.size(); ++i)
     {
         const BaseComponent* cell = listGrids[i];
@@ -325,10 +324,11 @@ void GamePlayGroup::PrepareFlow(bool prepare)
             {
                 isQuiet = held[c] == state.colors[c];
             }
-            state.isQuiet = isQuiet;
-            state.isHaveWater = isHaveWater;
-            state.isOldHaveWater = isOldHaveWater;
-            state.isHavingWater = isHavingWater;
+            // Settled dry: nothing to drain, no list to empty. Settled wet: wet in this check
+            // and the two before it (the rest is compared with the spread's step).
+            state.isQuietDry =
+                isQuiet && !isHaveWater && !isOldHaveWater && !isHavingWater && state.count == 0;
+            state.isQuietWet = isQuiet && isHaveWater && isOldHaveWater;
             state.startWater = startWater;
             state.delay = delay;
         }
@@ -382,18 +382,17 @@ int GamePlayGroup::Spread(const BaseComponent& source, bool isInit)
 bool GamePlayGroup::IsSettled(size_t index) const
 {
     const CellFlow& state = m_CellFlow[index];
-    if (!state.isQuiet)
+    if (!state.isQuietDry && !state.isQuietWet)
     {
         return false;
     }
     const FlowStep& step = m_FlowSteps[static_cast<size_t>(m_FlowPositions[index])];
     if (step.count == 0)
     {
-        // Dry before and after: nothing to drain, no list to empty.
-        return !state.isHaveWater && !state.isOldHaveWater && !state.isHavingWater && state.count == 0;
+        return state.isQuietDry;
     }
-    // Wet in this check and the two before it, with the same colours, delay and entry side.
-    if (!state.isHaveWater || !state.isOldHaveWater || state.delay != step.delay ||
+    // Wet as before, with the same colours, delay and entry side.
+    if (!state.isQuietWet || state.delay != step.delay ||
         (isPlaying && state.startWater != SideFromIndex(step.entry)) || state.count != step.count)
     {
         return false;

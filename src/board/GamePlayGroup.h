@@ -209,11 +209,10 @@ private:
     {
         bool isPlain = false;    // a plain kind on its own slot (see BaseComponent::AfterCheckConnect)
         bool isRecorded = false; // a check has left the cell and recorded its colours below
-        bool isSettled = false;  // this check leaves the cell as it was
-        bool isHaveWater = false;
-        bool isOldHaveWater = false;
-        bool isHavingWater = false;
-        bool isQuiet = false; // plain, no laser effects, colours as the last check left them
+        // Plain, no laser effects, colours as the last check left them, and dry in this check
+        // and the one before, or wet in both.
+        bool isQuietDry = false;
+        bool isQuietWet = false;
         uint8_t count = 0;
         StartPoint startWater = StartPoint::CENTER;
         int delay = 0;
@@ -248,6 +247,8 @@ private:
     // Per entry of listGrids: its position in the view, or -1 when another cell holds its slot.
     std::vector<int16_t> m_FlowPositions;
     std::vector<CellFlow> m_CellFlow;
+    // The cells (indices into listGrids) that the running check changes, in board order.
+    std::vector<int16_t> m_Unsettled;
     // WaterColor of the colours a mask can hold (entry 0 for 0 and below) at the last check:
     // when any changes, every cell takes its colour again.
     std::array<Engine::Color, 16> m_WaterColors{};
