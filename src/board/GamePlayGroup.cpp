@@ -302,7 +302,16 @@ void GamePlayGroup::PrepareFlow(bool prepare)
     {
         RebuildFlowView();
     }
+    // One-way entries are laid out while one-way blocks count; otherwise every entry is -1.
     const bool oneWay = isOneWayBlock;
+    if (!oneWay && m_FlowEntriesSet)
+    {
+        for (Rules::FlowCell& flow : m_Flow)
+        {
+            flow.entry = -1;
+        }
+    }
+    m_FlowEntriesSet = oneWay;
     for (size_t i = 0; i < listGrids.size(); ++i)
     {
         BaseComponent* cell = listGrids[i];
@@ -337,8 +346,10 @@ void GamePlayGroup::PrepareFlow(bool prepare)
             continue;
         }
         const auto index = static_cast<size_t>(m_FlowPositions[i]);
-        m_Flow[index].entry =
-            oneWay && cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
+        if (oneWay)
+        {
+            m_Flow[index].entry = cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
+        }
         // The check moves a cell's water away before the spread; sources keep theirs.
         Rules::ColorMask held = 0;
         if (!prepare || cell->IsSource())

@@ -254,6 +254,8 @@ private:
     std::array<Engine::Color, 16> m_WaterColors{};
     // The cells on the board changed since the view was laid out.
     bool m_FlowDirty = true;
+    // The view holds the one-way entries of the last check that respected them.
+    bool m_FlowEntriesSet = false;
     bool m_IsResetting = false;
 
     Engine::Ref<Engine::Component> m_GameState;
