@@ -164,6 +164,35 @@ bool GamePlayGroup::IsWin() const
 
 // ---- Check and win test -------------------------------------------------------------------
 
+inline bool GamePlayGroup::IsSettled(size_t index) const
+{
+    const CellFlow& state = m_CellFlow[index];
+    if (!state.isQuietDry && !state.isQuietWet)
+    {
+        return false;
+    }
+    const FlowStep& step = m_FlowSteps[static_cast<size_t>(m_FlowPositions[index])];
+    if (step.count == 0)
+    {
+        return state.isQuietDry;
+    }
+    // Wet as before, with the same colours, delay and entry side.
+    if (!state.isQuietWet || state.delay != step.delay ||
+        (isPlaying && state.startWater != SideFromIndex(step.entry)) || state.count != step.count)
+    {
+        return false;
+    }
+    for (size_t c = 0; c < state.count; ++c)
+    {
+        if (state.colors[c] != step.colors[c])
+        {
+            return false;
+        }
+    }
+    // Its colour was mixed from those colours by the last check and has not been changed since.
+    return true;
+}
+
 void GamePlayGroup::CheckConnect()
 {
     SharedRecords records(m_GameCache, m_ColorCache);
@@ -388,35 +417,6 @@ int GamePlayGroup::Spread(const BaseComponent& source, bool isInit)
             step.entry = static_cast<int8_t>(entry);
             step.colors[step.count++] = static_cast<int8_t>(color);
         });
-}
-
-bool GamePlayGroup::IsSettled(size_t index) const
-{
-    const CellFlow& state = m_CellFlow[index];
-    if (!state.isQuietDry && !state.isQuietWet)
-    {
-        return false;
-    }
-    const FlowStep& step = m_FlowSteps[static_cast<size_t>(m_FlowPositions[index])];
-    if (step.count == 0)
-    {
-        return state.isQuietDry;
-    }
-    // Wet as before, with the same colours, delay and entry side.
-    if (!state.isQuietWet || state.delay != step.delay ||
-        (isPlaying && state.startWater != SideFromIndex(step.entry)) || state.count != step.count)
-    {
-        return false;
-    }
-    for (size_t c = 0; c < state.count; ++c)
-    {
-        if (state.colors[c] != step.colors[c])
-        {
-            return false;
-        }
-    }
-    // Its colour was mixed from those colours by the last check and has not been changed since.
-    return true;
 }
 
 void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)
