@@ -433,12 +433,6 @@ void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)
     }
 }
 
-Engine::Color GamePlayGroup::WaterColor(int color) const
-{
-    const ColorConfig& colors = Colors();
-    return color <= 0 ? colors.GetWaterClassicColor(classicColor) : colors.GetWaterColor(color);
-}
-
 bool GamePlayGroup::IsRotateDone() const
 {
     for (const GridTargetComponent* target : listTarget)

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "board/BoardTypes.h"
+#include "board/ColorConfig.h"
 #include "engine/Drawable.h"
 #include "engine/Math.h"
 #include "engine/Notify.h"
@@ -38,7 +39,6 @@ namespace Korvel
 class BaseComponent;
 class GridSourceComponent;
 class GridTargetComponent;
-class ColorConfig;
 class Game;
 class ICellSkin;
 
@@ -179,7 +179,11 @@ public:
     const Game& GameFlags() const { return m_GameCache ? *m_GameCache : GameFlagsLookUp(); }
     const ColorConfig& Colors() const { return m_ColorCache ? *m_ColorCache : ColorsLookUp(); }
     // The drawn water of a colour number: the level's classic colour for 0 and below.
-    Engine::Color WaterColor(int color) const;
+    Engine::Color WaterColor(int color) const
+    {
+        const ColorConfig& colors = Colors();
+        return color <= 0 ? colors.GetWaterClassicColor(classicColor) : colors.GetWaterColor(color);
+    }
 
 private:
     ScrambleProvider m_ScrambleRotation;
