@@ -13,6 +13,7 @@
 #include "frame/Game.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace Korvel
 {
@@ -341,58 +342,71 @@ void GamePlayGroup::PrepareFlow(bool prepare)
         }
     }
     m_FlowEntriesSet = oneWay;
-    for (size_t i = 0; i < listGrids.size(); ++i)
+    // The check's pass and the walk's are laid out apart, so neither tests which it is per cell.
+    auto readyCells = [&](auto isCheck)
     {
-        BaseComponent* cell = listGrids[i];
-        if (prepare)
+        constexpr bool PREPARE = decltype(isCheck)::value;
+        for (size_t i = 0; i < listGrids.size(); ++i)
         {
-            cell->GiveProgressPoint();
-            CellFlow& state = m_CellFlow[i];
-            const std::vector<int>& held = cell->m_ListWaterColor;
-            const bool isHaveWater = cell->m_IsHaveWater;
-            const bool isOldHaveWater = cell->m_IsOldHaveWater;
-            const bool isHavingWater = cell->m_IsHavingWater;
-            const StartPoint startWater = cell->m_StartWater;
-            const int delay = cell->m_DelayStart;
-            // Bit for bit: unchanged is what matters here, not equal in value.
-            bool isQuiet = state.isRecorded && cell->laserEffects.empty() && held.size() == state.count &&
-                           cell->CurrentColor == state.currentColor &&
-                           std::memcmp(&cell->m_NewColor, &state.newColor, sizeof(Engine::Color)) == 0;
-            for (size_t c = 0; isQuiet && c < state.count; ++c)
+            BaseComponent* cell = listGrids[i];
+            if constexpr (PREPARE)
             {
-                isQuiet = held[c] == state.colors[c];
+                cell->GiveProgressPoint();
+                CellFlow& state = m_CellFlow[i];
+                const std::vector<int>& held = cell->m_ListWaterColor;
+                const bool isHaveWater = cell->m_IsHaveWater;
+                const bool isOldHaveWater = cell->m_IsOldHaveWater;
+                const bool isHavingWater = cell->m_IsHavingWater;
+                const StartPoint startWater = cell->m_StartWater;
+                const int delay = cell->m_DelayStart;
+                // Bit for bit: unchanged is what matters here, not equal in value.
+                bool isQuiet = state.isRecorded && cell->laserEffects.empty() && held.size() == state.count &&
+                               cell->CurrentColor == state.currentColor &&
+                               std::memcmp(&cell->m_NewColor, &state.newColor, sizeof(Engine::Color)) == 0;
+                for (size_t c = 0; isQuiet && c < state.count; ++c)
+                {
+                    isQuiet = held[c] == state.colors[c];
+                }
+                // Settled dry: nothing to drain, no list to empty. Settled wet: wet in this check
+                // and the two before it (the rest is compared with the spread's step).
+                state.isQuietDry =
+                    isQuiet && !isHaveWater && !isOldHaveWater && !isHavingWater && state.count == 0;
+                state.isQuietWet = isQuiet && isHaveWater && isOldHaveWater;
+                state.startWater = startWater;
+                state.delay = delay;
             }
-            // Settled dry: nothing to drain, no list to empty. Settled wet: wet in this check
-            // and the two before it (the rest is compared with the spread's step).
-            state.isQuietDry =
-                isQuiet && !isHaveWater && !isOldHaveWater && !isHavingWater && state.count == 0;
-            state.isQuietWet = isQuiet && isHaveWater && isOldHaveWater;
-            state.startWater = startWater;
-            state.delay = delay;
-        }
-        if (m_FlowPositions[i] < 0)
-        {
-            continue;
-        }
-        const auto index = static_cast<size_t>(m_FlowPositions[i]);
-        if (oneWay)
-        {
-            m_Flow[index].entry = cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
-        }
-        // The check moves a cell's water away before the spread; sources keep theirs.
-        Rules::ColorMask held = 0;
-        if (!prepare || cell->IsSource())
-        {
-            for (int color : cell->m_ListWaterColor)
+            if (m_FlowPositions[i] < 0)
             {
-                held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
+                continue;
             }
+            const auto index = static_cast<size_t>(m_FlowPositions[i]);
+            if (oneWay)
+            {
+                m_Flow[index].entry = cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
+            }
+            // The check moves a cell's water away before the spread; sources keep theirs.
+            Rules::ColorMask held = 0;
+            if (!PREPARE || cell->IsSource())
+            {
+                for (int color : cell->m_ListWaterColor)
+                {
+                    held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
+                }
+            }
+            m_FlowColors[index] = held;
+            FlowStep& step = m_FlowSteps[index];
+            step.count = 0;
+            step.delay = static_cast<int16_t>(cell->m_DelayStart);
+            step.isHavingWater = cell->m_IsHavingWater;
         }
-        m_FlowColors[index] = held;
-        FlowStep& step = m_FlowSteps[index];
-        step.count = 0;
-        step.delay = static_cast<int16_t>(cell->m_DelayStart);
-        step.isHavingWater = cell->m_IsHavingWater;
+    };
+    if (prepare)
+    {
+        readyCells(std::true_type{});
+    }
+    else
+    {
+        readyCells(std::false_type{});
     }
 }
 
