@@ -13,6 +13,7 @@
 #include "frame/Game.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace Korvel
 {
@@ -164,6 +165,35 @@ bool GamePlayGroup::IsWin() const
 
 // ---- Check and win test -------------------------------------------------------------------
 
+inline bool GamePlayGroup::IsSettled(size_t index) const
+{
+    const CellFlow& state = m_CellFlow[index];
+    if (!state.isQuietDry && !state.isQuietWet)
+    {
+        return false;
+    }
+    const FlowStep& step = m_FlowSteps[static_cast<size_t>(m_FlowPositions[index])];
+    if (step.count == 0)
+    {
+        return state.isQuietDry;
+    }
+    // Wet as before, with the same colours, delay and entry side.
+    if (!state.isQuietWet || state.delay != step.delay ||
+        (isPlaying && state.startWater != SideFromIndex(step.entry)) || state.count != step.count)
+    {
+        return false;
+    }
+    for (size_t c = 0; c < state.count; ++c)
+    {
+        if (state.colors[c] != step.colors[c])
+        {
+            return false;
+        }
+    }
+    // Its colour was mixed from those colours by the last check and has not been changed since.
+    return true;
+}
+
 void GamePlayGroup::CheckConnect()
 {
     SharedRecords records(m_GameCache, m_ColorCache);
@@ -183,20 +213,18 @@ void GamePlayGroup::CheckConnect()
         maySettle = maySettle && water == m_WaterColors[slot];
         m_WaterColors[slot] = water;
     }
+    m_Unsettled.clear();
     for (size_t i = 0; i < listGrids.size(); ++i)
     {
-        m_CellFlow[i].isSettled = maySettle && IsSettled(i);
-        if (!m_CellFlow[i].isSettled)
+        if (!maySettle || !IsSettled(i))
         {
+            m_Unsettled.push_back(static_cast<int16_t>(i));
             listGrids[i]->StoreOldWater();
         }
     }
-    for (size_t i = 0; i < listGrids.size(); ++i)
+    for (const int16_t unsettled : m_Unsettled)
     {
-        if (m_CellFlow[i].isSettled)
-        {
-            continue;
-        }
+        const auto i = static_cast<size_t>(unsettled);
         BaseComponent* cell = listGrids[i];
         const int16_t at = m_FlowPositions[i];
         const FlowStep* step = at >= 0 ? &m_FlowSteps[static_cast<size_t>(at)] : nullptr;
@@ -261,6 +289,7 @@ void GamePlayGroup::RebuildFlowView()
     }
     m_FlowPositions.assign(listGrids.size(), -1);
     m_CellFlow.assign(listGrids.size(), CellFlow{});
+    m_Unsettled.reserve(listGrids.size());
     for (size_t i = 0; i < listGrids.size(); ++i)
     {
         const BaseComponent* cell = listGrids[i];
@@ -303,56 +332,81 @@ void GamePlayGroup::PrepareFlow(bool prepare)
     {
         RebuildFlowView();
     }
+    // One-way entries are laid out while one-way blocks count; otherwise every entry is -1.
     const bool oneWay = isOneWayBlock;
-    for (size_t i = 0; i < listGrids.size(); ++i)
+    if (!oneWay && m_FlowEntriesSet)
     {
-        BaseComponent* cell = listGrids[i];
-        if (prepare)
+        for (Rules::FlowCell& flow : m_Flow)
         {
-            cell->GiveProgressPoint();
-            CellFlow& state = m_CellFlow[i];
-            const std::vector<int>& held = cell->m_ListWaterColor;
-            const bool isHaveWater = cell->m_IsHaveWater;
-            const bool isOldHaveWater = cell->m_IsOldHaveWater;
-            const bool isHavingWater = cell->m_IsHavingWater;
-            const StartPoint startWater = cell->m_StartWater;
-            const int delay = cell->m_DelayStart;
-            // Bit for bit: unchanged is what matters here, not equal in value.
-            bool isQuiet = state.isRecorded && cell->laserEffects.empty() && held.size() == state.count &&
-                           cell->CurrentColor == state.currentColor &&
-                           std::memcmp(&cell->m_NewColor, &state.newColor, sizeof(Engine::Color)) == 0;
-            for (size_t c = 0; isQuiet && c < state.count; ++c)
+            flow.entry = -1;
+        }
+    }
+    m_FlowEntriesSet = oneWay;
+    // The check's pass and the walk's are laid out apart, so neither tests which it is per cell.
+    auto readyCells = [&](auto isCheck)
+    {
+        constexpr bool PREPARE = decltype(isCheck)::value;
+        for (size_t i = 0; i < listGrids.size(); ++i)
+        {
+            BaseComponent* cell = listGrids[i];
+            if constexpr (PREPARE)
             {
-                isQuiet = held[c] == state.colors[c];
+                cell->GiveProgressPoint();
+                CellFlow& state = m_CellFlow[i];
+                const std::vector<int>& held = cell->m_ListWaterColor;
+                const bool isHaveWater = cell->m_IsHaveWater;
+                const bool isOldHaveWater = cell->m_IsOldHaveWater;
+                const bool isHavingWater = cell->m_IsHavingWater;
+                const StartPoint startWater = cell->m_StartWater;
+                const int delay = cell->m_DelayStart;
+                // Bit for bit: unchanged is what matters here, not equal in value.
+                bool isQuiet = state.isRecorded && cell->laserEffects.empty() && held.size() == state.count &&
+                               cell->CurrentColor == state.currentColor &&
+                               std::memcmp(&cell->m_NewColor, &state.newColor, sizeof(Engine::Color)) == 0;
+                for (size_t c = 0; isQuiet && c < state.count; ++c)
+                {
+                    isQuiet = held[c] == state.colors[c];
+                }
+                // Settled dry: nothing to drain, no list to empty. Settled wet: wet in this check
+                // and the two before it (the rest is compared with the spread's step).
+                state.isQuietDry =
+                    isQuiet && !isHaveWater && !isOldHaveWater && !isHavingWater && state.count == 0;
+                state.isQuietWet = isQuiet && isHaveWater && isOldHaveWater;
+                state.startWater = startWater;
+                state.delay = delay;
             }
-            state.isQuiet = isQuiet;
-            state.isHaveWater = isHaveWater;
-            state.isOldHaveWater = isOldHaveWater;
-            state.isHavingWater = isHavingWater;
-            state.startWater = startWater;
-            state.delay = delay;
-        }
-        if (m_FlowPositions[i] < 0)
-        {
-            continue;
-        }
-        const auto index = static_cast<size_t>(m_FlowPositions[i]);
-        m_Flow[index].entry =
-            oneWay && cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
-        // The check moves a cell's water away before the spread; sources keep theirs.
-        Rules::ColorMask held = 0;
-        if (!prepare || cell->IsSource())
-        {
-            for (int color : cell->m_ListWaterColor)
+            if (m_FlowPositions[i] < 0)
             {
-                held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
+                continue;
             }
+            const auto index = static_cast<size_t>(m_FlowPositions[i]);
+            if (oneWay)
+            {
+                m_Flow[index].entry = cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
+            }
+            // The check moves a cell's water away before the spread; sources keep theirs.
+            Rules::ColorMask held = 0;
+            if (!PREPARE || cell->IsSource())
+            {
+                for (int color : cell->m_ListWaterColor)
+                {
+                    held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
+                }
+            }
+            m_FlowColors[index] = held;
+            FlowStep& step = m_FlowSteps[index];
+            step.count = 0;
+            step.delay = static_cast<int16_t>(cell->m_DelayStart);
+            step.isHavingWater = cell->m_IsHavingWater;
         }
-        m_FlowColors[index] = held;
-        FlowStep& step = m_FlowSteps[index];
-        step.count = 0;
-        step.delay = static_cast<int16_t>(cell->m_DelayStart);
-        step.isHavingWater = cell->m_IsHavingWater;
+    };
+    if (prepare)
+    {
+        readyCells(std::true_type{});
+    }
+    else
+    {
+        readyCells(std::false_type{});
     }
 }
 
@@ -379,36 +433,6 @@ int GamePlayGroup::Spread(const BaseComponent& source, bool isInit)
         });
 }
 
-bool GamePlayGroup::IsSettled(size_t index) const
-{
-    const CellFlow& state = m_CellFlow[index];
-    if (!state.isQuiet)
-    {
-        return false;
-    }
-    const FlowStep& step = m_FlowSteps[static_cast<size_t>(m_FlowPositions[index])];
-    if (step.count == 0)
-    {
-        // Dry before and after: nothing to drain, no list to empty.
-        return !state.isHaveWater && !state.isOldHaveWater && !state.isHavingWater && state.count == 0;
-    }
-    // Wet in this check and the two before it, with the same colours, delay and entry side.
-    if (!state.isHaveWater || !state.isOldHaveWater || state.delay != step.delay ||
-        (isPlaying && state.startWater != SideFromIndex(step.entry)) || state.count != step.count)
-    {
-        return false;
-    }
-    for (size_t c = 0; c < state.count; ++c)
-    {
-        if (state.colors[c] != step.colors[c])
-        {
-            return false;
-        }
-    }
-    // Its colour was mixed from those colours by the last check and has not been changed since.
-    return true;
-}
-
 void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)
 {
     cell.m_IsHaveWater = true;
@@ -421,12 +445,6 @@ void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)
     {
         cell.m_ListWaterColor.push_back(step.colors[static_cast<size_t>(i)]);
     }
-}
-
-Engine::Color GamePlayGroup::WaterColor(int color) const
-{
-    const ColorConfig& colors = Colors();
-    return color <= 0 ? colors.GetWaterClassicColor(classicColor) : colors.GetWaterColor(color);
 }
 
 bool GamePlayGroup::IsRotateDone() const

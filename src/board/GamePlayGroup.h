@@ -19,6 +19,7 @@
 #pragma once
 
 #include "board/BoardTypes.h"
+#include "board/ColorConfig.h"
 #include "engine/Drawable.h"
 #include "engine/Math.h"
 #include "engine/Notify.h"
@@ -38,7 +39,6 @@ namespace Korvel
 class BaseComponent;
 class GridSourceComponent;
 class GridTargetComponent;
-class ColorConfig;
 class Game;
 class ICellSkin;
 
@@ -179,7 +179,11 @@ public:
     const Game& GameFlags() const { return m_GameCache ? *m_GameCache : GameFlagsLookUp(); }
     const ColorConfig& Colors() const { return m_ColorCache ? *m_ColorCache : ColorsLookUp(); }
     // The drawn water of a colour number: the level's classic colour for 0 and below.
-    Engine::Color WaterColor(int color) const;
+    Engine::Color WaterColor(int color) const
+    {
+        const ColorConfig& colors = Colors();
+        return color <= 0 ? colors.GetWaterClassicColor(classicColor) : colors.GetWaterColor(color);
+    }
 
 private:
     ScrambleProvider m_ScrambleRotation;
@@ -209,11 +213,10 @@ private:
     {
         bool isPlain = false;    // a plain kind on its own slot (see BaseComponent::AfterCheckConnect)
         bool isRecorded = false; // a check has left the cell and recorded its colours below
-        bool isSettled = false;  // this check leaves the cell as it was
-        bool isHaveWater = false;
-        bool isOldHaveWater = false;
-        bool isHavingWater = false;
-        bool isQuiet = false; // plain, no laser effects, colours as the last check left them
+        // Plain, no laser effects, colours as the last check left them, and dry in this check
+        // and the one before, or wet in both.
+        bool isQuietDry = false;
+        bool isQuietWet = false;
         uint8_t count = 0;
         StartPoint startWater = StartPoint::CENTER;
         int delay = 0;
@@ -248,11 +251,15 @@ private:
     // Per entry of listGrids: its position in the view, or -1 when another cell holds its slot.
     std::vector<int16_t> m_FlowPositions;
     std::vector<CellFlow> m_CellFlow;
+    // The cells (indices into listGrids) that the running check changes, in board order.
+    std::vector<int16_t> m_Unsettled;
     // WaterColor of the colours a mask can hold (entry 0 for 0 and below) at the last check:
     // when any changes, every cell takes its colour again.
     std::array<Engine::Color, 16> m_WaterColors{};
     // The cells on the board changed since the view was laid out.
     bool m_FlowDirty = true;
+    // The view holds the one-way entries of the last check that respected them.
+    bool m_FlowEntriesSet = false;
     bool m_IsResetting = false;
 
     Engine::Ref<Engine::Component> m_GameState;

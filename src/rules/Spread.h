@@ -80,8 +80,9 @@ int SpreadFrom(const FlowView& view, int source, int color, bool oneWay, std::sp
                 const int next = at + offset[side];
                 const FlowCell& beyond = cells[next];
                 const int facing = OppositeSide(side);
-                if ((beyond.ends & SideBit(facing)) == 0 || (beyond.role & FlowCell::SOURCE) != 0 ||
-                    (colors[next] & bit) != 0 || (oneWay && beyond.entry >= 0 && beyond.entry != facing))
+                if ((colors[next] & bit) != 0 || (beyond.ends & SideBit(facing)) == 0 ||
+                    (beyond.role & FlowCell::SOURCE) != 0 ||
+                    (oneWay && beyond.entry >= 0 && beyond.entry != facing))
                 {
                     continue;
                 }

@@ -227,5 +227,24 @@ TEST_F(OneWay, StrayStraightTakesFlowFromBothSides)
     EXPECT_EQ(straight->CurrentColor, 4);
 }
 
+// The check keeps the accepted sides between checks; once one-way blocks stop counting, none
+// of them may still turn flow away.
+TEST_F(OneWay, BlockTakesFlowFromBothSidesOnceOneWayStopsCounting)
+{
+    MakeBoard({"S021 I0 S012"}, BoardOptions().WithOneWay().WithMultiColor());
+    BaseComponent* straight = Cell(1, 2);
+    ASSERT_TRUE(straight->IsOneWayBlock);
+    Cell(1, 3)->SetDataRot(0);
+    Check();
+    ASSERT_EQ(straight->ListWaterColor(), std::vector<int>{1});
+
+    group->isOneWayBlock = false;
+    Check();
+    EXPECT_EQ(straight->ListWaterColor(), (std::vector<int>{1, 2}));
+    group->isOneWayBlock = true;
+    Check();
+    EXPECT_EQ(straight->ListWaterColor(), std::vector<int>{1});
+}
+
 } // namespace
 } // namespace Korvel::Testing
