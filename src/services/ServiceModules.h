@@ -1,8 +1,7 @@
 // The small service interfaces the services controller wires at start-up and the mocks that
 // stand in for them where no outside service exists on a desktop: SDK set-up, time server,
-// location, leaderboard, scores, login and receipt checks, and the analytics mock. The real
-// analytics sinks and the time server come with their own modules; until then these fill the
-// slots.
+// location, leaderboard, scores, login and receipt checks, and the retention counters. The
+// time server comes with its own module; until then these fill the slots.
 #pragma once
 
 #include "data/IDataService.h"
@@ -128,18 +127,21 @@ class ReceiptVerifyMock final : public IReceiptVerifyService
 {
 };
 
-// The analytics sink of development and test builds: logs each event, sends nothing.
-class AnalyticMock final : public IAnalyticEvent
+// The days-played counters every event carries as "Dx" and "Dy". The time-server module keeps
+// them; until it is installed both stay at their start value 1.
+class IRetention
 {
 public:
-    void Init() override {}
-    void PushCachedEvents() override {}
-    void PushEvent(const std::string& eventName, float value, const AnalyticParams&) override
-    {
-        Engine::Debug::Log("analytics: " + eventName + " " + std::to_string(value));
-    }
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    bool IsDisable() const override { return false; }
+    virtual ~IRetention() = default;
+    virtual int GetCountDate() const = 0;
+    virtual int GetCountDay() const = 0;
+};
+
+class RetentionMock final : public IRetention
+{
+public:
+    int GetCountDate() const override { return 1; }
+    int GetCountDay() const override { return 1; }
 };
 
 // Per-event counters in the plain store ("EventCount." + name).

@@ -1,5 +1,7 @@
 #include "services/ServicesController.h"
 
+#include "services/AnalyticSinks.h"
+
 #include "data/JsonSerializerModule.h"
 #include "data/PlayerSecret.h"
 #include "data/SecureSettingsStoreModule.h"
@@ -134,6 +136,7 @@ void ServicesController::InitBindingInjection()
     m_Location = std::make_unique<UserLocationMock>();
     m_TimeServer = std::make_unique<TimeServerMock>();
     m_EventCount = EventCountModule(m_DataNormal.get());
+    m_Retention = std::make_unique<RetentionMock>();
     // Until the service start installs the advert service, adverts count as not loaded.
     m_Ads = std::make_shared<AdsMock>(false, Dispatcher());
     m_ServiceData = m_DataSecure->GetObject<ServiceData>(SERVICE_DATA_KEY, std::make_shared<ServiceData>());
@@ -159,7 +162,7 @@ void ServicesController::InitServices()
     // The analytics SDKs do not exist here: both set-up slots keep the mock, which fails at
     // once, so their loaded events are never raised from this step.
     m_SetUpFacebook = std::make_unique<SetUpSdkMock>();
-    m_SetUpFirebase = std::make_unique<SetUpSdkMock>();
+    m_SetUpFirebase = std::make_unique<SetUpFirebaseModule>(m_FirebaseSdk, Dispatcher());
     m_SetUpFirebase->Init(
         [this](bool isSuccess)
         {
@@ -173,7 +176,27 @@ void ServicesController::InitServices()
     m_Login = std::make_unique<LoginMock>();
     m_LeaderBoard = std::make_unique<LeaderBoardMock>();
     m_Score = std::make_unique<ScoreModule>(*m_DataSecure, *m_LeaderBoard);
-    m_ListAnalytics.insert(m_ListAnalytics.begin(), std::make_shared<AnalyticMock>());
+    // The SDK sinks when the program gave them an outbox (and analytics is not switched off);
+    // the logging mock otherwise. They go before any sink added earlier (a test's recorder).
+    m_SdkSinkCount = 0;
+    if (!analyticsOutbox || config->IapTestFree || config->IsTestNoAnalytic)
+    {
+        m_ListAnalytics.insert(m_ListAnalytics.begin(), std::make_shared<AnalyticEventMock>());
+        m_SdkSinkCount = 1;
+    }
+    else
+    {
+        m_FacebookSdk.SetOutbox(analyticsOutbox.get());
+        m_FirebaseSdk.SetOutbox(analyticsOutbox.get());
+        m_AdjustSdk.SetOutbox(analyticsOutbox.get());
+        m_FirebaseAnalytic = std::make_shared<FirebaseAnalyticModule>(
+            m_FirebaseSdk, m_SetUpFirebase.get(),
+            EventTableNames(&AdjustAnalyticEventConfig::PlatformParam::isPushEventFirebase, false));
+        m_ListAnalytics.insert(m_ListAnalytics.begin(),
+                               {std::make_shared<FBAnalyticEvent>(m_FacebookSdk), m_FirebaseAnalytic});
+        m_SdkSinkCount = 2;
+        Debug::LogWarning("Firebase Analytic SDK Version: " + config->firebaseSDKVersion);
+    }
     m_DataRemote = m_DataNormal.get();
     InitSDKAfterATT(true);
     for (const auto& sink : m_ListAnalytics)
@@ -184,6 +207,16 @@ void ServicesController::InitServices()
 
 void ServicesController::InitSDKAfterATT(bool /*isHaveIDFA*/)
 {
+    auto adjust = std::make_shared<AdjustAnalyticModule>(m_AdjustSdk, config->adjustConfig.androidID,
+                                                         config->adjustConfig.iosID, config->platform);
+    if (config->adjustEventConfig)
+    {
+        adjust->DictEvent = config->adjustEventConfig->GetDictEvent();
+        adjust->SetListEventRev(
+            EventTableNames(&AdjustAnalyticEventConfig::PlatformParam::isAdjustRev, true));
+    }
+    m_ListAnalytics.insert(m_ListAnalytics.begin() + m_SdkSinkCount, adjust);
+    m_SetUpFacebook = std::make_unique<SetUpFacebookModule>(m_FacebookSdk, Dispatcher(), config->DtaAppId);
     m_SetUpFacebook->Init([this](bool) { RaiseInitEvent(EventList::Service::FACEBOOK_LOADED); });
     InitAdsAfterGDPR(false, false);
 }
@@ -206,6 +239,34 @@ void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/, bool /*isAlo
         InstallAdvertModule();
     }
     RequestUserIdfa();
+}
+
+std::vector<std::string>
+ServicesController::EventTableNames(bool AdjustAnalyticEventConfig::PlatformParam::*flag, bool wanted) const
+{
+    std::vector<std::string> names;
+    if (!config->adjustEventConfig)
+    {
+        return names;
+    }
+    for (const auto& entry : config->adjustEventConfig->listData)
+    {
+        const auto& platform = config->platform == "android" ? entry.android : entry.iOS;
+        if (platform.*flag == wanted)
+        {
+            names.push_back(entry.gameEvent);
+        }
+    }
+    return names;
+}
+
+void ServicesController::SetPushCustomEventFirebase()
+{
+    if (config->remoteCustomEventFirebase && m_FirebaseAnalytic && m_DataRemote)
+    {
+        m_FirebaseAnalytic->isDisable =
+            !m_DataRemote->GetBool(config->remoteCustomEventFirebase->keyName, true);
+    }
 }
 
 void ServicesController::InstallAdvertModule()
@@ -324,7 +385,12 @@ void ServicesController::OnEventRaise(std::string_view gameEvent, EventParam /*p
     {
         PushCachedEvents();
         // The remote store is the plain store, whose Load never calls back.
-        DataRemote()->Load([this] { RaiseInitEvent(EventList::Service::REMOTE_CONFIG_LOADED); });
+        DataRemote()->Load(
+            [this]
+            {
+                RaiseInitEvent(EventList::Service::REMOTE_CONFIG_LOADED);
+                SetPushCustomEventFirebase();
+            });
     }
     else if (gameEvent == EventList::Service::INIT_AD_DONE)
     {
@@ -654,6 +720,8 @@ void ServicesController::PushEvent(const std::string& eventName, const std::stri
     Init();
     PushCachedEvents();
     param["count"] = static_cast<int32_t>(m_EventCount.IncreaseCount(eventName));
+    param["Dx"] = static_cast<int32_t>(m_Retention->GetCountDate());
+    param["Dy"] = static_cast<int32_t>(m_Retention->GetCountDay());
     param["cumulative_revenue"] = m_ServiceData->revTotalAd;
     if (!position.empty())
     {

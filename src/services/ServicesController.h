@@ -12,6 +12,7 @@
 #include "frame/EventInterfaces.h"
 #include "services/AdsTypes.h"
 #include "services/AdvertDisplay.h"
+#include "services/AnalyticsSdk.h"
 #include "services/IAnalyticEvent.h"
 #include "services/ReviewService.h"
 #include "services/ServiceData.h"
@@ -33,6 +34,7 @@ namespace TrackingEvent
 class AnalyticEvent;
 }
 class JsonSerializerModule;
+class FirebaseAnalyticModule;
 class ApplovinModule;
 class IAdSdk;
 class IBidService;
@@ -94,6 +96,9 @@ public:
     // cool-down); -1 = never.
     float lastFullAdsTime = -1.0f;
     std::function<void(const std::string&)> onPushEvent;
+    // Where our analytics SDKs put what they send. When set before the service start, the SDK
+    // sinks replace the logging mock.
+    std::shared_ptr<IAnalyticsOutbox> analyticsOutbox;
 
     // ---- Lifecycle and wiring ----
     void LocateController() override;
@@ -117,6 +122,8 @@ public:
     void SaveData() override;
     void RequestUserIdfa();
     void RequestTimeServer();
+    // The remote switch of the Firebase sink: off when the remote store says so.
+    void SetPushCustomEventFirebase();
     bool IsNewInstall() const { return m_IsNewInstall; }
     const std::vector<LogRecord>& SaveLog() const { return m_SaveLog; }
 
@@ -234,6 +241,9 @@ private:
     void InstallAdvertModule();
     Engine::MainThreadDispatcher* Dispatcher();
     void LaunchReview();
+    // The event table's game events whose running-platform entry has flag == wanted.
+    std::vector<std::string> EventTableNames(bool AdjustAnalyticEventConfig::PlatformParam::*flag,
+                                             bool wanted) const;
 
     std::unique_ptr<IReviewService> m_ReviewManager;
     std::optional<ReviewInfo> m_PlayReviewInfo;
@@ -252,6 +262,12 @@ private:
     std::unique_ptr<IDataService> m_DataSecure;
     IDataService* m_DataRemote = nullptr;
     EventCountModule m_EventCount;
+    std::unique_ptr<IRetention> m_Retention;
+    AnalyticsSdk m_FacebookSdk{"facebook", nullptr};
+    AnalyticsSdk m_FirebaseSdk{"firebase", nullptr};
+    AnalyticsSdk m_AdjustSdk{"attribution", nullptr};
+    std::shared_ptr<FirebaseAnalyticModule> m_FirebaseAnalytic;
+    size_t m_SdkSinkCount = 0;
     std::shared_ptr<ServiceData> m_ServiceData;
     std::unique_ptr<ITimeServer> m_TimeServer;
     std::unique_ptr<IUserLocation> m_Location;

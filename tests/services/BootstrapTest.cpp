@@ -50,8 +50,10 @@ TEST_F(Bootstrap, StartUpEventsWaitForTheStartStepInOrderWithTheControllerAsSend
             EXPECT_EQ(e.param.sender.As<Engine::Object*>(), services) << e.name;
         }
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Service.FACEBOOK_LOADED", "Service.INIT_AD_DONE",
-                                               "Service.FIREBASE_LOADED"}));
+    // The queue first, in raising order; then the two SDK set-ups, whose answers come through
+    // the dispatcher in the first update.
+    EXPECT_EQ(names, (std::vector<std::string>{"Service.INIT_AD_DONE", "Service.FIREBASE_LOADED",
+                                               "Service.FIREBASE_LOADED", "Service.FACEBOOK_LOADED"}));
     // After the start step they go out at once.
     services->RaiseInitEvent(EventList::Service::INIT_IAP_DONE);
     EXPECT_EQ(recorder->Count(EventList::Service::INIT_IAP_DONE), 1);
