@@ -24,6 +24,7 @@
 #include "levels/LevelHelper.h"
 #include "platform/AdvertOverlay.h"
 #include "platform/Platform.h"
+#include "services/AnalyticsOutbox.h"
 #include "services/ReviewService.h"
 #include "services/ServiceData.h"
 #include "services/ServicesController.h"
@@ -67,6 +68,8 @@ Options:
                           always does; headless runs use the development advert service)
   --show-advert KIND      (headless, with --ad-network) show an interstitial or a rewarded advert
                           as soon as one is loaded, then run the frames (for pictures)
+  --collector URL         send analytics to this collector batch address for this run (e.g.
+                          http://127.0.0.1:8750/v1/batch) instead of ServicesConfig.json's
   --read-support-log FILE show a support mail's log.txt with its two records deciphered and stop
   --print-services        print the stored services record as JSON and stop (with --data-dir)
   --autoplay FROM-TO      (headless) a bot plays levels FROM to TO through the real game
@@ -127,6 +130,7 @@ struct Options
     std::string screenshot;
     std::optional<int> level;
     std::string dataDir;
+    std::string collector;
     std::string secrets;
     std::string content;
     std::vector<std::string> flags; // "name=value"
@@ -318,6 +322,14 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
                 return fail(arg + " needs a value");
             }
             need();
+        }
+        else if (arg == "--collector")
+        {
+            if (!need() || value.empty())
+            {
+                return fail(arg + " needs a value");
+            }
+            options.collector = value;
         }
         else if (arg == "--screenshot" || arg == "--data-dir" || arg == "--content" || arg == "--record" ||
                  arg == "--replay")
@@ -519,6 +531,21 @@ int Run(const Options& options, Clock::time_point started)
     {
         Engine::Random::Seed(1); // a headless run repeats exactly
     }
+    // Our analytics SDKs keep what they send in an outbox in the data folder; a headless run
+    // without one keeps it in memory, and only when it has a collector to send to.
+    std::shared_ptr<AnalyticsOutbox> outbox;
+    if (!options.headless || !options.dataDir.empty())
+    {
+        outbox = std::make_shared<AnalyticsOutbox>(
+            (std::filesystem::path(Engine::SqliteSettingsStore::DefaultPath(options.dataDir)).parent_path() /
+             AnalyticsOutbox::FILE_NAME)
+                .string(),
+            app.Dispatcher());
+    }
+    else if (!options.collector.empty())
+    {
+        outbox = std::make_shared<AnalyticsOutbox>(":memory:", app.Dispatcher());
+    }
     ContentPaths paths =
         options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
     Bot::AutoplayProbe* probe = nullptr;
@@ -528,11 +555,34 @@ int Run(const Options& options, Clock::time_point started)
         {
             // A window shows the advert network's adverts; headless runs only when asked.
             built.services->isEditor = options.headless && !options.adNetwork;
+            built.services->analyticsOutbox = outbox;
             if (bot)
             {
                 probe = built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();
             }
         });
+    // The sender runs with the frames; at the end it gets at most 2 s to flush, and what is
+    // left goes at the next start.
+    std::unique_ptr<AnalyticsSender> sender;
+    std::string collectorUrl =
+        options.collector.empty() ? game.services->config->collectorUrl : options.collector;
+    if (outbox && !collectorUrl.empty())
+    {
+        sender = std::make_unique<AnalyticsSender>(*outbox, app.Http(), collectorUrl);
+        app.AddFrameSystem(sender.get());
+    }
+    auto flushAnalytics = [&]
+    {
+        if (sender)
+        {
+            if (!sender->Flush(app.Dispatcher(), std::chrono::milliseconds(2000)))
+            {
+                Engine::Debug::LogWarning("analytics: " + std::to_string(outbox->Pending()) +
+                                          " events wait in the outbox for the next start");
+            }
+            app.RemoveFrameSystem(sender.get());
+        }
+    };
     if (!options.headless)
     {
         // A window's "rate us" opens the configured review page in the system browser.
@@ -676,6 +726,7 @@ int Run(const Options& options, Clock::time_point started)
             }
         }
     }
+    flushAnalytics();
     Engine::Settings::SetStore(nullptr);
     return status;
 }

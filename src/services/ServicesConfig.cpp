@@ -318,6 +318,7 @@ std::shared_ptr<ServicesConfig> ServicesConfig::Parse(const std::string& text, c
     c->firebaseSDKVersion = r.String("firebaseSDKVersion");
     c->firebaseRemoteSDKVersion = r.String("firebaseRemoteSDKVersion");
     c->GDPR_KEY = r.String("GDPR_KEY");
+    c->collectorUrl = r.String("collectorUrl");
     c->adNetwork = ReadNetwork(r.Child("adNetwork"));
     return c;
 }

@@ -122,6 +122,9 @@ public:
     std::string firebaseSDKVersion;
     std::string firebaseRemoteSDKVersion;
     std::string GDPR_KEY = "Gdpr";
+    // Where our analytics SDKs send their batches (the collector's batch address, e.g.
+    // "http://127.0.0.1:8750/v1/batch"); empty keeps every event in the outbox.
+    std::string collectorUrl;
     AdNetworkConfig adNetwork;
 
     const VersionConfig& GetPlatformVersion() const { return GetPlatformVersion(platform); }
