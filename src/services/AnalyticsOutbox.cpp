@@ -175,7 +175,7 @@ void AnalyticsOutbox::Add(AnalyticsRecord record)
         m_Adds.push_back(
             {std::move(record), std::chrono::duration_cast<std::chrono::milliseconds>(now).count()});
     }
-    ++m_Pending;
+    ++m_Queued;
     m_Wake.notify_one();
 }
 
@@ -265,7 +265,7 @@ void AnalyticsOutbox::Run()
         std::lock_guard lock(m_Mutex);
         m_OpenError = e.what();
     }
-    m_Pending = rows;
+    m_Stored = rows;
 
     std::unique_lock lock(m_Mutex);
     for (;;)
@@ -343,7 +343,9 @@ void AnalyticsOutbox::Run()
             m_Dispatcher.Post([done = std::move(r.done), b = std::move(batch)]() mutable
                               { done(std::move(b)); });
         }
-        m_Pending = rows;
+        // Stored first, then queued: a reader may count an event twice for a moment, never zero times.
+        m_Stored = rows;
+        m_Queued -= adds.size();
 
         lock.lock();
         if (stopping && m_Adds.empty() && m_Removes.empty())

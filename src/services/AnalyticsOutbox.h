@@ -63,7 +63,7 @@ public:
     void WaitIdle();
 
     // Events stored and queued, as the worker last counted them.
-    size_t Pending() const { return m_Pending.load(); }
+    size_t Pending() const { return m_Stored.load() + m_Queued.load(); }
     // Events dropped to keep within the limits since start.
     uint64_t Dropped() const { return m_Dropped.load(); }
     std::string InstallId() const;
@@ -99,7 +99,8 @@ private:
     std::string m_InstallId;
     std::string m_OpenError;
 
-    std::atomic<size_t> m_Pending{0};
+    std::atomic<size_t> m_Stored{0};
+    std::atomic<size_t> m_Queued{0};
     std::atomic<uint64_t> m_Dropped{0};
     std::thread m_Worker;
 };
