@@ -9,6 +9,11 @@ Server::Server(EventStore& store) : m_Store(store), m_Http(std::make_unique<http
 {
     // One byte over the cap still arrives, so the store can refuse it with its reason.
     m_Http->set_payload_max_length(MAX_BODY_BYTES + 1);
+    // Enough workers that every game on a test bench keeps its connection.
+    m_Http->new_task_queue = []
+    {
+        return new httplib::ThreadPool(WORKERS);
+    };
     m_Http->Post("/v1/batch",
                  [this](const httplib::Request& req, httplib::Response& res)
                  {

@@ -19,6 +19,8 @@ namespace Korvel::Collector
 class Server
 {
 public:
+    static constexpr size_t WORKERS = 64;
+
     explicit Server(EventStore& store);
     ~Server();
     Server(const Server&) = delete;
