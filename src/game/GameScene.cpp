@@ -93,6 +93,10 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     Engine::Node* hubNode = scene->CreateRoot("EventController");
     built.hub = hubNode->AddComponent<EventController>();
     built.game = hubNode->CreateChild("GameController")->AddComponent<GameController>();
+    if (built.services->config->adjustEventConfig)
+    {
+        built.game->LoadLevelEvents(*built.services->config->adjustEventConfig);
+    }
     built.levels = hubNode->CreateChild("LevelController")->AddComponent<LevelController>();
     built.levels->mainCamera = built.camera;
     built.levels->sprBorder = border;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 namespace Korvel
@@ -155,19 +156,33 @@ AdjustAnalyticEventConfig::PlatformParam ReadEventPlatform(const Reader& r)
     return {r.String("adjustEventId"), r.Bool("isPushEventFirebase"), r.Bool("isAdjustRev")};
 }
 
+std::shared_ptr<AdjustAnalyticEventConfig> ReadEventTableObject(const Reader& table);
+
 std::shared_ptr<AdjustAnalyticEventConfig> ReadEventTable(const Reader& r)
 {
     if (r.Member("adjustEventConfig").is_null())
     {
         return nullptr;
     }
-    Reader table = r.Child("adjustEventConfig");
+    // A string names a file of its own beside this one.
+    if (r.Member("adjustEventConfig").is_string())
+    {
+        std::string path =
+            (std::filesystem::path(r.File()).parent_path() / r.String("adjustEventConfig")).string();
+        const Json root = ParseConfigObject(ReadConfigFile(path), path);
+        return ReadEventTableObject(Reader(root, path, ""));
+    }
+    return ReadEventTableObject(r.Child("adjustEventConfig"));
+}
+
+std::shared_ptr<AdjustAnalyticEventConfig> ReadEventTableObject(const Reader& table)
+{
     auto config = std::make_shared<AdjustAnalyticEventConfig>();
     config->adjustEventConfigUrl = table.String("adjustEventConfigUrl");
     const Json& list = table.Array("listData");
     for (size_t i = 0; i < list.size(); ++i)
     {
-        Reader entry(list[i], r.File(), table.Field("listData") + "[" + std::to_string(i) + "]");
+        Reader entry(list[i], table.File(), table.Field("listData") + "[" + std::to_string(i) + "]");
         config->listData.push_back({entry.String("gameEvent"), ReadEventPlatform(entry.Child("android")),
                                     ReadEventPlatform(entry.Child("iOS"))});
     }

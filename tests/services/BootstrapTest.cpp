@@ -124,7 +124,9 @@ TEST(ServicesConfigFile, TheShippedFileReadsAndABadOneNamesFileAndField)
 {
     auto shipped =
         ServicesConfig::LoadFile(std::string(LUMEN_SOURCE_DIR) + "/content/config/ServicesConfig.json");
-    ASSERT_TRUE(shipped->adjustEventConfig);
+    ASSERT_TRUE(shipped->adjustEventConfig); // from its own file beside it
+    EXPECT_EQ(shipped->adjustEventConfig->GetListPlayLevel(), (std::vector<int32_t>{15, 25, 50, 150}));
+    EXPECT_FALSE(shipped->adjustEventConfig->GetListRevPlayLevelFirstTime().empty());
     EXPECT_FALSE(shipped->adNetwork.errorCodes.empty());
 
     struct Case
@@ -153,7 +155,8 @@ TEST(ServicesConfigFile, TheShippedFileReadsAndABadOneNamesFileAndField)
     {
         try
         {
-            ServicesConfig::Parse(c.text, "ServicesConfig.json");
+            ServicesConfig::Parse(c.text,
+                                  std::string(LUMEN_SOURCE_DIR) + "/content/config/ServicesConfig.json");
             ADD_FAILURE() << "accepted: " << c.field;
         }
         catch (const ConfigError& e)
