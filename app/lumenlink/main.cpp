@@ -24,6 +24,7 @@
 #include "levels/LevelHelper.h"
 #include "platform/AdvertOverlay.h"
 #include "platform/Platform.h"
+#include "services/ABTestController.h"
 #include "services/AnalyticsOutbox.h"
 #include "services/ReviewService.h"
 #include "services/ServiceData.h"
@@ -64,6 +65,9 @@ Options:
   --secrets FILE          the secrets settings file (also $LUMENLINK_SECRETS; see README)
   --content DIR           the content folder (default: found beside the program)
   --flag NAME=VALUE       set a feature switch of the game settings, e.g. isHaveBlankMode=true
+                          (a development override on top of what the A/B tests decided)
+  --print-ab              print each A/B test's stored variant and the feature switches that
+                          result, then stop (with --data-dir: that install's; else a fresh one)
   --ad-network            (headless) show real adverts from the desktop advert network (a window
                           always does; headless runs use the development advert service)
   --show-advert KIND      (headless, with --ad-network) show an interstitial or a rewarded advert
@@ -131,6 +135,7 @@ struct Options
     std::optional<int> level;
     std::string dataDir;
     std::string collector;
+    bool printAb = false;
     std::string secrets;
     std::string content;
     std::vector<std::string> flags; // "name=value"
@@ -322,6 +327,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
                 return fail(arg + " needs a value");
             }
             need();
+        }
+        else if (arg == "--print-ab")
+        {
+            options.printAb = true;
         }
         else if (arg == "--collector")
         {
@@ -556,6 +565,15 @@ int Run(const Options& options, Clock::time_point started)
             // A window shows the advert network's adverts; headless runs only when asked.
             built.services->isEditor = options.headless && !options.adNetwork;
             built.services->analyticsOutbox = outbox;
+            // --flag is a development override on top of the applied A/B test.
+            built.abTest->onApplied = [&options](Game& record)
+            {
+                for (const std::string& assignment : options.flags)
+                {
+                    std::string ignored; // checked once at start-up
+                    FeatureFlags::Set(record, assignment, ignored);
+                }
+            };
             if (bot)
             {
                 probe = built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();
@@ -632,6 +650,29 @@ int Run(const Options& options, Clock::time_point started)
         }
     };
 
+    if (options.printAb)
+    {
+        // The start step draws for a fresh install and applies the tests.
+        app.Step(1.0 / 60.0);
+        ServicesController& services = *game.services;
+        for (const ABTestConfig* test : services.config->GetListAbTestConfig())
+        {
+            bool drawn = services.ABTest()->HasValue(test->KeyName);
+            int32_t v = services.ABTest()->GetValue(test->KeyName, 0);
+            std::printf("%s: %s%s\n", test->KeyName.c_str(),
+                        v >= 0 && static_cast<size_t>(v) < test->ListEventsAB.size()
+                            ? test->ListEventsAB[static_cast<size_t>(v)].c_str()
+                            : "?",
+                        drawn ? "" : " (not drawn: default)");
+        }
+        const ABTestConfig* applied = game.abTest->Applied();
+        std::printf("applied: %s\n%s", applied ? applied->KeyName.c_str() : "none",
+                    FeatureFlags::Describe(*Pool::Get<Game>()).c_str());
+        app.Quit();
+        flushAnalytics();
+        Engine::Settings::SetStore(nullptr);
+        return 0;
+    }
     int status = 0;
     if (options.headless)
     {

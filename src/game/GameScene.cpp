@@ -23,6 +23,7 @@
 #include "levels/GameConfig.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
+#include "services/ABTestController.h"
 #include "services/AdsController.h"
 #include "services/ServicesConfig.h"
 #include "services/ServicesController.h"
@@ -92,6 +93,8 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
 
     Engine::Node* hubNode = scene->CreateRoot("EventController");
     built.hub = hubNode->AddComponent<EventController>();
+    // Before the game controller: its start step applies the A/B tests before the first game.
+    built.abTest = hubNode->CreateChild("ABTestController")->AddComponent<ABTestController>();
     built.game = hubNode->CreateChild("GameController")->AddComponent<GameController>();
     if (built.services->config->adjustEventConfig)
     {

@@ -30,6 +30,7 @@ class Scene;
 } // namespace Engine
 
 class AdsController;
+class ABTestController;
 class ChooseBlockMode;
 class ColorConfig;
 class DataController;
@@ -52,6 +53,7 @@ struct GameScene
     GameController* game = nullptr;
     LevelController* levels = nullptr;
     AdsController* ads = nullptr;
+    ABTestController* abTest = nullptr;
     HintController* hints = nullptr;
     DataController* data = nullptr;
     ServicesController* services = nullptr;

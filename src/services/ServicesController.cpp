@@ -203,6 +203,41 @@ void ServicesController::InitServices()
     {
         sink->Init();
     }
+    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal);
+    config->SetActiveAbByVersion();
+    for (const ABTestConfig& test : config->abTestConfigs)
+    {
+        m_ABTest->SetUpTest(test, config->bundleVersion, m_IsNewInstall,
+                            [this](const ABTestConfig& drawn, const std::string& variant)
+                            { ReportAbDraw(drawn, variant); });
+    }
+}
+
+void ServicesController::ReportAbDraw(const ABTestConfig& test, const std::string& variant)
+{
+    Debug::Log("AB Test event:" + variant);
+    int32_t version = 1;
+    std::vector<std::string> parts;
+    for (size_t start = 0;;)
+    {
+        size_t cut = variant.find('_', start);
+        parts.push_back(variant.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+        if (cut == std::string::npos)
+        {
+            break;
+        }
+        start = cut + 1;
+    }
+    const std::string number = parts.size() > 2 && !parts[2].empty() ? parts[2].substr(1) : "";
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), version);
+    if (number.empty() || ec != std::errc() || end != number.data() + number.size())
+    {
+        version = 1;
+        Debug::LogError("Version Ab is not a number");
+    }
+    Debug::LogWarning("AbTest event value:" + std::to_string(version));
+    PushEvent(test.KeyName, "", static_cast<float>(version), {{"version", variant}});
+    SetUserProperty("AB_Version", variant);
 }
 
 void ServicesController::InitSDKAfterATT(bool /*isHaveIDFA*/)

@@ -122,6 +122,8 @@ public:
     void SaveData() override;
     void RequestUserIdfa();
     void RequestTimeServer();
+    // The drawn variants of the A/B tests (set up at the service start).
+    IAnalyticABTestService* ABTest() { return m_ABTest.get(); }
     // The remote switch of the Firebase sink: off when the remote store says so.
     void SetPushCustomEventFirebase();
     bool IsNewInstall() const { return m_IsNewInstall; }
@@ -241,6 +243,8 @@ private:
     void InstallAdvertModule();
     Engine::MainThreadDispatcher* Dispatcher();
     void LaunchReview();
+    // The report of a draw: the test's event with the variant's version, and "AB_Version".
+    void ReportAbDraw(const ABTestConfig& test, const std::string& variant);
     // The event table's game events whose running-platform entry has flag == wanted.
     std::vector<std::string> EventTableNames(bool AdjustAnalyticEventConfig::PlatformParam::*flag,
                                              bool wanted) const;
@@ -263,6 +267,7 @@ private:
     IDataService* m_DataRemote = nullptr;
     EventCountModule m_EventCount;
     std::unique_ptr<IRetention> m_Retention;
+    std::unique_ptr<IAnalyticABTestService> m_ABTest;
     AnalyticsSdk m_FacebookSdk{"facebook", nullptr};
     AnalyticsSdk m_FirebaseSdk{"firebase", nullptr};
     AnalyticsSdk m_AdjustSdk{"attribution", nullptr};
