@@ -433,6 +433,7 @@ std::shared_ptr<ServicesConfig> ServicesConfig::Parse(const std::string& text, c
     c->firebaseRemoteSDKVersion = r.String("firebaseRemoteSDKVersion");
     c->GDPR_KEY = r.String("GDPR_KEY");
     c->collectorUrl = r.String("collectorUrl");
+    c->attAnalyticsUrl = r.String("attAnalyticsUrl");
     c->adNetwork = ReadNetwork(r.Child("adNetwork"));
     return c;
 }

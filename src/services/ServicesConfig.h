@@ -126,6 +126,8 @@ public:
     // Where our analytics SDKs send their batches (the collector's batch address, e.g.
     // "http://127.0.0.1:8750/v1/batch"); empty keeps every event in the outbox.
     std::string collectorUrl;
+    // Our analytics endpoint's folder for SendATTAnalytic; empty = nothing is sent.
+    std::string attAnalyticsUrl;
     AdNetworkConfig adNetwork;
 
     // The tests in order; only the running platform's when isVersionByPlatform is set.

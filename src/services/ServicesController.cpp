@@ -1,5 +1,6 @@
 #include "services/ServicesController.h"
 
+#include "engine/HttpClient.h"
 #include "services/AnalyticSinks.h"
 
 #include "data/JsonSerializerModule.h"
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -293,6 +295,34 @@ ServicesController::EventTableNames(bool AdjustAnalyticEventConfig::PlatformPara
         }
     }
     return names;
+}
+
+void ServicesController::SendATTAnalytic(const std::string& eventName)
+{
+    Engine::App* app = Engine::App::Current();
+    if (!app || config->attAnalyticsUrl.empty())
+    {
+        return;
+    }
+    struct utsname system
+    {
+    };
+    std::string model = "desktop";
+    std::string os = "unknown";
+    if (::uname(&system) == 0)
+    {
+        model = system.machine;
+        os = std::string(system.sysname) + " " + system.release;
+    }
+    std::string url = config->attAnalyticsUrl;
+    url += url.empty() || url.back() == '/' ? "sendAnalyticEvent.php" : "/sendAnalyticEvent.php";
+    app->Http().PostForm(url,
+                         {{"data[bundleId]", Engine::Application::Identifier()},
+                          {"data[eventName]", eventName},
+                          {"data[deviceModel]", model},
+                          {"data[deviceVersion]", os},
+                          {"data[appVersion]", Engine::Application::Version()}},
+                         [](const Engine::HttpResponse&) {});
 }
 
 void ServicesController::SetPushCustomEventFirebase()

@@ -124,6 +124,9 @@ public:
     void RequestTimeServer();
     // The drawn variants of the A/B tests (set up at the service start).
     IAnalyticABTestService* ABTest() { return m_ABTest.get(); }
+    // A form POST of the event to our analytics endpoint (config attAnalyticsUrl +
+    // "sendAnalyticEvent.php"); nothing in the game calls it, the answer is not read.
+    void SendATTAnalytic(const std::string& eventName);
     // The remote switch of the Firebase sink: off when the remote store says so.
     void SetPushCustomEventFirebase();
     bool IsNewInstall() const { return m_IsNewInstall; }
