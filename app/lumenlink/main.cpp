@@ -29,6 +29,8 @@
 #include "modules/NotificationBehaviour.h"
 #include "platform/AdvertOverlay.h"
 #include "platform/Platform.h"
+#include "services/ABTestController.h"
+#include "services/AnalyticsOutbox.h"
 #include "services/ReviewService.h"
 #include "services/ServiceData.h"
 #include "services/ServicesController.h"
@@ -68,10 +70,15 @@ Options:
   --secrets FILE          the secrets settings file (also $LUMENLINK_SECRETS; see README)
   --content DIR           the content folder (default: found beside the program)
   --flag NAME=VALUE       set a feature switch of the game settings, e.g. isHaveBlankMode=true
+                          (a development override on top of what the A/B tests decided)
+  --print-ab              print each A/B test's stored variant and the feature switches that
+                          result, then stop (with --data-dir: that install's; else a fresh one)
   --ad-network            (headless) show real adverts from the desktop advert network (a window
                           always does; headless runs use the development advert service)
   --show-advert KIND      (headless, with --ad-network) show an interstitial or a rewarded advert
                           as soon as one is loaded, then run the frames (for pictures)
+  --collector URL         send analytics to this collector batch address for this run (e.g.
+                          http://127.0.0.1:8750/v1/batch) instead of ServicesConfig.json's
   --read-support-log FILE show a support mail's log.txt with its two records deciphered and stop
   --print-services        print the stored services record as JSON and stop (with --data-dir)
   --autoplay FROM-TO      (headless) a bot plays levels FROM to TO through the real game
@@ -137,6 +144,8 @@ struct Options
     std::string screenshot;
     std::optional<int> level;
     std::string dataDir;
+    std::string collector;
+    bool printAb = false;
     std::string secrets;
     std::string content;
     std::vector<std::string> flags; // "name=value"
@@ -340,6 +349,18 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
                 return fail(arg + " needs a value");
             }
             need();
+        }
+        else if (arg == "--print-ab")
+        {
+            options.printAb = true;
+        }
+        else if (arg == "--collector")
+        {
+            if (!need() || value.empty())
+            {
+                return fail(arg + " needs a value");
+            }
+            options.collector = value;
         }
         else if (arg == "--screenshot" || arg == "--data-dir" || arg == "--content" || arg == "--record" ||
                  arg == "--replay")
@@ -572,6 +593,21 @@ int Run(const Options& options, Clock::time_point started)
     {
         Engine::Random::Seed(1); // a headless run repeats exactly
     }
+    // Our analytics SDKs keep what they send in an outbox in the data folder; a headless run
+    // without one keeps it in memory, and only when it has a collector to send to.
+    std::shared_ptr<AnalyticsOutbox> outbox;
+    if (!options.headless || !options.dataDir.empty())
+    {
+        outbox = std::make_shared<AnalyticsOutbox>(
+            (std::filesystem::path(Engine::SqliteSettingsStore::DefaultPath(options.dataDir)).parent_path() /
+             AnalyticsOutbox::FILE_NAME)
+                .string(),
+            app.Dispatcher());
+    }
+    else if (!options.collector.empty())
+    {
+        outbox = std::make_shared<AnalyticsOutbox>(":memory:", app.Dispatcher());
+    }
     ContentPaths paths =
         options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
     Bot::AutoplayProbe* probe = nullptr;
@@ -606,6 +642,16 @@ int Run(const Options& options, Clock::time_point started)
                     }
                 };
             }
+            built.services->analyticsOutbox = outbox;
+            // --flag is a development override on top of the applied A/B test.
+            built.abTest->onApplied = [&options](Game& record)
+            {
+                for (const std::string& assignment : options.flags)
+                {
+                    std::string ignored; // checked once at start-up
+                    FeatureFlags::Set(record, assignment, ignored);
+                }
+            };
             if (bot)
             {
                 probe = built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();
@@ -615,6 +661,28 @@ int Run(const Options& options, Clock::time_point started)
     {
         Engine::Debug::SetFilter(Engine::LogType::Log); // over the stored logging switch
     }
+    // The sender runs with the frames; at the end it gets at most 2 s to flush, and what is
+    // left goes at the next start.
+    std::unique_ptr<AnalyticsSender> sender;
+    std::string collectorUrl =
+        options.collector.empty() ? game.services->config->collectorUrl : options.collector;
+    if (outbox && !collectorUrl.empty())
+    {
+        sender = std::make_unique<AnalyticsSender>(*outbox, app.Http(), collectorUrl);
+        app.AddFrameSystem(sender.get());
+    }
+    auto flushAnalytics = [&]
+    {
+        if (sender)
+        {
+            if (!sender->Flush(app.Dispatcher(), std::chrono::milliseconds(2000)))
+            {
+                Engine::Debug::LogWarning("analytics: " + std::to_string(outbox->Pending()) +
+                                          " events wait in the outbox for the next start");
+            }
+            app.RemoveFrameSystem(sender.get());
+        }
+    };
     if (!options.headless)
     {
         // A window's "rate us" opens the configured review page in the system browser.
@@ -708,6 +776,29 @@ int Run(const Options& options, Clock::time_point started)
         }
     };
 
+    if (options.printAb)
+    {
+        // The start step draws for a fresh install and applies the tests.
+        app.Step(1.0 / 60.0);
+        ServicesController& services = *game.services;
+        for (const ABTestConfig* test : services.config->GetListAbTestConfig())
+        {
+            bool drawn = services.ABTest()->HasValue(test->KeyName);
+            int32_t v = services.ABTest()->GetValue(test->KeyName, 0);
+            std::printf("%s: %s%s\n", test->KeyName.c_str(),
+                        v >= 0 && static_cast<size_t>(v) < test->ListEventsAB.size()
+                            ? test->ListEventsAB[static_cast<size_t>(v)].c_str()
+                            : "?",
+                        drawn ? "" : " (not drawn: default)");
+        }
+        const ABTestConfig* applied = game.abTest->Applied();
+        std::printf("applied: %s\n%s", applied ? applied->KeyName.c_str() : "none",
+                    FeatureFlags::Describe(*Pool::Get<Game>()).c_str());
+        app.Quit();
+        flushAnalytics();
+        Engine::Settings::SetStore(nullptr);
+        return 0;
+    }
     int status = 0;
     if (options.headless)
     {
@@ -819,6 +910,7 @@ int Run(const Options& options, Clock::time_point started)
             }
         }
     }
+    flushAnalytics();
     Engine::Settings::SetStore(nullptr);
     return status;
 }

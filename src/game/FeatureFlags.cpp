@@ -33,6 +33,16 @@ const std::vector<std::pair<std::string, FlagField>>& Flags()
 
 } // namespace
 
+std::string FeatureFlags::Describe(const Game& flags)
+{
+    std::string text;
+    for (const auto& [name, field] : Flags())
+    {
+        text += name + "=" + (flags.*field ? "true" : "false") + "\n";
+    }
+    return text;
+}
+
 bool FeatureFlags::Set(Game& flags, const std::string& assignment, std::string& error)
 {
     size_t eq = assignment.find('=');

@@ -17,6 +17,8 @@ public:
     static bool Set(Game& flags, const std::string& name, const std::string& value, std::string& error);
     // The same from "name=value".
     static bool Set(Game& flags, const std::string& assignment, std::string& error);
+    // Every switch as "name=true|false", one a line.
+    static std::string Describe(const Game& flags);
 };
 
 } // namespace Korvel

@@ -28,6 +28,7 @@
 #include "modules/CheatCode.h"
 #include "modules/ModuleController.h"
 #include "modules/NotificationBehaviour.h"
+#include "services/ABTestController.h"
 #include "services/AdsController.h"
 #include "services/ConsentController.h"
 #include "services/ServicesConfig.h"
@@ -99,7 +100,13 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
 
     Engine::Node* hubNode = scene->CreateRoot("EventController");
     built.hub = hubNode->AddComponent<EventController>();
+    // Before the game controller: its start step applies the A/B tests before the first game.
+    built.abTest = hubNode->CreateChild("ABTestController")->AddComponent<ABTestController>();
     built.game = hubNode->CreateChild("GameController")->AddComponent<GameController>();
+    if (built.services->config->adjustEventConfig)
+    {
+        built.game->LoadLevelEvents(*built.services->config->adjustEventConfig);
+    }
     built.levels = hubNode->CreateChild("LevelController")->AddComponent<LevelController>();
     built.levels->mainCamera = built.camera;
     built.levels->sprBorder = border;

@@ -37,6 +37,7 @@ class Scene;
 } // namespace Engine
 
 class AdsController;
+class ABTestController;
 class ChooseBlockMode;
 class ColorConfig;
 class DataController;
@@ -61,6 +62,7 @@ struct GameScene
     GameController* game = nullptr;
     LevelController* levels = nullptr;
     AdsController* ads = nullptr;
+    ABTestController* abTest = nullptr;
     HintController* hints = nullptr;
     KorvelModules_::NotificationBehaviour* notifications = nullptr;
     // The consent screen and its controller, when AddConsent put them in.

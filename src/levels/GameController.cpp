@@ -1,5 +1,7 @@
 #include "levels/GameController.h"
 
+#include "services/AdjustAnalyticEventConfig.h"
+
 #include "board/GamePlayGroup.h"
 #include "data/PlayerSecret.h"
 #include "engine/Log.h"
@@ -66,6 +68,17 @@ void GameController::OnEventRaise(std::string_view gameEvent, EventParam param)
     {
         onChooseBlockPopup.Invoke(param.sender.As<Engine::Object*>());
     }
+}
+
+void GameController::LoadLevelEvents(const AdjustAnalyticEventConfig& table)
+{
+    auto ints = [](const std::vector<int32_t>& list)
+    {
+        return std::vector<int>(list.begin(), list.end());
+    };
+    ADJUST_LEVEL_EVENT = ints(table.GetListPlayLevel());
+    ADJUST_LEVEL_FIRST_TIME_EVENT = ints(table.GetListPlayLevelFirstTime());
+    ADJUST_REV_LEVEL_FIRST_TIME_EVENT = ints(table.GetListRevPlayLevelFirstTime());
 }
 
 void GameController::BehaviourAwake()

@@ -13,6 +13,7 @@
 
 namespace Korvel
 {
+class AdjustAnalyticEventConfig;
 
 class GameController : public BaseBehaviour_,
                        public IController,
@@ -27,6 +28,8 @@ public:
     std::vector<int> ADJUST_LEVEL_EVENT;
     std::vector<int> ADJUST_LEVEL_FIRST_TIME_EVENT;
     std::vector<int> ADJUST_REV_LEVEL_FIRST_TIME_EVENT;
+    // Fills the three lists from the analytics event table (done when the game is built).
+    void LoadLevelEvents(const AdjustAnalyticEventConfig& table);
 
     // The screens that stand for the session states (set by the scene assembly).
     Engine::Component* screenInGame = nullptr;

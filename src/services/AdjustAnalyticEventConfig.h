@@ -34,6 +34,17 @@ public:
     // The integers embedded in the names that start with prefix: the text between prefix and
     // end (the rest of the name when end is empty) must parse whole as an integer.
     std::vector<int32_t> GetListValueEvent(const std::string& prefix, const std::string& end = "") const;
+    // The levels with a "play_level_N", "play_level_first_time_N" or
+    // "rev_play_level_first_time_N" entry.
+    std::vector<int32_t> GetListPlayLevel() const { return GetListValueEvent("play_level_"); }
+    std::vector<int32_t> GetListPlayLevelFirstTime() const
+    {
+        return GetListValueEvent("play_level_first_time_");
+    }
+    std::vector<int32_t> GetListRevPlayLevelFirstTime() const
+    {
+        return GetListValueEvent("rev_play_level_first_time_");
+    }
     static bool TryGetValueEvent(const std::string& origin, const std::string& first, const std::string& end,
                                  int32_t& result);
 };

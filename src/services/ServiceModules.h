@@ -1,7 +1,8 @@
 // The small service interfaces the services controller wires at start-up and the mocks that
 // stand in for them where no outside service exists on a desktop: SDK set-up, leaderboard,
-// scores, login and receipt checks, and the analytics mock. The time server and the location
-// have their own modules (TimeServerModule.h, UserLocationIP.h).
+// scores, login and receipt checks, and the analytics mock. The time server, the location and
+// the retention counters have their own modules (TimeServerModule.h, UserLocationIP.h,
+// RetentionModule.h).
 #pragma once
 
 #include "data/IDataService.h"
@@ -84,20 +85,6 @@ public:
 };
 class ReceiptVerifyMock final : public IReceiptVerifyService
 {
-};
-
-// The analytics sink of development and test builds: logs each event, sends nothing.
-class AnalyticMock final : public IAnalyticEvent
-{
-public:
-    void Init() override {}
-    void PushCachedEvents() override {}
-    void PushEvent(const std::string& eventName, float value, const AnalyticParams&) override
-    {
-        Engine::Debug::Log("analytics: " + eventName + " " + std::to_string(value));
-    }
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    bool IsDisable() const override { return false; }
 };
 
 // Per-event counters in the plain store ("EventCount." + name).

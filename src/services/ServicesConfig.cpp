@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace Korvel
 {
@@ -150,10 +152,85 @@ std::vector<JsonValue> ReadRaw(const Reader& r, const char* name)
     return out;
 }
 
+// One A/B test; the members after the variants and ratios may be left out.
+ABTestConfig ReadAbTest(const Json& object, const std::string& file, const std::string& where)
+{
+    Reader r(object, file, where);
+    ABTestConfig c;
+    c.KeyName = r.String("KeyName");
+    c.IsActive = r.Bool("IsActive");
+    for (const Json& name : r.Array("ListEventsAB"))
+    {
+        if (!name.is_string())
+        {
+            throw ConfigError(file, where + ".ListEventsAB", "must hold strings, found " + name.dump());
+        }
+        c.ListEventsAB.push_back(name.get<std::string>());
+    }
+    for (const Json& ratio : r.Array("ListRandomRatio"))
+    {
+        if (!ratio.is_number_integer())
+        {
+            throw ConfigError(file, where + ".ListRandomRatio", "must hold integers, found " + ratio.dump());
+        }
+        c.ListRandomRatio.push_back(ratio.get<int32_t>());
+    }
+    auto has = [&object](const char* name)
+    {
+        return object.is_object() && object.contains(name);
+    };
+    c.IsOnlyNewInstall = has("IsOnlyNewInstall") && r.Bool("IsOnlyNewInstall");
+    c.IsOverride = has("IsOverride") && r.Bool("IsOverride");
+    c.DefaultValue = has("DefaultValue") ? r.Int("DefaultValue") : 0;
+    c.IsForceValue = has("IsForceValue") && r.Bool("IsForceValue");
+    c.ForceValue = has("ForceValue") ? r.Int("ForceValue") : 0;
+    c.platform = has("platform") ? r.String("platform") : "";
+    c.customResultAction = has("customResultAction") ? r.String("customResultAction") : "";
+    c.customUpdateAction = has("customUpdateAction") ? r.String("customUpdateAction") : "";
+    return c;
+}
+
+// The tests in order, each checked: an invalid one stops the reading, naming file, test and
+// problem. A string names a file beside this one whose "tests" member holds them.
+std::vector<ABTestConfig> ReadAbTests(const Reader& r)
+{
+    std::string file = r.File();
+    Json fromFile;
+    const Json* list = nullptr;
+    std::string where = "abTestConfigs";
+    if (r.Member("abTestConfigs").is_string())
+    {
+        file = (std::filesystem::path(r.File()).parent_path() / r.String("abTestConfigs")).string();
+        fromFile = ParseConfigObject(ReadConfigFile(file), file);
+        list = &Reader(fromFile, file, "").Array("tests");
+        where = "tests";
+    }
+    else
+    {
+        list = &r.Array("abTestConfigs");
+    }
+    std::vector<ABTestConfig> tests;
+    std::set<std::string> keys;
+    for (size_t i = 0; i < list->size(); ++i)
+    {
+        std::string at = where + "[" + std::to_string(i) + "]";
+        ABTestConfig test = ReadAbTest((*list)[i], file, at);
+        if (auto problem = ABTestConfig::Problem(test, keys))
+        {
+            throw ConfigError(file, at + " (" + test.KeyName + ")", "invalid A/B test: " + *problem);
+        }
+        keys.insert(test.KeyName);
+        tests.push_back(std::move(test));
+    }
+    return tests;
+}
+
 AdjustAnalyticEventConfig::PlatformParam ReadEventPlatform(const Reader& r)
 {
     return {r.String("adjustEventId"), r.Bool("isPushEventFirebase"), r.Bool("isAdjustRev")};
 }
+
+std::shared_ptr<AdjustAnalyticEventConfig> ReadEventTableObject(const Reader& table);
 
 std::shared_ptr<AdjustAnalyticEventConfig> ReadEventTable(const Reader& r)
 {
@@ -161,13 +238,25 @@ std::shared_ptr<AdjustAnalyticEventConfig> ReadEventTable(const Reader& r)
     {
         return nullptr;
     }
-    Reader table = r.Child("adjustEventConfig");
+    // A string names a file of its own beside this one.
+    if (r.Member("adjustEventConfig").is_string())
+    {
+        std::string path =
+            (std::filesystem::path(r.File()).parent_path() / r.String("adjustEventConfig")).string();
+        const Json root = ParseConfigObject(ReadConfigFile(path), path);
+        return ReadEventTableObject(Reader(root, path, ""));
+    }
+    return ReadEventTableObject(r.Child("adjustEventConfig"));
+}
+
+std::shared_ptr<AdjustAnalyticEventConfig> ReadEventTableObject(const Reader& table)
+{
     auto config = std::make_shared<AdjustAnalyticEventConfig>();
     config->adjustEventConfigUrl = table.String("adjustEventConfigUrl");
     const Json& list = table.Array("listData");
     for (size_t i = 0; i < list.size(); ++i)
     {
-        Reader entry(list[i], r.File(), table.Field("listData") + "[" + std::to_string(i) + "]");
+        Reader entry(list[i], table.File(), table.Field("listData") + "[" + std::to_string(i) + "]");
         config->listData.push_back({entry.String("gameEvent"), ReadEventPlatform(entry.Child("android")),
                                     ReadEventPlatform(entry.Child("iOS"))});
     }
@@ -267,6 +356,31 @@ std::vector<EcpmAdConfig>& ServicesConfig::GetEcpmAdsWaterfall()
     return EcpmAdsWaterfall;
 }
 
+std::vector<const ABTestConfig*> ServicesConfig::GetListAbTestConfig() const
+{
+    std::vector<const ABTestConfig*> list;
+    for (const ABTestConfig& test : abTestConfigs)
+    {
+        if (!isVersionByPlatform || test.IsPlatform(platform))
+        {
+            list.push_back(&test);
+        }
+    }
+    return list;
+}
+
+void ServicesConfig::SetActiveAbByVersion()
+{
+    if (!isVersionByPlatform)
+    {
+        return;
+    }
+    for (ABTestConfig& test : abTestConfigs)
+    {
+        test.IsActive = test.KeyName == GetPlatformVersion().abTest;
+    }
+}
+
 std::shared_ptr<ServicesConfig> ServicesConfig::LoadFile(const std::string& path)
 {
     return Parse(ReadConfigFile(path), path);
@@ -283,7 +397,7 @@ std::shared_ptr<ServicesConfig> ServicesConfig::Parse(const std::string& text, c
     c->platform = r.String("platform");
     c->versionAndroid = ReadVersion(r.Child("versionAndroid"));
     c->versionIOS = ReadVersion(r.Child("versionIOS"));
-    c->abTestConfigs = ReadRaw(r, "abTestConfigs");
+    c->abTestConfigs = ReadAbTests(r);
     c->IsTestNoAnalytic = r.Bool("IsTestNoAnalytic");
     c->dailyMissionConfigs = ReadRaw(r, "dailyMissionConfigs");
     c->IsNoAds = r.Bool("IsNoAds");
@@ -321,6 +435,8 @@ std::shared_ptr<ServicesConfig> ServicesConfig::Parse(const std::string& text, c
     c->firebaseSDKVersion = r.String("firebaseSDKVersion");
     c->firebaseRemoteSDKVersion = r.String("firebaseRemoteSDKVersion");
     c->GDPR_KEY = r.String("GDPR_KEY");
+    c->collectorUrl = r.String("collectorUrl");
+    c->attAnalyticsUrl = r.String("attAnalyticsUrl");
     c->adNetwork = ReadNetwork(r.Child("adNetwork"));
     return c;
 }

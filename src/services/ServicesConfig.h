@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/IJsonService.h"
+#include "services/ABTest.h"
 #include "services/AdjustAnalyticEventConfig.h"
 
 #include <cstdint>
@@ -93,8 +94,8 @@ public:
     std::string platform = "android";
     VersionConfig versionAndroid;
     VersionConfig versionIOS;
-    // The A/B tests as written; their reader comes with the A/B test controller.
-    std::vector<JsonValue> abTestConfigs;
+    // The dated A/B tests, in order (inline, or a file named beside this one).
+    std::vector<ABTestConfig> abTestConfigs;
     bool IsTestNoAnalytic = false;
     std::vector<JsonValue> dailyMissionConfigs;
     bool IsNoAds = false;
@@ -127,8 +128,17 @@ public:
     std::string firebaseSDKVersion;
     std::string firebaseRemoteSDKVersion;
     std::string GDPR_KEY = "Gdpr";
+    // Where our analytics SDKs send their batches (the collector's batch address, e.g.
+    // "http://127.0.0.1:8750/v1/batch"); empty keeps every event in the outbox.
+    std::string collectorUrl;
+    // Our analytics endpoint's folder for SendATTAnalytic; empty = nothing is sent.
+    std::string attAnalyticsUrl;
     AdNetworkConfig adNetwork;
 
+    // The tests in order; only the running platform's when isVersionByPlatform is set.
+    std::vector<const ABTestConfig*> GetListAbTestConfig() const;
+    // With isVersionByPlatform: exactly the platform version's named test is active.
+    void SetActiveAbByVersion();
     const VersionConfig& GetPlatformVersion() const { return GetPlatformVersion(platform); }
     const VersionConfig& GetPlatformVersion(const std::string& platformName) const;
     // The running platform's record: ios on "ios", android otherwise.

@@ -1,5 +1,8 @@
 #include "services/ServicesController.h"
 
+#include "engine/HttpClient.h"
+#include "services/AnalyticSinks.h"
+
 #include "data/JsonSerializerModule.h"
 #include "data/PlayerSecret.h"
 #include "data/SecureSettingsStoreModule.h"
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <sys/utsname.h>
 
 namespace Korvel
 {
@@ -156,7 +160,7 @@ void ServicesController::InitServices()
     // The analytics SDKs do not exist here: both set-up slots keep the mock, which fails at
     // once, so their loaded events are never raised from this step.
     m_SetUpFacebook = std::make_unique<SetUpSdkMock>();
-    m_SetUpFirebase = std::make_unique<SetUpSdkMock>();
+    m_SetUpFirebase = std::make_unique<SetUpFirebaseModule>(m_FirebaseSdk, Dispatcher());
     m_SetUpFirebase->Init(
         [this](bool isSuccess)
         {
@@ -170,17 +174,82 @@ void ServicesController::InitServices()
     m_Login = std::make_unique<LoginMock>();
     m_LeaderBoard = std::make_unique<LeaderBoardMock>();
     m_Score = std::make_unique<ScoreModule>(*m_DataSecure, *m_LeaderBoard);
-    m_ListAnalytics.insert(m_ListAnalytics.begin(), std::make_shared<AnalyticMock>());
+    // The SDK sinks when the program gave them an outbox (and analytics is not switched off);
+    // the logging mock otherwise. They go before any sink added earlier (a test's recorder).
+    m_SdkSinkCount = 0;
+    if (!analyticsOutbox || config->IapTestFree || config->IsTestNoAnalytic)
+    {
+        m_ListAnalytics.insert(m_ListAnalytics.begin(), std::make_shared<AnalyticEventMock>());
+        m_SdkSinkCount = 1;
+    }
+    else
+    {
+        m_FacebookSdk.SetOutbox(analyticsOutbox.get());
+        m_FirebaseSdk.SetOutbox(analyticsOutbox.get());
+        m_AdjustSdk.SetOutbox(analyticsOutbox.get());
+        m_FirebaseAnalytic = std::make_shared<FirebaseAnalyticModule>(
+            m_FirebaseSdk, m_SetUpFirebase.get(),
+            EventTableNames(&AdjustAnalyticEventConfig::PlatformParam::isPushEventFirebase, false));
+        m_ListAnalytics.insert(m_ListAnalytics.begin(),
+                               {std::make_shared<FBAnalyticEvent>(m_FacebookSdk), m_FirebaseAnalytic});
+        m_SdkSinkCount = 2;
+        Debug::LogWarning("Firebase Analytic SDK Version: " + config->firebaseSDKVersion);
+    }
     m_DataRemote = m_DataNormal.get();
     InitSDKAfterATT(true);
     for (const auto& sink : m_ListAnalytics)
     {
         sink->Init();
     }
+    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal);
+    config->SetActiveAbByVersion();
+    for (const ABTestConfig& test : config->abTestConfigs)
+    {
+        m_ABTest->SetUpTest(test, config->bundleVersion, m_IsNewInstall,
+                            [this](const ABTestConfig& drawn, const std::string& variant)
+                            { ReportAbDraw(drawn, variant); });
+    }
+}
+
+void ServicesController::ReportAbDraw(const ABTestConfig& test, const std::string& variant)
+{
+    Debug::Log("AB Test event:" + variant);
+    int32_t version = 1;
+    std::vector<std::string> parts;
+    for (size_t start = 0;;)
+    {
+        size_t cut = variant.find('_', start);
+        parts.push_back(variant.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+        if (cut == std::string::npos)
+        {
+            break;
+        }
+        start = cut + 1;
+    }
+    const std::string number = parts.size() > 2 && !parts[2].empty() ? parts[2].substr(1) : "";
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), version);
+    if (number.empty() || ec != std::errc() || end != number.data() + number.size())
+    {
+        version = 1;
+        Debug::LogError("Version Ab is not a number");
+    }
+    Debug::LogWarning("AbTest event value:" + std::to_string(version));
+    PushEvent(test.KeyName, "", static_cast<float>(version), {{"version", variant}});
+    SetUserProperty("AB_Version", variant);
 }
 
 void ServicesController::InitSDKAfterATT(bool /*isHaveIDFA*/)
 {
+    auto adjust = std::make_shared<AdjustAnalyticModule>(m_AdjustSdk, config->adjustConfig.androidID,
+                                                         config->adjustConfig.iosID, config->platform);
+    if (config->adjustEventConfig)
+    {
+        adjust->DictEvent = config->adjustEventConfig->GetDictEvent();
+        adjust->SetListEventRev(
+            EventTableNames(&AdjustAnalyticEventConfig::PlatformParam::isAdjustRev, true));
+    }
+    m_ListAnalytics.insert(m_ListAnalytics.begin() + m_SdkSinkCount, adjust);
+    m_SetUpFacebook = std::make_unique<SetUpFacebookModule>(m_FacebookSdk, Dispatcher(), config->DtaAppId);
     m_SetUpFacebook->Init([this](bool) { RaiseInitEvent(EventList::Service::FACEBOOK_LOADED); });
     InitAdsAfterGDPR(false, false);
 }
@@ -203,6 +272,62 @@ void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/, bool /*isAlo
         InstallAdvertModule();
     }
     RequestUserIdfa();
+}
+
+std::vector<std::string>
+ServicesController::EventTableNames(bool AdjustAnalyticEventConfig::PlatformParam::*flag, bool wanted) const
+{
+    std::vector<std::string> names;
+    if (!config->adjustEventConfig)
+    {
+        return names;
+    }
+    for (const auto& entry : config->adjustEventConfig->listData)
+    {
+        const auto& platform = config->platform == "android" ? entry.android : entry.iOS;
+        if (platform.*flag == wanted)
+        {
+            names.push_back(entry.gameEvent);
+        }
+    }
+    return names;
+}
+
+void ServicesController::SendATTAnalytic(const std::string& eventName)
+{
+    Engine::App* app = Engine::App::Current();
+    if (!app || config->attAnalyticsUrl.empty())
+    {
+        return;
+    }
+    struct utsname system
+    {
+    };
+    std::string model = "desktop";
+    std::string os = "unknown";
+    if (::uname(&system) == 0)
+    {
+        model = system.machine;
+        os = std::string(system.sysname) + " " + system.release;
+    }
+    std::string url = config->attAnalyticsUrl;
+    url += url.empty() || url.back() == '/' ? "sendAnalyticEvent.php" : "/sendAnalyticEvent.php";
+    app->Http().PostForm(url,
+                         {{"data[bundleId]", Engine::Application::Identifier()},
+                          {"data[eventName]", eventName},
+                          {"data[deviceModel]", model},
+                          {"data[deviceVersion]", os},
+                          {"data[appVersion]", Engine::Application::Version()}},
+                         [](const Engine::HttpResponse&) {});
+}
+
+void ServicesController::SetPushCustomEventFirebase()
+{
+    if (config->remoteCustomEventFirebase && m_FirebaseAnalytic && m_DataRemote)
+    {
+        m_FirebaseAnalytic->isDisable =
+            !m_DataRemote->GetBool(config->remoteCustomEventFirebase->keyName, true);
+    }
 }
 
 std::shared_ptr<IAdSdk> ServicesController::AdSdk()
@@ -339,7 +464,12 @@ void ServicesController::OnEventRaise(std::string_view gameEvent, EventParam /*p
     {
         PushCachedEvents();
         // The remote store is the plain store, whose Load never calls back.
-        DataRemote()->Load([this] { RaiseInitEvent(EventList::Service::REMOTE_CONFIG_LOADED); });
+        DataRemote()->Load(
+            [this]
+            {
+                RaiseInitEvent(EventList::Service::REMOTE_CONFIG_LOADED);
+                SetPushCustomEventFirebase();
+            });
     }
     else if (gameEvent == EventList::Service::INIT_AD_DONE)
     {
@@ -681,9 +811,9 @@ void ServicesController::PushEvent(const std::string& eventName, const std::stri
     Init();
     PushCachedEvents();
     param["count"] = static_cast<int32_t>(m_EventCount.IncreaseCount(eventName));
-    param["cumulative_revenue"] = m_ServiceData->revTotalAd;
     param["Dx"] = static_cast<int32_t>(m_Retention->GetCountDate());
     param["Dy"] = static_cast<int32_t>(m_Retention->GetCountDay());
+    param["cumulative_revenue"] = m_ServiceData->revTotalAd;
     if (!position.empty())
     {
         param["position"] = position;

@@ -12,6 +12,7 @@
 #include "frame/EventInterfaces.h"
 #include "services/AdsTypes.h"
 #include "services/AdvertDisplay.h"
+#include "services/AnalyticsSdk.h"
 #include "services/IAnalyticEvent.h"
 #include "services/RetentionModule.h"
 #include "services/ReviewService.h"
@@ -37,6 +38,7 @@ namespace TrackingEvent
 class AnalyticEvent;
 }
 class JsonSerializerModule;
+class FirebaseAnalyticModule;
 class ApplovinModule;
 class IAdSdk;
 class IBidService;
@@ -96,6 +98,9 @@ public:
     // cool-down); -1 = never.
     float lastFullAdsTime = -1.0f;
     std::function<void(const std::string&)> onPushEvent;
+    // Where our analytics SDKs put what they send. When set before the service start, the SDK
+    // sinks replace the logging mock.
+    std::shared_ptr<IAnalyticsOutbox> analyticsOutbox;
 
     // ---- Lifecycle and wiring ----
     void LocateController() override;
@@ -119,6 +124,13 @@ public:
     void SaveData() override;
     void RequestUserIdfa();
     void RequestTimeServer();
+    // The drawn variants of the A/B tests (set up at the service start).
+    IAnalyticABTestService* ABTest() { return m_ABTest.get(); }
+    // A form POST of the event to our analytics endpoint (config attAnalyticsUrl +
+    // "sendAnalyticEvent.php"); nothing in the game calls it, the answer is not read.
+    void SendATTAnalytic(const std::string& eventName);
+    // The remote switch of the Firebase sink: off when the remote store says so.
+    void SetPushCustomEventFirebase();
     bool IsNewInstall() const { return m_IsNewInstall; }
     const std::vector<LogRecord>& SaveLog() const { return m_SaveLog; }
 
@@ -241,6 +253,11 @@ private:
     void InstallAdvertModule();
     Engine::MainThreadDispatcher* Dispatcher();
     void LaunchReview();
+    // The report of a draw: the test's event with the variant's version, and "AB_Version".
+    void ReportAbDraw(const ABTestConfig& test, const std::string& variant);
+    // The event table's game events whose running-platform entry has flag == wanted.
+    std::vector<std::string> EventTableNames(bool AdjustAnalyticEventConfig::PlatformParam::*flag,
+                                             bool wanted) const;
 
     std::unique_ptr<IReviewService> m_ReviewManager;
     std::optional<ReviewInfo> m_PlayReviewInfo;
@@ -259,6 +276,12 @@ private:
     std::unique_ptr<IDataService> m_DataSecure;
     IDataService* m_DataRemote = nullptr;
     EventCountModule m_EventCount;
+    std::unique_ptr<IAnalyticABTestService> m_ABTest;
+    AnalyticsSdk m_FacebookSdk{"facebook", nullptr};
+    AnalyticsSdk m_FirebaseSdk{"firebase", nullptr};
+    AnalyticsSdk m_AdjustSdk{"attribution", nullptr};
+    std::shared_ptr<FirebaseAnalyticModule> m_FirebaseAnalytic;
+    size_t m_SdkSinkCount = 0;
     std::shared_ptr<ServiceData> m_ServiceData;
     std::unique_ptr<ITimeServer> m_TimeServer;
     std::unique_ptr<IUserLocation> m_Location;

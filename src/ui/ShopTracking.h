@@ -12,14 +12,17 @@ namespace Korvel::TrackingEvent
 // "Tile", "LaserGun", "LightBulb" or "Theme" ("" for an unknown category).
 std::string CategoryName(ItemShopType type);
 
-// An event about one item: carries "item" (its shown name) and "category".
-class ShopItemEvent : public AnalyticEvent
+// An event about one item: adds "item" (its shown name) and "category".
+class ShopItemEvent : public Shop
 {
 public:
     ShopItemEvent(std::string item, ItemShopType category) : m_Item(std::move(item)), m_Category(category) {}
     AnalyticParams GetParams() const override
     {
-        return {{"item", m_Item}, {"category", CategoryName(m_Category)}};
+        AnalyticParams params = Shop::GetParams();
+        params["item"] = m_Item;
+        params["category"] = CategoryName(m_Category);
+        return params;
     }
 
 private:
@@ -41,19 +44,19 @@ public:
     std::string Name() const override { return "click_btn_claim"; }
 };
 
-class ClickBtnRandom : public AnalyticEvent
+class ClickBtnRandom : public Shop
 {
 public:
     std::string Name() const override { return "click_btn_random"; }
 };
 
-class ClickBtnBackInShop : public AnalyticEvent
+class ClickBtnBackInShop : public Shop
 {
 public:
     std::string Name() const override { return "click_btn_back"; }
 };
 
-class ShowRewardAddGoldInShop : public AnalyticEvent
+class ShowRewardAddGoldInShop : public Shop
 {
 public:
     std::string Name() const override { return "reward_ads_gold"; }

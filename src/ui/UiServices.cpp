@@ -30,14 +30,4 @@ void UiServices::Push(const TrackingEvent::AnalyticEvent& evt)
     }
 }
 
-namespace TrackingEvent
-{
-AnalyticParams ClickBtnGiftboxProgress::GetParams() const
-{
-    AnalyticParams p = Game::GetParams();
-    p["giftbox_level"] = DataPlayer().giftBoxLevel;
-    return p;
-}
-} // namespace TrackingEvent
-
 } // namespace Korvel

@@ -46,24 +46,23 @@ public:
     std::string Name() const override { return "click_btn_retry"; }
 };
 
-class ClickBtnShop : public AnalyticEvent
+class ClickBtnShop : public Shop
 {
 public:
     std::string Name() const override { return "click_btn_shop"; }
 };
 
-class ShowRewardXGold : public AnalyticEvent
+class ShowRewardXGold : public Shop
 {
 public:
     std::string Name() const override { return "reward_ads_x_gold"; }
 };
 
 // Carries "giftbox_level".
-class ClickBtnGiftboxProgress : public Game
+class ClickBtnGiftboxProgress : public BaseProgressReward
 {
 public:
     std::string Name() const override { return "click_btn_giftbox_progress"; }
-    AnalyticParams GetParams() const override;
 };
 
 // The gift box's popup: the plain reward and the tripled reward after an advert; both carry
@@ -81,19 +80,19 @@ public:
 };
 
 // The rating popup's three answers.
-class RatingClickLoveIt : public AnalyticEvent
+class RatingClickLoveIt : public RatingClick
 {
 public:
     std::string Name() const override { return "click_btn_loveit_rating"; }
 };
 
-class RatingClickNoThank : public AnalyticEvent
+class RatingClickNoThank : public RatingClick
 {
 public:
     std::string Name() const override { return "click_btn_nothanks_rating"; }
 };
 
-class RatingClickClose : public AnalyticEvent
+class RatingClickClose : public RatingClick
 {
 public:
     std::string Name() const override { return "click_btn_close_rating"; }

@@ -21,6 +21,7 @@
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
 #include "game/GameScene.h"
+#include "services/ABTestController.h"
 #include "ui/UiServices.h"
 
 #include <functional>
@@ -38,6 +39,9 @@ public:
     static constexpr double FRAME = 1.0 / 60.0;
     static constexpr int SCREEN_WIDTH = 450;
     static constexpr int SCREEN_HEIGHT = 800;
+    // The A/B tests' controller stays off unless a test asks for it, so a test's own feature
+    // switches (set on the game record before the first Step) are what the game plays with.
+    bool withAbTests = false;
 
     GameHarness(ContentPaths content, const std::string& secretsPath) : m_Content(std::move(content))
     {
@@ -76,6 +80,10 @@ public:
         scene = BuildGameScene(*app, m_Content,
                                [&](Engine::Scene&, GameScene& built)
                                {
+                                   if (!withAbTests)
+                                   {
+                                       built.abTest->GetNode().SetActive(false);
+                                   }
                                    if (beforeLoad)
                                    {
                                        beforeLoad(built);

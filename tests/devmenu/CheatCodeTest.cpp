@@ -250,6 +250,29 @@ TEST_F(CheatCodeTest, TheTestNotificationCommandComesWithTheRemindersAndSetsThei
     EXPECT_EQ(scene.notifications->Notification().CheatCodeShowNotificationTime(), 25);
 }
 
+TEST_F(CheatCodeTest, TheAbTestCommandsChooseTheTestAndItsVariant)
+{
+    EXPECT_EQ(Menu().GetCheatCodeParam("AB Test Config"), nullptr) << "no A/B tests applied in this harness";
+    withAbTests = true;
+    Restart();
+    CheatCodeParam* test = Menu().GetCheatCodeParam("AB Test Config");
+    CheatCodeParam* version = Menu().GetCheatCodeParam("AB Test Version");
+    ASSERT_NE(test, nullptr);
+    ASSERT_NE(version, nullptr);
+    const std::string key = test->dropdownParam.selected();
+    const auto& variants = version->dropdownParam.options;
+    ASSERT_GE(variants.size(), 2u);
+    const int other = (version->dropdownParam.value + 1) % static_cast<int>(variants.size());
+    int applied = recorder->Count(EventList::GamePlay::APPLY_AB_TEST);
+    EXPECT_EQ(Menu().RunByText("AB Test Version", {variants[static_cast<size_t>(other)]}), "");
+    EXPECT_EQ(scene.services->ABTest()->GetValue(key, -1), other);
+    EXPECT_GT(recorder->Count(EventList::GamePlay::APPLY_AB_TEST), applied);
+
+    const std::string first = test->dropdownParam.options.front();
+    EXPECT_EQ(Menu().RunByText("AB Test Config", {first}), "");
+    EXPECT_EQ(scene.services->DataSecure()->GetString("ForceSetAB", ""), first);
+}
+
 TEST_F(CheatCodeTest, ArrowKeysStepTheLevelNeverBelowOne)
 {
     Pool::Get<PlayerSecret>()->level = 1;

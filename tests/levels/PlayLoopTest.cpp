@@ -110,9 +110,10 @@ TEST_F(PlayLoop, WinningLevelOneAdvancesSavesAndSpawnsLevelTwoAsAFreshSpawnWould
             EXPECT_TRUE(cell->IsTrueRot()) << cell->GetNode().GetName();
         }
     }
-    // First run: play_level, first-time, user property "Level" = 1, "play_level_1".
-    EXPECT_EQ(sink->Names(),
-              (std::vector<std::string>{"play_level", "play_level_first_time", "play_level_1"}));
+    // First run: play_level, first-time, user property "Level" = 1, the shipped table's
+    // "play_level_first_time_1", then "play_level_1".
+    EXPECT_EQ(sink->Names(), (std::vector<std::string>{"play_level", "play_level_first_time",
+                                                       "play_level_first_time_1", "play_level_1"}));
     ASSERT_EQ(sink->properties.size(), 1u);
     EXPECT_EQ(sink->properties[0].name, "Level");
     EXPECT_EQ(sink->properties[0].property, "1");

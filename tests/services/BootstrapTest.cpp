@@ -51,8 +51,10 @@ TEST_F(Bootstrap, StartUpEventsWaitForTheStartStepInOrderWithTheControllerAsSend
             EXPECT_EQ(e.param.sender.As<Engine::Object*>(), services) << e.name;
         }
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Service.FACEBOOK_LOADED", "Service.INIT_AD_DONE",
-                                               "Service.FIREBASE_LOADED"}));
+    // The queue first, in raising order; then the two SDK set-ups, whose answers come through
+    // the dispatcher in the first update.
+    EXPECT_EQ(names, (std::vector<std::string>{"Service.INIT_AD_DONE", "Service.FIREBASE_LOADED",
+                                               "Service.FIREBASE_LOADED", "Service.FACEBOOK_LOADED"}));
     // After the start step they go out at once.
     services->RaiseInitEvent(EventList::Service::INIT_IAP_DONE);
     EXPECT_EQ(recorder->Count(EventList::Service::INIT_IAP_DONE), 1);
@@ -123,7 +125,9 @@ TEST(ServicesConfigFile, TheShippedFileReadsAndABadOneNamesFileAndField)
 {
     auto shipped =
         ServicesConfig::LoadFile(std::string(LUMEN_SOURCE_DIR) + "/content/config/ServicesConfig.json");
-    ASSERT_TRUE(shipped->adjustEventConfig);
+    ASSERT_TRUE(shipped->adjustEventConfig); // from its own file beside it
+    EXPECT_EQ(shipped->adjustEventConfig->GetListPlayLevel(), (std::vector<int32_t>{15, 25, 50, 150}));
+    EXPECT_FALSE(shipped->adjustEventConfig->GetListRevPlayLevelFirstTime().empty());
     EXPECT_FALSE(shipped->adNetwork.errorCodes.empty());
 
     struct Case
@@ -152,7 +156,8 @@ TEST(ServicesConfigFile, TheShippedFileReadsAndABadOneNamesFileAndField)
     {
         try
         {
-            ServicesConfig::Parse(c.text, "ServicesConfig.json");
+            ServicesConfig::Parse(c.text,
+                                  std::string(LUMEN_SOURCE_DIR) + "/content/config/ServicesConfig.json");
             ADD_FAILURE() << "accepted: " << c.field;
         }
         catch (const ConfigError& e)

@@ -17,6 +17,7 @@
 #include "frame/EventController.h"
 #include "frame/Game.h"
 #include "frame/Pool.h"
+#include "services/ABTestController.h"
 #include "services/AdsController.h"
 #include "services/ServicesController.h"
 
@@ -68,6 +69,10 @@ protected:
         {
             hub->CreateChild("AdsController")->AddComponent<AdsController>();
         }
+        if (withAbTestController)
+        {
+            abTest = hub->CreateChild("ABTestController")->AddComponent<ABTestController>();
+        }
         if (beforeLoad)
         {
             beforeLoad(*services);
@@ -117,6 +122,8 @@ protected:
     std::shared_ptr<FakeAds> ads = std::make_shared<FakeAds>();
     std::function<void(ServicesController&)> beforeLoad;
     bool withAdsController = false;
+    bool withAbTestController = false;
+    ABTestController* abTest = nullptr;
 };
 
 } // namespace Korvel::Testing

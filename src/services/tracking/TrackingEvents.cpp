@@ -43,4 +43,18 @@ AnalyticParams GameOver::GetParams() const
     return params;
 }
 
+AnalyticParams Shop::GetParams() const
+{
+    AnalyticParams params = Level::GetParams();
+    params["current_gold"] = DataPlayer().gold;
+    return params;
+}
+
+AnalyticParams BaseProgressReward::GetParams() const
+{
+    AnalyticParams params = Level::GetParams();
+    params["giftbox_level"] = DataPlayer().giftBoxLevel;
+    return params;
+}
+
 } // namespace Korvel::TrackingEvent

@@ -26,25 +26,6 @@ public:
     virtual AnalyticParams GetParams() const { return {}; }
 };
 
-// "click_btn_hint", with the hints used in this level and the blocks left to place.
-class ClickBtnHint : public AnalyticEvent
-{
-public:
-    ClickBtnHint(int hintCount, int blockLeft) : m_HintCount(hintCount), m_BlockLeft(blockLeft) {}
-    std::string Name() const override { return "click_btn_hint"; }
-    AnalyticParams GetParams() const override
-    {
-        AnalyticParams p;
-        p["hint_count"] = m_HintCount;
-        p["block_left"] = m_BlockLeft;
-        return p;
-    }
-
-private:
-    int m_HintCount;
-    int m_BlockLeft;
-};
-
 // Events about the game: three data sources, each the field when set, else the shared record.
 class Game : public AnalyticEvent
 {
@@ -96,16 +77,56 @@ public:
     AnalyticParams GetParams() const override;
 };
 
-// The developer menu was shown ("unlock_cheat") or its code prompt was ("open_cheat").
-class UnlockCheat : public AnalyticEvent
+// "click_btn_hint", with the hints used in this level and the blocks left to place.
+class ClickBtnHint : public Level
 {
 public:
-    std::string Name() const override { return "unlock_cheat"; }
+    ClickBtnHint(int hintCount, int blockLeft) : m_HintCount(hintCount), m_BlockLeft(blockLeft) {}
+    std::string Name() const override { return "click_btn_hint"; }
+    AnalyticParams GetParams() const override
+    {
+        AnalyticParams p = Level::GetParams();
+        p["hint_count"] = m_HintCount;
+        p["block_left"] = m_BlockLeft;
+        return p;
+    }
+
+private:
+    int m_HintCount;
+    int m_BlockLeft;
 };
+
+// Adds "current_gold" = the player's gold.
+class Shop : public Level
+{
+public:
+    std::string Name() const override { return "SHOP"; }
+    AnalyticParams GetParams() const override;
+};
+
+// The rating popup's answers (named by each class).
+class RatingClick : public Level
+{
+};
+
+// Adds "giftbox_level" = the gift box's level.
+class BaseProgressReward : public Level
+{
+public:
+    AnalyticParams GetParams() const override;
+};
+
+// The developer menu.
 class OpenCheat : public AnalyticEvent
 {
 public:
     std::string Name() const override { return "open_cheat"; }
+};
+
+class UnlockCheat : public AnalyticEvent
+{
+public:
+    std::string Name() const override { return "unlock_cheat"; }
 };
 
 } // namespace Korvel::TrackingEvent

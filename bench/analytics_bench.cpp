@@ -1,0 +1,166 @@
+// The analytics push through the three SDK sinks (enrichment, the count update in the settings
+// store, the sinks' parameter conversion) into an outbox, with its allocations; and the
+// collector's ingest rate with 8 loopback clients posting batches of 100 events.
+#include "AllocCounter.h"
+
+#include "collector/Collector.h"
+#include "collector/CollectorServer.h"
+#include "data/Secrets.h"
+#include "data/SecuritySettingsStore.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "engine/Time.h"
+#include "frame/EventController.h"
+#include "game/ContentPaths.h"
+#include "services/AnalyticsOutbox.h"
+#include "services/ServicesController.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace
+{
+
+using namespace Korvel;
+
+// Takes records and drops them: the push path alone.
+struct DroppingOutbox final : IAnalyticsOutbox
+{
+    uint64_t records = 0;
+    void Add(AnalyticsRecord) override { ++records; }
+};
+
+struct PushBench
+{
+    Engine::MemorySettingsStore store;
+    Engine::ManualClock clock;
+    std::unique_ptr<Engine::App> app;
+    ServicesController* services = nullptr;
+
+    explicit PushBench(std::shared_ptr<IAnalyticsOutbox> outbox)
+    {
+        Engine::Debug::SetConsoleEnabled(false);
+        Engine::Settings::SetStore(&store);
+        SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
+        EventController::ResetStatics();
+        app = std::make_unique<Engine::App>(&clock);
+        auto scene = std::make_unique<Engine::Scene>("Services");
+        Engine::Node* hub = scene->CreateRoot("Hub");
+        hub->AddComponent<EventController>();
+        services = hub->CreateChild("ServicesController")->AddComponent<ServicesController>();
+        services->config = ServicesConfig::LoadFile(ContentPaths::Find().Config(ServicesConfig::FILE_NAME));
+        services->analyticsOutbox = std::move(outbox);
+        app->LoadScene(std::move(scene));
+        for (int i = 0; i < 10; ++i)
+        {
+            app->Step(1.0 / 60.0); // the SDK set-ups answer
+        }
+    }
+    ~PushBench()
+    {
+        app.reset();
+        EventController::ResetStatics();
+        Engine::Settings::SetStore(nullptr);
+    }
+    void Push()
+    {
+        AnalyticParams params;
+        params["level"] = 12;
+        params["time"] = 31;
+        services->PushEvent("game_over", 1.0f, std::move(params));
+    }
+};
+
+void BM_PushEvent(benchmark::State& state)
+{
+    auto outbox = std::make_shared<DroppingOutbox>();
+    PushBench bench(outbox);
+    Bench::MeasureWithAllocs(state, [&] { bench.Push(); });
+    state.counters["records"] =
+        benchmark::Counter(static_cast<double>(outbox->records) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PushEvent)->Unit(benchmark::kMicrosecond);
+
+// The same into the real outbox (its worker writes an in-memory file); allocations include the
+// worker's.
+void BM_PushEventToOutbox(benchmark::State& state)
+{
+    Engine::MainThreadDispatcher dispatcher;
+    auto outbox = std::make_shared<AnalyticsOutbox>(":memory:", dispatcher);
+    PushBench bench(outbox);
+    Bench::MeasureWithAllocs(state, [&] { bench.Push(); });
+    outbox->WaitIdle();
+}
+BENCHMARK(BM_PushEventToOutbox)->Unit(benchmark::kMicrosecond);
+
+void BM_CollectorIngest(benchmark::State& state)
+{
+    constexpr int CLIENTS = 8;
+    constexpr int BATCHES = 10;
+    constexpr int EVENTS = 100;
+    auto path =
+        std::filesystem::temp_directory_path() / ("lumen-ingest-" + std::to_string(::getpid()) + ".sqlite");
+    {
+        Collector::EventStore store(path.string());
+        Collector::Server server(store);
+        int port = server.Start("127.0.0.1", 0);
+        uint64_t round = 0;
+        int64_t events = 0;
+        for (auto _ : state)
+        {
+            ++round;
+            std::vector<std::thread> clients;
+            for (int c = 0; c < CLIENTS; ++c)
+            {
+                clients.emplace_back(
+                    [&, c]
+                    {
+                        httplib::Client client("127.0.0.1", port);
+                        for (int b = 0; b < BATCHES; ++b)
+                        {
+                            Collector::Json batch{{"install", "c" + std::to_string(c)},
+                                                  {"events", Collector::Json::array()}};
+                            for (int e = 0; e < EVENTS; ++e)
+                            {
+                                batch["events"].push_back(
+                                    {{"id", "c" + std::to_string(c) + "-" + std::to_string(round) + "-" +
+                                                std::to_string(b * EVENTS + e)},
+                                     {"time", 1766577600000},
+                                     {"sdk", "facebook"},
+                                     {"kind", "event"},
+                                     {"name", "play_level"},
+                                     {"value", 1.0},
+                                     {"params", {{"level", e}, {"count", b}}}});
+                            }
+                            client.Post("/v1/batch", batch.dump(), "application/json");
+                        }
+                    });
+            }
+            for (auto& t : clients)
+            {
+                t.join();
+            }
+            events += CLIENTS * BATCHES * EVENTS;
+        }
+        state.counters["events_per_s"] =
+            benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
+        if (store.EventCount() != events)
+        {
+            state.SkipWithError("the collector lost or duplicated events");
+        }
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+    {
+        std::filesystem::remove(path.string() + suffix);
+    }
+}
+BENCHMARK(BM_CollectorIngest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,34 @@
+#include "services/AnalyticsSdk.h"
+
+namespace Korvel
+{
+
+JsonValue AnalyticParamsToJson(const AnalyticParams& params)
+{
+    JsonValue out = JsonValue::object();
+    for (const auto& [key, value] : params)
+    {
+        std::visit([&out, &key](const auto& v) { out[key] = v; }, value);
+    }
+    return out;
+}
+
+void AnalyticsSdk::LogEvent(const std::string& name, double value, JsonValue params)
+{
+    if (m_Outbox)
+    {
+        m_Outbox->Add({m_Name, "event", name, value, std::move(params)});
+    }
+}
+
+void AnalyticsSdk::SetUserProperty(const std::string& name, const std::string& value)
+{
+    if (m_Outbox)
+    {
+        JsonValue params = JsonValue::object();
+        params["value"] = value;
+        m_Outbox->Add({m_Name, "property", name, 0.0, std::move(params)});
+    }
+}
+
+} // namespace Korvel

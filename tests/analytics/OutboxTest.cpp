@@ -1,0 +1,228 @@
+// The outbox on disk and its sender against a loopback server: bounds, ids that survive a
+// retry, back-off, refused batches and the bounded flush.
+#include "services/AnalyticsOutbox.h"
+
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace Korvel
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+class TempDir
+{
+public:
+    TempDir()
+    {
+        m_Path = std::filesystem::temp_directory_path() /
+                 ("lumen-outbox-" + std::to_string(::getpid()) + "-" + std::to_string(s_Next++));
+        std::filesystem::create_directories(m_Path);
+    }
+    ~TempDir() { std::filesystem::remove_all(m_Path); }
+    std::string File(const char* name) const { return (m_Path / name).string(); }
+
+private:
+    static inline int s_Next = 0;
+    std::filesystem::path m_Path;
+};
+
+AnalyticsRecord Event(const std::string& name)
+{
+    return {"facebook", "event", name, 1.0, JsonValue::object()};
+}
+
+OutboxBatch TakeNow(AnalyticsOutbox& outbox, Engine::MainThreadDispatcher& dispatcher, size_t max)
+{
+    OutboxBatch taken;
+    bool done = false;
+    outbox.TakeBatch(max,
+                     [&](OutboxBatch b)
+                     {
+                         taken = std::move(b);
+                         done = true;
+                     });
+    for (int i = 0; i < 200 && !done; ++i)
+    {
+        dispatcher.WaitForWork(20ms);
+        dispatcher.Pump();
+    }
+    EXPECT_TRUE(done);
+    return taken;
+}
+
+TEST(Outbox, KeepsTheNewestWithinItsBoundsAndAcrossReopening)
+{
+    TempDir dir;
+    Engine::MainThreadDispatcher dispatcher;
+    std::string install;
+    {
+        AnalyticsOutbox outbox(dir.File("o.sqlite"), dispatcher, {5, size_t{1} << 20});
+        for (int i = 0; i < 8; ++i)
+        {
+            outbox.Add(Event("e" + std::to_string(i)));
+        }
+        outbox.WaitIdle();
+        EXPECT_EQ(outbox.Dropped(), 3u);
+        EXPECT_EQ(outbox.Pending(), 5u);
+        install = outbox.InstallId();
+        EXPECT_EQ(install.size(), 16u);
+    }
+    AnalyticsOutbox outbox(dir.File("o.sqlite"), dispatcher, {5, size_t{1} << 20});
+    outbox.Add(Event("next run"));
+    OutboxBatch batch = TakeNow(outbox, dispatcher, 10);
+    JsonValue body = JsonValue::parse(batch.body);
+    EXPECT_EQ(body["install"], install);
+    ASSERT_EQ(body["events"].size(), 5u);
+    EXPECT_EQ(body["events"][0]["name"], "e4"); // e0 and the next run's add pushed out the oldest
+    EXPECT_EQ(body["events"][0]["id"], install + "-1-5");
+    EXPECT_EQ(body["events"][4]["id"], install + "-2-1");
+    outbox.Remove(batch.rows);
+    outbox.WaitIdle();
+    EXPECT_EQ(outbox.Pending(), 0u);
+}
+
+TEST(Outbox, AnUnopenableFileStoresNothingAndSaysWhy)
+{
+    Engine::MainThreadDispatcher dispatcher;
+    AnalyticsOutbox outbox("/nonexistent-dir/x/o.sqlite", dispatcher);
+    outbox.Add(Event("lost"));
+    outbox.WaitIdle();
+    EXPECT_NE(outbox.OpenError().find("/nonexistent-dir/x/o.sqlite"), std::string::npos);
+    EXPECT_TRUE(TakeNow(outbox, dispatcher, 10).rows.empty());
+}
+
+// A loopback server answering each batch with the next status of a script (200 after it).
+class ScriptedServer
+{
+public:
+    explicit ScriptedServer(std::vector<int> statuses) : m_Statuses(std::move(statuses))
+    {
+        m_Server.Post("/v1/batch",
+                      [this](const httplib::Request& req, httplib::Response& res)
+                      {
+                          std::lock_guard lock(m_Mutex);
+                          m_Bodies.push_back(req.body);
+                          size_t n = m_Bodies.size() - 1;
+                          res.status = n < m_Statuses.size() ? m_Statuses[n] : 200;
+                          res.set_content("{}", "application/json");
+                      });
+        m_Port = m_Server.bind_to_any_port("127.0.0.1");
+        m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
+    }
+    ~ScriptedServer()
+    {
+        m_Server.stop();
+        m_Thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_Port) + "/v1/batch"; }
+    std::vector<std::string> Bodies()
+    {
+        std::lock_guard lock(m_Mutex);
+        return m_Bodies;
+    }
+
+private:
+    httplib::Server m_Server;
+    std::vector<int> m_Statuses;
+    std::mutex m_Mutex;
+    std::vector<std::string> m_Bodies;
+    int m_Port = 0;
+    std::thread m_Thread;
+};
+
+class SenderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Engine::Debug::SetConsoleEnabled(false); }
+    void TearDown() override { Engine::Debug::SetConsoleEnabled(true); }
+    // Frames of `dt` seconds until done() or the frame budget runs out.
+    template <typename F> void RunFrames(AnalyticsSender& sender, float dt, F done, int frames = 400)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            dispatcher.WaitForWork(5ms);
+            dispatcher.Pump();
+            if (done())
+            {
+                return;
+            }
+            sender.FrameUpdate(dt, dt);
+        }
+    }
+
+    TempDir dir;
+    Engine::MainThreadDispatcher dispatcher;
+};
+
+TEST_F(SenderTest, RetriesWithTheSameIdsAfterBackingOffAndEmptiesTheOutbox)
+{
+    ScriptedServer server({503, 503});
+    Engine::HttpClient http(dispatcher);
+    AnalyticsOutbox outbox(dir.File("o.sqlite"), dispatcher);
+    AnalyticsSender sender(outbox, http, server.Url(), {100, 1.0f, 60.0f});
+    outbox.Add(Event("a"));
+    outbox.Add(Event("b"));
+    outbox.WaitIdle();
+    RunFrames(sender, 0.0f, [&] { return sender.Failures() == 1; });
+    EXPECT_FLOAT_EQ(sender.Backoff(), 1.0f);
+    RunFrames(
+        sender, 0.0f, [] { return false; }, 20); // no time passes: no retry
+    EXPECT_EQ(server.Bodies().size(), 1u);
+    RunFrames(sender, 0.5f, [&] { return sender.Failures() == 2; });
+    EXPECT_FLOAT_EQ(sender.Backoff(), 2.0f);
+    RunFrames(sender, 0.5f, [&] { return sender.SentEvents() == 2; });
+    outbox.WaitIdle();
+    EXPECT_EQ(outbox.Pending(), 0u);
+    auto bodies = server.Bodies();
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_EQ(bodies[0], bodies[2]);
+}
+
+TEST_F(SenderTest, ARefusedBatchIsDroppedAndTheNextGoesOn)
+{
+    ScriptedServer server({400});
+    Engine::HttpClient http(dispatcher);
+    AnalyticsOutbox outbox(dir.File("o.sqlite"), dispatcher);
+    AnalyticsSender sender(outbox, http, server.Url(), {1, 1.0f, 60.0f});
+    outbox.Add(Event("refused"));
+    outbox.Add(Event("accepted"));
+    outbox.WaitIdle();
+    RunFrames(sender, 0.016f, [&] { return sender.SentEvents() == 1; });
+    EXPECT_EQ(sender.RefusedEvents(), 1u);
+    EXPECT_EQ(sender.Failures(), 0);
+    EXPECT_NE(server.Bodies().back().find("accepted"), std::string::npos);
+}
+
+TEST_F(SenderTest, TheQuitFlushSendsWhatIsLeftOrGivesUpInTime)
+{
+    ScriptedServer server({});
+    Engine::HttpClient http(dispatcher);
+    AnalyticsOutbox outbox(dir.File("o.sqlite"), dispatcher);
+    AnalyticsSender sender(outbox, http, server.Url(), {50, 1.0f, 60.0f});
+    for (int i = 0; i < 120; ++i)
+    {
+        outbox.Add(Event("e"));
+    }
+    EXPECT_TRUE(sender.Flush(dispatcher, 2000ms));
+    EXPECT_EQ(sender.SentEvents(), 120u);
+
+    AnalyticsSender nowhere(outbox, http, "http://127.0.0.1:9/v1/batch");
+    outbox.Add(Event("stays"));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(nowhere.Flush(dispatcher, 2000ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
+    EXPECT_EQ(outbox.Pending(), 1u);
+}
+
+} // namespace
+} // namespace Korvel
