@@ -12,8 +12,10 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
+#include "engine/Sound.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
+#include "frame/ComfortSettings.h"
 #include "frame/EventController.h"
 #include "frame/Game.h"
 #include "frame/Pool.h"
@@ -24,6 +26,7 @@
 #include "levels/LevelHelper.h"
 #include "platform/AdvertOverlay.h"
 #include "platform/Platform.h"
+#include "platform/SdlSound.h"
 #include "services/ReviewService.h"
 #include "services/ServiceData.h"
 #include "services/ServicesController.h"
@@ -533,6 +536,18 @@ int Run(const Options& options, Clock::time_point started)
                 probe = built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();
             }
         });
+    // A window plays sound through the audio device; headless runs stay silent.
+    std::unique_ptr<Platform::SdlSoundPlayer> sound;
+    struct SoundReset
+    {
+        ~SoundReset() { Engine::Sound::SetPlayer(nullptr); }
+    } soundReset;
+    if (!options.headless)
+    {
+        sound = Platform::SdlSoundPlayer::Open();
+        Engine::Sound::SetPlayer(sound.get());
+        ComfortSettings::ApplySoundVolume();
+    }
     if (!options.headless)
     {
         // A window's "rate us" opens the configured review page in the system browser.

@@ -8,6 +8,7 @@
 #include "board/GridSourceComponent.h"
 #include "board/GridTargetComponent.h"
 #include "engine/Log.h"
+#include "engine/Sound.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
@@ -191,6 +192,7 @@ void GamePlayGroup::CheckConnect()
             listGrids[i]->StoreOldWater();
         }
     }
+    bool flowStarted = false;
     for (size_t i = 0; i < listGrids.size(); ++i)
     {
         if (m_CellFlow[i].isSettled)
@@ -205,6 +207,7 @@ void GamePlayGroup::CheckConnect()
             ApplyFlow(*cell, *step);
         }
         cell->AfterCheckConnect();
+        flowStarted = flowStarted || (cell->IsHaveWater() && !cell->IsOldHaveWater() && !cell->IsSource());
         CellFlow& state = m_CellFlow[i];
         if (state.isPlain)
         {
@@ -216,6 +219,10 @@ void GamePlayGroup::CheckConnect()
             state.currentColor = cell->CurrentColor;
             state.newColor = cell->m_NewColor;
         }
+    }
+    if (flowStarted)
+    {
+        Engine::Sound::Play(Engine::SoundId::Flow);
     }
     if (IsRotateDone())
     {
@@ -458,6 +465,7 @@ void GamePlayGroup::CheckGameOver()
     if (IsGameOver() && isPlaying)
     {
         isPlaying = false;
+        Engine::Sound::Play(Engine::SoundId::LevelWon);
         EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "engine/Sound.h"
 #include "engine/Tween.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
@@ -75,6 +76,7 @@ void EffectCoinGroup::ShowEffect(int addNumber, int coinNumber)
                            EffectCoinGroup* g = self.Get();
                            if (g)
                            {
+                               Engine::Sound::Play(Engine::SoundId::CoinsLanded);
                                g->actionAddGold.Invoke(addNumber);
                            }
                        });
