@@ -19,6 +19,7 @@
 #include "ui/ConfettiGroup.h"
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectUI.h"
+#include "ui/MotionDecor.h"
 #include "ui/PopupGiftboxLevelUp.h"
 #include "ui/PopupRating.h"
 #include "ui/ScreenInGame.h"
@@ -192,6 +193,7 @@ ScreenLevelWin* BuildWin(Node& canvas)
     Node* rays = Rect(*n, "Rays", {0.5f, 0.5f}, {1500.0f, 1500.0f}, {0.0f, 250.0f});
     AddImage(*rays, "ui_rays", Color(1.0f, 0.9f, 0.55f, 0.55f))->raycastTarget = false;
     rays->AddComponent<Engine::Spinner>()->degreesPerSecond = -10.0f;
+    rays->AddComponent<MotionDecor>();
 
     Node* card = Card(*n, {860.0f, 860.0f}, {0.0f, 40.0f}, InterfaceBuilder::GREEN, "Level Complete!");
     for (int i = 0; i < 3; ++i)
