@@ -32,6 +32,7 @@
 #include "services/ServicesController.h"
 #include "tools/ConfigError.h"
 #include "tools/ConfigFile.h"
+#include "ui/BasePopup.h"
 #include "ui/ScreenShop.h"
 #include "ui/UIGroup.h"
 
@@ -82,7 +83,8 @@ Options:
   --bot-reward plain|x5   with --autoplay: how the bot takes the level reward (default plain)
   --bot-shop              with --autoplay: buy and claim a random item whenever one is affordable
   --open SCREEN           start with a screen open: shop[:TAB] (TAB tile, gun, bulb, theme or
-                          noads), or claim[:TAB] (the shop, buying a random item of the tab)
+                          noads), claim[:TAB] (the shop, buying a random item of the tab), or
+                          settings (the settings popup)
   --gold N                (headless) start with N gold, e.g. for screenshots of the shop
   --timing                print the time from start to the first frame
   --verbose               print every log line, not only warnings and errors
@@ -158,6 +160,11 @@ bool ParseOpen(const std::string& value, Options& options)
 {
     static const char* TABS[] = {"tile", "gun", "bulb", "theme", "noads"};
     std::string screen = value.substr(0, value.find(':'));
+    if (screen == "settings")
+    {
+        options.open = screen;
+        return true;
+    }
     if (screen != "shop" && screen != "claim")
     {
         return false;
@@ -276,7 +283,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
             if (!need() || !ParseOpen(value, options))
             {
                 return fail(
-                    "--open wants shop[:TAB] or claim[:TAB], TAB one of tile, gun, bulb, theme, noads");
+                    "--open wants settings, shop[:TAB] or claim[:TAB], TAB one of tile, gun, bulb, theme, "
+                    "noads");
             }
         }
         else if (arg == "--bot-reward")
@@ -574,6 +582,11 @@ int Run(const Options& options, Clock::time_point started)
     // After the start step: the shop opens on its tab (the claim form presses its buy button).
     auto openScreen = [&]
     {
+        if (options.open == "settings" && game.ui.group->popups && game.ui.group->popups->popupSettings)
+        {
+            game.ui.group->popups->popupSettings->Show();
+            return;
+        }
         if (options.open.empty() || !game.ui.shop)
         {
             return;

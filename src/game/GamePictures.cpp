@@ -383,6 +383,17 @@ PictureDescription UiIcon(std::string_view which)
     {
         d.Triangle({-18.0f, 28.0f}, {-18.0f, -28.0f}, {30.0f, 0.0f}, white);
     }
+    else if (which == "settings")
+    {
+        // A cog: a ring with eight teeth.
+        d.Ring(CENTRE, 20.0f, 13.0f, white);
+        for (int i = 0; i < 8; ++i)
+        {
+            float a = static_cast<float>(i) * 45.0f * Engine::DEG_TO_RAD;
+            Vector2 dir{std::cos(a), std::sin(a)};
+            d.Capsule(dir * 24.0f, dir * 33.0f, 6.5f, white);
+        }
+    }
     else if (which == "video")
     {
         d.RoundBox({-8.0f, 0.0f}, {26.0f, 20.0f}, 6.0f, white)
@@ -516,7 +527,7 @@ Engine::PictureCatalogue Build()
     }
     c.Add(Coin("ui_coin", PictureSpace::Ui, 96.0f));
     c.Add(Star("ui_star", PictureSpace::Ui, 96.0f));
-    for (const char* icon : {"restart", "hint", "shop", "gift", "close", "play", "video"})
+    for (const char* icon : {"restart", "hint", "shop", "gift", "close", "play", "video", "settings"})
     {
         c.Add(UiIcon(icon));
     }

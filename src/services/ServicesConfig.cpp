@@ -315,6 +315,10 @@ std::shared_ptr<ServicesConfig> ServicesConfig::Parse(const std::string& text, c
             ReadRemote(Reader(remotes[i], file, "remoteConfigs[" + std::to_string(i) + "]")));
     }
     c->emailSupport = r.String("emailSupport");
+    if (!r.Member("privacyPolicyUrl").is_null())
+    {
+        c->privacyPolicyUrl = r.String("privacyPolicyUrl");
+    }
     c->firebaseSDKVersion = r.String("firebaseSDKVersion");
     c->firebaseRemoteSDKVersion = r.String("firebaseRemoteSDKVersion");
     c->GDPR_KEY = r.String("GDPR_KEY");

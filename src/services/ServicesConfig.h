@@ -119,6 +119,8 @@ public:
     bool isTestRemoteConfig = false;
     std::vector<RemoteConfigData> remoteConfigs;
     std::string emailSupport;
+    // The privacy policy's web page (may be absent: the settings' link then says so in the log).
+    std::string privacyPolicyUrl;
     std::string firebaseSDKVersion;
     std::string firebaseRemoteSDKVersion;
     std::string GDPR_KEY = "Gdpr";

@@ -16,12 +16,14 @@
 #include "ui/BaseParticleProgress.h"
 #include "ui/BasePopup.h"
 #include "ui/ButtonShake.h"
+#include "ui/ComfortTexts.h"
 #include "ui/ConfettiGroup.h"
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectUI.h"
 #include "ui/MotionDecor.h"
 #include "ui/PopupGiftboxLevelUp.h"
 #include "ui/PopupRating.h"
+#include "ui/PopupSettings.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
@@ -64,6 +66,8 @@ ScreenInGame* BuildInGame(Node& canvas)
 
     screen->btnRestart = MakeButton(*n, "BtnRestart", {0.0f, 1.0f}, {150.0f, 150.0f}, {125.0f, -150.0f},
                                     InterfaceBuilder::ORANGE, "ui_icon_restart");
+    screen->btnSettings = MakeButton(*n, "BtnSettings", {1.0f, 1.0f}, {150.0f, 150.0f}, {-125.0f, -150.0f},
+                                     InterfaceBuilder::BLUE, "ui_icon_settings");
 
     // The bottom row stands on the banner's room, so it rises when the banner is taller.
     Node* room = n->CreateChild("BannerRoom");
@@ -297,6 +301,33 @@ PopupRating* BuildRatingPopup(Node& canvas)
     return popup;
 }
 
+// A row of the settings: its name on the left, its switch on the right.
+Button* SettingsRow(Node& card, const std::string& name, const std::string& label, float y)
+{
+    Node* text = Rect(card, name + "Name", {0.5f, 0.5f}, {460.0f, 120.0f}, {-150.0f, y});
+    Text* t = AddText(*text, label, 50.0f, InterfaceBuilder::INK);
+    t->alignment = Text::Align::Left;
+    return MakeButton(card, "Btn" + name, {0.5f, 0.5f}, {250.0f, 120.0f}, {235.0f, y},
+                      InterfaceBuilder::GREEN, "", UiText(ComfortText::On), 56.0f);
+}
+
+PopupSettings* BuildSettingsPopup(Node& canvas)
+{
+    Node* card = nullptr;
+    auto* popup = PopupFrame<PopupSettings>(canvas, "PopupSettings", {860.0f, 1040.0f},
+                                            InterfaceBuilder::BLUE, UiText(ComfortText::SettingsTitle), card);
+    popup->btnSound = SettingsRow(*card, "Sound", UiText(ComfortText::Sound), 280.0f);
+    popup->btnSymbols = SettingsRow(*card, "Symbols", UiText(ComfortText::ColourSymbols), 130.0f);
+    popup->btnMotion = SettingsRow(*card, "Motion", UiText(ComfortText::ReducedMotion), -20.0f);
+    popup->btnSupport = MakeButton(*card, "BtnSupport", {0.5f, 0.0f}, {600.0f, 150.0f}, {0.0f, 290.0f},
+                                   InterfaceBuilder::ORANGE, "", UiText(ComfortText::ContactSupport), 60.0f);
+    Node* privacy = Rect(*card, "BtnPrivacy", {0.5f, 0.0f}, {520.0f, 100.0f}, {0.0f, 130.0f});
+    AddImage(*privacy, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
+    AddText(*privacy, UiText(ComfortText::PrivacyPolicy), 52.0f, InterfaceBuilder::BLUE)->bold = false;
+    popup->btnPrivacy = privacy->AddComponent<Button>();
+    return popup;
+}
+
 PopupGiftboxLevelUp* BuildGiftPopup(Node& canvas)
 {
     Node* card = nullptr;
@@ -365,6 +396,7 @@ InterfaceParts InterfaceBuilder::Build(Node& root, bool development)
     parts.group->screenShop = parts.shop;
     parts.popupRating = BuildRatingPopup(*canvasNode);
     parts.popupGiftbox = BuildGiftPopup(*canvasNode);
+    parts.popupSettings = BuildSettingsPopup(*canvasNode);
     Engine::RectTransform* coinIcon = nullptr;
     parts.goldPanel = BuildGoldPanel(*canvasNode, *parts.group, coinIcon);
     parts.coinClaim = BuildCoinClaim(*canvasNode);
@@ -373,6 +405,7 @@ InterfaceParts InterfaceBuilder::Build(Node& root, bool development)
     auto popups = std::make_shared<Popups>();
     popups->popupRating = parts.popupRating;
     popups->popupGiftboxLevelUp = parts.popupGiftbox;
+    popups->popupSettings = parts.popupSettings;
     parts.group->popups = popups.get();
     Pool::Set(std::move(popups));
     return parts;

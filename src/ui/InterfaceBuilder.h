@@ -32,6 +32,7 @@ class ConfettiGroup;
 class Popups;
 class PopupRating;
 class PopupGiftboxLevelUp;
+class PopupSettings;
 class ScreenShop;
 
 struct InterfaceParts
@@ -47,6 +48,7 @@ struct InterfaceParts
     Engine::Node* goldPanel = nullptr;
     PopupRating* popupRating = nullptr;
     PopupGiftboxLevelUp* popupGiftbox = nullptr;
+    PopupSettings* popupSettings = nullptr;
     ScreenShop* shop = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
+#include "ui/BasePopup.h"
 #include "ui/StringHelper.h"
 #include "ui/UIGroup.h"
 #include "ui/UiServices.h"
@@ -34,6 +35,7 @@ void ScreenInGame::OnInit()
     SetEvent(btnRestart, Call(this, &ScreenInGame::OnClickRestart));
     SetEvent(btnHint, Call(this, &ScreenInGame::OnClickHint));
     SetEvent(btnShop, Call(this, &ScreenInGame::OnClickShop));
+    SetEvent(btnSettings, Call(this, &ScreenInGame::OnClickSettings));
     SetEvent(btnProgressReward, Call(this, &ScreenInGame::OnClickProgressReward));
     ApplyFeatureButtons();
     if (!m_Initialised)
@@ -164,6 +166,14 @@ void ScreenInGame::OnClickShop()
 {
     UiServices::Push(TrackingEvent::ClickBtnShop{});
     UI()->OpenShop();
+}
+
+void ScreenInGame::OnClickSettings()
+{
+    if (UIGroup* ui = UI(); ui && ui->popups && ui->popups->popupSettings)
+    {
+        ui->popups->popupSettings->Show();
+    }
 }
 
 void ScreenInGame::OnClickProgressReward()
