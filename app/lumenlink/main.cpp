@@ -85,6 +85,7 @@ Options:
   --open SCREEN           start with a screen open: shop[:TAB] (TAB tile, gun, bulb, theme or
                           noads), claim[:TAB] (the shop, buying a random item of the tab), or
                           settings (the settings popup)
+  --colour-symbols        turn the colour-blind symbols on (kept, as the settings popup keeps it)
   --gold N                (headless) start with N gold, e.g. for screenshots of the shop
   --timing                print the time from start to the first frame
   --verbose               print every log line, not only warnings and errors
@@ -153,6 +154,7 @@ struct Options
     bool printServices = false;
     std::string showAdvert; // "interstitial" or "rewarded"
     std::string supportLog;
+    bool colourSymbols = false;
 };
 
 // "shop", "shop:theme", "claim:tile" ...: the screen and the shop tab; false when unknown.
@@ -277,6 +279,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
                 return fail("--frames wants a whole number from 1 up");
             }
             options.frames = n;
+        }
+        else if (arg == "--colour-symbols")
+        {
+            options.colourSymbols = true;
         }
         else if (arg == "--open")
         {
@@ -512,6 +518,10 @@ int Run(const Options& options, Clock::time_point started)
         return rc;
     }
 
+    if (options.colourSymbols)
+    {
+        ComfortSettings::SetColourSymbols(true);
+    }
     Game& flags = *Pool::Get<Game>();
     for (const std::string& assignment : options.flags)
     {

@@ -2,6 +2,8 @@
 // interface panels and icons · the catalogue.
 #include "game/GamePictures.h"
 
+#include "board/ColourSymbol.h"
+
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -440,6 +442,47 @@ PictureDescription UiRays()
     return d.RadialFade(250.0f); // the rays fade towards their ends
 }
 
+// The colour-blind symbols: a white badge with a dark rim and the shapes of the colour's base
+// colours (1 circle, 2 triangle, 3 square), one large, two side by side, three in a triangle.
+PictureDescription ColourSymbolPicture(int colour)
+{
+    const Paint ink = Paint::Solid(Color(0.09f, 0.11f, 0.2f, 1.0f));
+    PictureDescription d = World(ColourSymbol::PictureName(colour), 0.5f, 0.5f);
+    d.Disc(CENTRE, 0.235f, ink).Disc(CENTRE, 0.2f, Paint::Solid(WHITE));
+    const int bases = ColourSymbol::BaseColours(colour);
+    std::vector<int> shapes;
+    for (int b = 0; b < 3; ++b)
+    {
+        if (bases & (1 << b))
+        {
+            shapes.push_back(b);
+        }
+    }
+    static const std::vector<Vector2> ONE = {CENTRE};
+    static const std::vector<Vector2> TWO = {{-0.075f, 0.0f}, {0.075f, 0.0f}};
+    static const std::vector<Vector2> THREE = {{0.0f, 0.075f}, {-0.075f, -0.055f}, {0.075f, -0.055f}};
+    const std::vector<Vector2>& at = shapes.size() == 1 ? ONE : shapes.size() == 2 ? TWO : THREE;
+    const float r = shapes.size() == 1 ? 0.11f : 0.06f;
+    for (size_t i = 0; i < shapes.size() && i < at.size(); ++i)
+    {
+        const Vector2 c = at[i];
+        switch (shapes[i])
+        {
+        case 0:
+            d.Disc(c, r, ink);
+            break;
+        case 1:
+            d.Triangle(c + Vector2(0.0f, r * 1.1f), c + Vector2(-r * 1.05f, -r * 0.8f),
+                       c + Vector2(r * 1.05f, -r * 0.8f), ink);
+            break;
+        default:
+            d.RoundBox(c, {r * 0.85f, r * 0.85f}, r * 0.15f, ink);
+            break;
+        }
+    }
+    return d;
+}
+
 // ---- the catalogue -------------------------------------------------------------------------------
 
 Engine::PictureCatalogue Build()
@@ -526,6 +569,10 @@ Engine::PictureCatalogue Build()
                   .Capsule({-e, e}, {-e, -e}, 0.035f, gold));
     }
     c.Add(Coin("ui_coin", PictureSpace::Ui, 96.0f));
+    for (int colour = ColourSymbol::FIRST; colour <= ColourSymbol::LAST; ++colour)
+    {
+        c.Add(ColourSymbolPicture(colour));
+    }
     c.Add(Star("ui_star", PictureSpace::Ui, 96.0f));
     for (const char* icon : {"restart", "hint", "shop", "gift", "close", "play", "video", "settings"})
     {
