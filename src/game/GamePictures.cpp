@@ -483,6 +483,29 @@ PictureDescription ColourSymbolPicture(int colour)
     return d;
 }
 
+// The onboarding hand: a pointing finger whose tip is the picture's centre, with a ring where
+// it presses.
+PictureDescription TutorialHand()
+{
+    const Paint ink = Paint::Solid(Color(0.09f, 0.11f, 0.2f, 1.0f));
+    const Paint skin = Paint::Solid(WHITE);
+    PictureDescription d = World("tutorial_hand", 1.3f, 1.3f);
+    d.Ring(CENTRE, 0.17f, 0.035f, Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.7f)));
+    const Vector2 knuckle{0.1f, -0.3f};
+    const Vector2 palm{0.2f, -0.46f};
+    d.Capsule(CENTRE, knuckle, 0.1f, ink)
+        .RoundBox(palm, {0.19f, 0.17f}, 0.09f, ink)
+        .Capsule(CENTRE, knuckle, 0.07f, skin)
+        .RoundBox(palm, {0.16f, 0.14f}, 0.07f, skin);
+    for (int i = 0; i < 3; ++i)
+    {
+        // The folded fingers' lines.
+        const float x = 0.15f + 0.08f * static_cast<float>(i);
+        d.Capsule({x, -0.36f}, {x, -0.44f}, 0.012f, ink);
+    }
+    return d;
+}
+
 // ---- the catalogue -------------------------------------------------------------------------------
 
 Engine::PictureCatalogue Build()
@@ -569,6 +592,7 @@ Engine::PictureCatalogue Build()
                   .Capsule({-e, e}, {-e, -e}, 0.035f, gold));
     }
     c.Add(Coin("ui_coin", PictureSpace::Ui, 96.0f));
+    c.Add(TutorialHand());
     for (int colour = ColourSymbol::FIRST; colour <= ColourSymbol::LAST; ++colour)
     {
         c.Add(ColourSymbolPicture(colour));

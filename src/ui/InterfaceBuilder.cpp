@@ -21,6 +21,7 @@
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectUI.h"
 #include "ui/MotionDecor.h"
+#include "ui/OnboardingGuide.h"
 #include "ui/PopupGiftboxLevelUp.h"
 #include "ui/PopupRating.h"
 #include "ui/PopupSettings.h"
@@ -54,6 +55,20 @@ namespace
 constexpr int COIN_IMAGES = 10;
 
 // ---- in-game screen -------------------------------------------------------------------------
+
+// The caption line under the title; hidden until the guide has something to say.
+OnboardingGuide* BuildOnboarding(Node& screen)
+{
+    auto* guide = screen.AddComponent<OnboardingGuide>();
+    Node* line = Rect(screen, "Caption", {0.5f, 1.0f}, {1000.0f, 110.0f}, {0.0f, -300.0f});
+    AddImage(*line, "ui_pill", Color(0.02f, 0.03f, 0.08f, 0.55f), true)->raycastTarget = false;
+    Text* text = AddText(*Stretch(*line, "Text"), "", 42.0f, Color::White());
+    text->bold = false;
+    guide->caption = text;
+    guide->captionLine = line;
+    line->SetActive(false);
+    return guide;
+}
 
 ScreenInGame* BuildInGame(Node& canvas)
 {
@@ -388,6 +403,7 @@ InterfaceParts InterfaceBuilder::Build(Node& root, bool development)
     parts.group->eventSystem = parts.eventSystem;
 
     parts.inGame = BuildInGame(*canvasNode);
+    parts.onboarding = BuildOnboarding(parts.inGame->GetNode());
     BuildChoosePalette(*canvasNode, *parts.group); // over the board, under the cards
     parts.win = BuildWin(*canvasNode);
     parts.lose = BuildLose(*canvasNode);
@@ -431,6 +447,15 @@ void InterfaceBuilder::BuildProgressSpark(Node& node)
     spark->sprite = "spark";
     spark->sortingOrder = 60;
     node.AddComponent<BaseParticleProgress>();
+}
+
+void InterfaceBuilder::BuildTutorialHand(Node& root, OnboardingGuide& guide)
+{
+    auto* sprite = root.AddComponent<Engine::SpriteRenderer>();
+    sprite->sprite = "tutorial_hand";
+    sprite->sortingOrder = 70;
+    root.SetActive(false);
+    guide.hand = &root;
 }
 
 UIController* InterfaceBuilder::AddController(Node& hub)

@@ -33,6 +33,7 @@ class Popups;
 class PopupRating;
 class PopupGiftboxLevelUp;
 class PopupSettings;
+class OnboardingGuide;
 class ScreenShop;
 
 struct InterfaceParts
@@ -49,6 +50,7 @@ struct InterfaceParts
     PopupRating* popupRating = nullptr;
     PopupGiftboxLevelUp* popupGiftbox = nullptr;
     PopupSettings* popupSettings = nullptr;
+    OnboardingGuide* onboarding = nullptr;
     ScreenShop* shop = nullptr;
 };
 
@@ -74,6 +76,8 @@ public:
     // The gift box's spark (the template GameConfig::effectProgressObj builds): a world sprite
     // with its BaseParticleProgress.
     static void BuildProgressSpark(Engine::Node& node);
+    // The onboarding hand in world space (the guide places it on the cell to turn).
+    static void BuildTutorialHand(Engine::Node& root, OnboardingGuide& guide);
 };
 
 } // namespace Korvel
