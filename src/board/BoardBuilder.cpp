@@ -114,7 +114,7 @@ struct CellTemplateBuild
         hint->color = Color::White().WithAlpha(0.0f);
         cell->m_HintGlows.push_back(hint);
         cell->laserLineTextures = {"laser_line_curve", "laser_line_cross", "laser_line_straight"};
-        AddSymbol(root, cell, true, {}, 0.5f);
+        AddSymbol(root, cell, true, {}, 0.62f);
         if (oneWay)
         {
             Node* block = main->CreateChild("OneWay");
@@ -176,7 +176,7 @@ struct CellTemplateBuild
                 AddSprite(*layout, "Gun", "laser_gun_" + std::to_string(style), ORDER_PART));
         }
         (void)main;
-        AddSymbol(root, cell, false, {}, 0.85f);
+        AddSymbol(root, cell, false, {}, 1.0f);
     }
 
     static void Target(Node& root)
@@ -186,7 +186,7 @@ struct CellTemplateBuild
         cell->m_SprMain = AddSprite(root, "Bulb", "bulb", ORDER_PART);
         cell->m_SprGlow = AddSprite(root, "Glow", "bulb_glow", ORDER_GLOW);
         cell->m_SprGlow->color = Color::White().WithAlpha(0.0f);
-        AddSymbol(root, cell, false, {}, 0.85f);
+        AddSymbol(root, cell, false, {}, 1.0f);
     }
 
     static void Wall(Node& root)
