@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
+#include "frame/ComfortSettings.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
@@ -98,7 +99,9 @@ void ScreenInGame::OnHintSuggestion(std::function<void()> callback)
         }
         return;
     }
-    m_TweenHint = Engine::UiTween::ShakeAnchorPos(rectHint, SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO,
+    // Reduced motion: the same time passes with the button still.
+    const float strength = ComfortSettings::ReducedMotion() ? 0.0f : SHAKE_STRENGTH;
+    m_TweenHint = Engine::UiTween::ShakeAnchorPos(rectHint, SHAKE_TIME, strength, SHAKE_VIBRATO,
                                                   SHAKE_RANDOMNESS, false, true)
                       .SetLoops(SHAKE_TIMES, Engine::LoopType::Restart)
                       .OnComplete(std::move(callback));
