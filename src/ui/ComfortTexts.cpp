@@ -21,7 +21,7 @@ const std::array<std::pair<ComfortText, std::string>, 13> TEXTS = {{
     {ComfortText::Off, "Off"},
     {ComfortText::ContactSupport, "Contact support"},
     {ComfortText::PrivacyPolicy, "Privacy policy"},
-    {ComfortText::CaptionLoop, "Pipes leaving one side come back on the other"},
+    {ComfortText::CaptionLoop, "Pipes off one edge come back on the other"},
     {ComfortText::CaptionOneWay, "Arrows let the flow pass one way only"},
 }};
 

@@ -62,7 +62,7 @@ OnboardingGuide* BuildOnboarding(Node& screen)
     auto* guide = screen.AddComponent<OnboardingGuide>();
     Node* line = Rect(screen, "Caption", {0.5f, 1.0f}, {1000.0f, 110.0f}, {0.0f, -300.0f});
     AddImage(*line, "ui_pill", Color(0.02f, 0.03f, 0.08f, 0.55f), true)->raycastTarget = false;
-    Text* text = AddText(*Stretch(*line, "Text"), "", 42.0f, Color::White());
+    Text* text = AddText(*Stretch(*line, "Text"), "", 40.0f, Color::White());
     text->bold = false;
     guide->caption = text;
     guide->captionLine = line;
