@@ -15,7 +15,6 @@ void StoreFlag(const char* key, bool on)
 {
     Engine::Settings::Store().SetInt(key, on ? 1 : 0);
     Engine::Settings::Store().Save();
-    ComfortSettings::OnChanged().Invoke();
 }
 
 } // namespace
@@ -40,7 +39,6 @@ void ComfortSettings::SetSoundVolume(float volume)
     Engine::Settings::Store().SetFloat(SOUND_VOLUME_KEY, std::clamp(volume, 0.0f, 1.0f));
     Engine::Settings::Store().Save();
     ApplySoundVolume();
-    OnChanged().Invoke();
 }
 
 void ComfortSettings::SetColourSymbols(bool on)
@@ -56,12 +54,6 @@ void ComfortSettings::SetReducedMotion(bool on)
 void ComfortSettings::ApplySoundVolume()
 {
     Engine::Sound::Player().SetVolume(SoundVolume());
-}
-
-Engine::Notify<>& ComfortSettings::OnChanged()
-{
-    static Engine::Notify<> s_Changed;
-    return s_Changed;
 }
 
 } // namespace Korvel

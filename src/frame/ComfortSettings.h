@@ -3,8 +3,6 @@
 // game as it plays without the switch: full sound, colours alone, every animation.
 #pragma once
 
-#include "engine/Notify.h"
-
 namespace Korvel
 {
 
@@ -20,17 +18,13 @@ public:
     static bool ColourSymbols();
     static bool ReducedMotion();
 
-    // Each stores and saves the choice, passes the volume to the sound player and tells the
-    // listeners.
+    // Each stores and saves the choice (the volume also goes to the sound player at once).
     static void SetSoundVolume(float volume);
     static void SetColourSymbols(bool on);
     static void SetReducedMotion(bool on);
 
     // Gives the sound player the stored volume (at start-up, once the player is installed).
     static void ApplySoundVolume();
-
-    // Raised after any choice changed.
-    static Engine::Notify<>& OnChanged();
 };
 
 } // namespace Korvel

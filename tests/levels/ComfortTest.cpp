@@ -38,20 +38,13 @@ TEST(ComfortSettings, EveryChoiceDefaultsToThePlainGameAndSurvivesARestart)
         EXPECT_EQ(ComfortSettings::SoundVolume(), 1.0f);
         EXPECT_FALSE(ComfortSettings::ColourSymbols());
         EXPECT_FALSE(ComfortSettings::ReducedMotion());
-        int changes = 0;
-        auto listener = [&]
-        {
-            ++changes;
-        };
-        ComfortSettings::OnChanged().AddListener(listener);
         ComfortSettings::SetSoundVolume(1.7f); // out of range: kept as full
+        EXPECT_EQ(ComfortSettings::SoundVolume(), 1.0f);
         ComfortSettings::SetSoundVolume(0.25f);
         ComfortSettings::SetColourSymbols(true);
         ComfortSettings::SetReducedMotion(true);
-        ComfortSettings::OnChanged().RemoveAllListeners();
-        EXPECT_EQ(changes, 4);
         Engine::Settings::SetStore(nullptr);
-    } // no orderly close beyond the saves each choice made
+    } // the program ends; the next one opens the same file
     Engine::SqliteSettingsStore reopened(path);
     Engine::Settings::SetStore(&reopened);
     EXPECT_EQ(ComfortSettings::SoundVolume(), 0.25f);
