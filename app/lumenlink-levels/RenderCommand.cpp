@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
+#include "frame/ComfortSettings.h"
 #include "frame/EventController.h"
 #include "frame/Game.h"
 #include "frame/Pool.h"
@@ -37,13 +38,15 @@ namespace
 {
 
 constexpr const char* USAGE =
-    "usage: lumenlink-levels render (N | --record TEXT) --out FILE.png [--solved] [--flag name=value]...\n"
+    "usage: lumenlink-levels render (N | --record TEXT) --out FILE.png [--solved] [--colour-symbols]\n"
+    "                               [--flag name=value]...\n"
     "                               [--content DIR] [--size WIDTHxHEIGHT] [--skin "
     "tile=I,gun=I,bulb=I,theme=I]\n"
     "  N             a level number: its record at the game's scramble for that level\n"
     "  --record TEXT a record of the level grammar, at the scramble level 2 would give it\n"
     "  --solved      tap it to its solution first and let the flow reach every bulb\n"
-    "  --skin LIST   draw it in these shop items (any of tile, gun, bulb, theme; item indices from 0)\n";
+    "  --skin LIST   draw it in these shop items (any of tile, gun, bulb, theme; item indices from 0)\n"
+    "  --colour-symbols  with the colour-blind symbols on\n";
 
 // "tile=3,theme=1": the item index per category; false (with the reason) when malformed.
 bool ParseSkin(const std::string& text, std::array<std::optional<int>, 4>& skin, std::string& error)
@@ -85,6 +88,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::string record;
     std::string output;
     bool solved = false;
+    bool symbols = false;
     Game flags;
     ContentPaths paths = ContentPaths::Find();
     int width = 450;
@@ -110,6 +114,10 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (a == "--solved")
         {
             solved = true;
+        }
+        else if (a == "--colour-symbols")
+        {
+            symbols = true;
         }
         else if (a == "--out" || a == "--record" || a == "--content" || a == "--flag" || a == "--size" ||
                  a == "--skin")
@@ -190,6 +198,10 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
         SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
         Engine::MemorySettingsStore store;
         Engine::Settings::SetStore(&store);
+        if (symbols)
+        {
+            ComfortSettings::SetColourSymbols(true);
+        }
         Engine::Debug::SetConsoleEnabled(false);
         *Pool::Get<Game>() = flags;
 

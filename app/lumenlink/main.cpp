@@ -14,8 +14,10 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
+#include "engine/Sound.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
+#include "frame/ComfortSettings.h"
 #include "frame/EventController.h"
 #include "frame/Game.h"
 #include "frame/Pool.h"
@@ -29,6 +31,7 @@
 #include "modules/NotificationBehaviour.h"
 #include "platform/AdvertOverlay.h"
 #include "platform/Platform.h"
+#include "platform/SdlSound.h"
 #include "services/ABTestController.h"
 #include "services/AnalyticsOutbox.h"
 #include "services/ReviewService.h"
@@ -36,6 +39,7 @@
 #include "services/ServicesController.h"
 #include "tools/ConfigError.h"
 #include "tools/ConfigFile.h"
+#include "ui/BasePopup.h"
 #include "ui/ScreenShop.h"
 #include "ui/UIGroup.h"
 
@@ -95,8 +99,9 @@ Options:
   --bot-shop              with --autoplay: buy and claim a random item whenever one is affordable
   --consent               (headless) ask for consent as a window does (the bot always does)
   --open SCREEN           start with a screen open: shop[:TAB] (TAB tile, gun, bulb, theme or
-                          noads), claim[:TAB] (the shop, buying a random item of the tab), or
-                          menu (the developer menu)
+                          noads), claim[:TAB] (the shop, buying a random item of the tab),
+                          menu (the developer menu) or settings (the settings popup)
+  --colour-symbols        turn the colour-blind symbols on (kept, as the settings popup keeps it)
   --gold N                (headless) start with N gold, e.g. for screenshots of the shop
   --timing                print the time from start to the first frame
   --verbose               print every log line, not only warnings and errors
@@ -170,6 +175,7 @@ struct Options
     std::string supportLog;
     bool printCheatCode = false;
     std::vector<std::string> cheats; // "TEXT" or "TEXT=V1,V2"
+    bool colourSymbols = false;
 };
 
 // "shop", "shop:theme", "claim:tile" ...: the screen and the shop tab; false when unknown.
@@ -177,7 +183,7 @@ bool ParseOpen(const std::string& value, Options& options)
 {
     static const char* TABS[] = {"tile", "gun", "bulb", "theme", "noads"};
     std::string screen = value.substr(0, value.find(':'));
-    if (screen == "menu")
+    if (screen == "menu" || screen == "settings")
     {
         options.open = screen;
         return true;
@@ -295,12 +301,17 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
             }
             options.frames = n;
         }
+        else if (arg == "--colour-symbols")
+        {
+            options.colourSymbols = true;
+        }
         else if (arg == "--open")
         {
             if (!need() || !ParseOpen(value, options))
             {
                 return fail(
-                    "--open wants shop[:TAB] or claim[:TAB], TAB one of tile, gun, bulb, theme, noads");
+                    "--open wants settings, shop[:TAB] or claim[:TAB], TAB one of tile, gun, bulb, theme, "
+                    "noads");
             }
         }
         else if (arg == "--bot-reward")
@@ -575,6 +586,10 @@ int Run(const Options& options, Clock::time_point started)
         return rc;
     }
 
+    if (options.colourSymbols)
+    {
+        ComfortSettings::SetColourSymbols(true);
+    }
     Game& flags = *Pool::Get<Game>();
     for (const std::string& assignment : options.flags)
     {
@@ -683,6 +698,18 @@ int Run(const Options& options, Clock::time_point started)
             app.RemoveFrameSystem(sender.get());
         }
     };
+    // A window plays sound through the audio device; headless runs stay silent.
+    std::unique_ptr<Platform::SdlSoundPlayer> sound;
+    struct SoundReset
+    {
+        ~SoundReset() { Engine::Sound::SetPlayer(nullptr); }
+    } soundReset;
+    if (!options.headless)
+    {
+        sound = Platform::SdlSoundPlayer::Open();
+        Engine::Sound::SetPlayer(sound.get());
+        ComfortSettings::ApplySoundVolume();
+    }
     if (!options.headless)
     {
         // A window's "rate us" opens the configured review page in the system browser.
@@ -712,6 +739,11 @@ int Run(const Options& options, Clock::time_point started)
         if (options.open == "menu" && game.cheatCode)
         {
             game.cheatCode->SetCheatCodeState(KorvelModules_::ShowCheatCodeState::ShowCheatCode);
+            return;
+        }
+        if (options.open == "settings" && game.ui.group->popups && game.ui.group->popups->popupSettings)
+        {
+            game.ui.group->popups->popupSettings->Show();
             return;
         }
         if (options.open.empty() || !game.ui.shop)

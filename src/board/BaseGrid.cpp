@@ -3,6 +3,7 @@
 #include "board/GamePlayGroup.h"
 #include "board/InputUtils.h"
 #include "engine/Node.h"
+#include "engine/Sound.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 
@@ -84,6 +85,7 @@ void BaseGrid::OnRotation()
         return;
     }
     ++group->stepCount;
+    Engine::Sound::Play(Engine::SoundId::Turn);
     CurrentRot = (CurrentRot + 1) % 4;
     Rotation(TILE_ROT, TIME_ROT, [this] { OnEndTap(); });
 }

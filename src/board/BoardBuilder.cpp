@@ -1,5 +1,7 @@
 #include "board/BoardBuilder.h"
 
+#include "board/ColourSymbol.h"
+
 #include "board/BaseComponent.h"
 #include "board/ChooseBlock.h"
 #include "board/GamePlayGroup.h"
@@ -30,6 +32,7 @@ constexpr int ORDER_LINE = 2;
 constexpr int ORDER_GLOW = 3;
 constexpr int ORDER_PART = 4;
 constexpr int ORDER_HINT = 5;
+constexpr int ORDER_SYMBOL = 6;
 constexpr int ARROW_COUNT = 3;
 
 SpriteRenderer* AddSprite(Node& parent, const std::string& name, const std::string& picture, int order)
@@ -53,6 +56,21 @@ LineComponent* AddSegment(Node& parent, const std::string& name, const std::stri
     line->mainTex = texture;
     line->isReverse = reverse;
     return line;
+}
+
+// The colour-blind symbol, upright (outside the turning part) at `pos`, `scale` of a cell.
+void AddSymbol(Node& root, BaseComponent* cell, bool isMark, Engine::Vector2 pos, float scale)
+{
+    Node* node = root.CreateChild(isMark ? "ColourMark" : "ColourSymbol");
+    node->SetLocalPosition({pos.x, pos.y, 0.0f});
+    node->SetLocalScale({scale, scale, 1.0f});
+    auto* sprite = node->AddComponent<SpriteRenderer>();
+    sprite->sortingOrder = ORDER_SYMBOL;
+    sprite->SetEnabled(false);
+    auto* symbol = node->AddComponent<ColourSymbol>();
+    symbol->cell = cell;
+    symbol->sprite = sprite;
+    symbol->isMark = isMark;
 }
 
 std::string CellName(int row, int col)
@@ -96,6 +114,7 @@ struct CellTemplateBuild
         hint->color = Color::White().WithAlpha(0.0f);
         cell->m_HintGlows.push_back(hint);
         cell->laserLineTextures = {"laser_line_curve", "laser_line_cross", "laser_line_straight"};
+        AddSymbol(root, cell, true, {}, 0.62f);
         if (oneWay)
         {
             Node* block = main->CreateChild("OneWay");
@@ -157,6 +176,7 @@ struct CellTemplateBuild
                 AddSprite(*layout, "Gun", "laser_gun_" + std::to_string(style), ORDER_PART));
         }
         (void)main;
+        AddSymbol(root, cell, false, {}, 1.0f);
     }
 
     static void Target(Node& root)
@@ -166,6 +186,7 @@ struct CellTemplateBuild
         cell->m_SprMain = AddSprite(root, "Bulb", "bulb", ORDER_PART);
         cell->m_SprGlow = AddSprite(root, "Glow", "bulb_glow", ORDER_GLOW);
         cell->m_SprGlow->color = Color::White().WithAlpha(0.0f);
+        AddSymbol(root, cell, false, {}, 1.0f);
     }
 
     static void Wall(Node& root)

@@ -8,6 +8,7 @@
 #include "board/GridSourceComponent.h"
 #include "board/GridTargetComponent.h"
 #include "engine/Log.h"
+#include "engine/Sound.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
@@ -222,6 +223,7 @@ void GamePlayGroup::CheckConnect()
             listGrids[i]->StoreOldWater();
         }
     }
+    bool flowStarted = false;
     for (const int16_t unsettled : m_Unsettled)
     {
         const auto i = static_cast<size_t>(unsettled);
@@ -233,6 +235,7 @@ void GamePlayGroup::CheckConnect()
             ApplyFlow(*cell, *step);
         }
         cell->AfterCheckConnect();
+        flowStarted = flowStarted || (cell->IsHaveWater() && !cell->IsOldHaveWater() && !cell->IsSource());
         CellFlow& state = m_CellFlow[i];
         if (state.isPlain)
         {
@@ -244,6 +247,10 @@ void GamePlayGroup::CheckConnect()
             state.currentColor = cell->CurrentColor;
             state.newColor = cell->m_NewColor;
         }
+    }
+    if (flowStarted)
+    {
+        Engine::Sound::Play(Engine::SoundId::Flow);
     }
     if (IsRotateDone())
     {
@@ -476,6 +483,7 @@ void GamePlayGroup::CheckGameOver()
     if (IsGameOver() && isPlaying)
     {
         isPlaying = false;
+        Engine::Sound::Play(Engine::SoundId::LevelWon);
         EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN);
     }
 }

@@ -85,6 +85,7 @@ public:
     bool isPlaying = false;    // a level is in play, from the end of spawning until the win
     bool isAllowTouch = false; // taps may rotate cells
     bool isOneWayBlock = false;
+    bool isLoop = false; // pipes leaving one side of the board come back on the other
     bool isBlankMode = false;
     bool isMultiColor = false;
     int classicColor = 0;

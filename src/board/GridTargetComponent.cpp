@@ -4,6 +4,7 @@
 #include "board/GamePlayGroup.h"
 #include "board/GridSourceComponent.h"
 #include "board/LineComponent.h"
+#include "engine/Sound.h"
 #include "frame/Game.h"
 
 namespace Korvel
@@ -14,6 +15,7 @@ using Engine::Tween;
 
 void GridTargetComponent::OnInit(int row, int col, int trueRot, int color, int style)
 {
+    m_IsLit = false;
     InitStyle(row, col, trueRot, color, style);
     Color own = CurrentWaterColor();
     if (m_SprMain)
@@ -59,6 +61,11 @@ void GridTargetComponent::OnResetAll()
 
 void GridTargetComponent::LightOnOff(bool on)
 {
+    if (on && !m_IsLit)
+    {
+        Engine::Sound::Play(Engine::SoundId::BulbLit, TrueColor);
+    }
+    m_IsLit = on;
     if (m_TweenGlow.IsActive())
     {
         m_TweenGlow.Complete();

@@ -47,6 +47,7 @@ protected:
     Engine::SpriteRenderer* m_SprGlow = nullptr;
     Engine::Tween m_TweenGlow;
     Engine::Tween m_TweenColor;
+    bool m_IsLit = false; // the last LightOnOff turned it on (its sound plays on the change)
 };
 
 } // namespace Korvel

@@ -2,6 +2,8 @@
 // interface panels and icons · the catalogue.
 #include "game/GamePictures.h"
 
+#include "board/ColourSymbol.h"
+
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -383,6 +385,17 @@ PictureDescription UiIcon(std::string_view which)
     {
         d.Triangle({-18.0f, 28.0f}, {-18.0f, -28.0f}, {30.0f, 0.0f}, white);
     }
+    else if (which == "settings")
+    {
+        // A cog: a ring with eight teeth.
+        d.Ring(CENTRE, 20.0f, 13.0f, white);
+        for (int i = 0; i < 8; ++i)
+        {
+            float a = static_cast<float>(i) * 45.0f * Engine::DEG_TO_RAD;
+            Vector2 dir{std::cos(a), std::sin(a)};
+            d.Capsule(dir * 24.0f, dir * 33.0f, 6.5f, white);
+        }
+    }
     else if (which == "video")
     {
         d.RoundBox({-8.0f, 0.0f}, {26.0f, 20.0f}, 6.0f, white)
@@ -427,6 +440,70 @@ PictureDescription UiRays()
                    Vector2(std::cos(b), std::sin(b)) * 250.0f, ray);
     }
     return d.RadialFade(250.0f); // the rays fade towards their ends
+}
+
+// The colour-blind symbols: a white badge with a dark rim and the shapes of the colour's base
+// colours (1 circle, 2 triangle, 3 square), one large, two side by side, three in a triangle.
+PictureDescription ColourSymbolPicture(int colour)
+{
+    const Paint ink = Paint::Solid(Color(0.09f, 0.11f, 0.2f, 1.0f));
+    PictureDescription d = World(ColourSymbol::PictureName(colour), 0.5f, 0.5f);
+    d.Disc(CENTRE, 0.235f, ink).Disc(CENTRE, 0.2f, Paint::Solid(WHITE));
+    const int bases = ColourSymbol::BaseColours(colour);
+    std::vector<int> shapes;
+    for (int b = 0; b < 3; ++b)
+    {
+        if (bases & (1 << b))
+        {
+            shapes.push_back(b);
+        }
+    }
+    static const std::vector<Vector2> ONE = {CENTRE};
+    static const std::vector<Vector2> TWO = {{-0.075f, 0.0f}, {0.075f, 0.0f}};
+    static const std::vector<Vector2> THREE = {{0.0f, 0.075f}, {-0.075f, -0.055f}, {0.075f, -0.055f}};
+    const std::vector<Vector2>& at = shapes.size() == 1 ? ONE : shapes.size() == 2 ? TWO : THREE;
+    const float r = shapes.size() == 1 ? 0.11f : 0.06f;
+    for (size_t i = 0; i < shapes.size() && i < at.size(); ++i)
+    {
+        const Vector2 c = at[i];
+        switch (shapes[i])
+        {
+        case 0:
+            d.Disc(c, r, ink);
+            break;
+        case 1:
+            d.Triangle(c + Vector2(0.0f, r * 1.1f), c + Vector2(-r * 1.05f, -r * 0.8f),
+                       c + Vector2(r * 1.05f, -r * 0.8f), ink);
+            break;
+        default:
+            d.RoundBox(c, {r * 0.85f, r * 0.85f}, r * 0.15f, ink);
+            break;
+        }
+    }
+    return d;
+}
+
+// The onboarding hand: a pointing finger whose tip is the picture's centre, with a ring where
+// it presses.
+PictureDescription TutorialHand()
+{
+    const Paint ink = Paint::Solid(Color(0.09f, 0.11f, 0.2f, 1.0f));
+    const Paint skin = Paint::Solid(WHITE);
+    PictureDescription d = World("tutorial_hand", 1.3f, 1.3f);
+    d.Ring(CENTRE, 0.17f, 0.035f, Paint::Solid(Color(1.0f, 1.0f, 1.0f, 0.7f)));
+    const Vector2 knuckle{0.1f, -0.3f};
+    const Vector2 palm{0.2f, -0.46f};
+    d.Capsule(CENTRE, knuckle, 0.1f, ink)
+        .RoundBox(palm, {0.19f, 0.17f}, 0.09f, ink)
+        .Capsule(CENTRE, knuckle, 0.07f, skin)
+        .RoundBox(palm, {0.16f, 0.14f}, 0.07f, skin);
+    for (int i = 0; i < 3; ++i)
+    {
+        // The folded fingers' lines.
+        const float x = 0.15f + 0.08f * static_cast<float>(i);
+        d.Capsule({x, -0.36f}, {x, -0.44f}, 0.012f, ink);
+    }
+    return d;
 }
 
 // ---- the catalogue -------------------------------------------------------------------------------
@@ -515,8 +592,13 @@ Engine::PictureCatalogue Build()
                   .Capsule({-e, e}, {-e, -e}, 0.035f, gold));
     }
     c.Add(Coin("ui_coin", PictureSpace::Ui, 96.0f));
+    c.Add(TutorialHand());
+    for (int colour = ColourSymbol::FIRST; colour <= ColourSymbol::LAST; ++colour)
+    {
+        c.Add(ColourSymbolPicture(colour));
+    }
     c.Add(Star("ui_star", PictureSpace::Ui, 96.0f));
-    for (const char* icon : {"restart", "hint", "shop", "gift", "close", "play", "video"})
+    for (const char* icon : {"restart", "hint", "shop", "gift", "close", "play", "video", "settings"})
     {
         c.Add(UiIcon(icon));
     }

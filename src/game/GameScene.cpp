@@ -130,6 +130,7 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.game->screenWin = built.ui.win;
     built.game->screenLose = built.ui.lose;
     built.gamePlay->SetWinScreen(built.ui.win);
+    InterfaceBuilder::BuildTutorialHand(*scene->CreateRoot("TutorialHand"), *built.ui.onboarding);
     ConfettiGroup* confetti = InterfaceBuilder::BuildConfetti(*scene->CreateRoot("Confetti"));
     built.game->onShowConfetti.AddListener([confetti] { confetti->ShowConfetti(); });
     built.gamePlay->onEnableHint.AddListener([inGame = built.ui.inGame](bool isEnable)

@@ -347,6 +347,7 @@ LevelConfig LevelController::GetLevelConfig(bool isMixColorLevel, int levelIndex
     GamePlayGroup& group = Group();
     group.SetBoardSize(parsed.rows + 2, parsed.cols + 2);
     group.isMultiColor = parsed.isMultiColor;
+    group.isLoop = parsed.isLoop;
     const Game* game = GameRecord();
     if (game && game->isRandomColorClassicMode && !group.isMultiColor)
     {

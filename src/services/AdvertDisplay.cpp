@@ -1,6 +1,7 @@
 #include "services/AdvertDisplay.h"
 
 #include "engine/App.h"
+#include "engine/Sound.h"
 #include "services/DesktopAdNetwork.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ bool AdvertDisplay::OnPointer(const Engine::PointerEvent& event)
         // Pointer events count from the bottom; the view's layout from the top.
         if (close.Contains(event.screen.x, h - event.screen.y))
         {
+            Engine::Sound::Play(Engine::SoundId::AdvertClose);
             m_Network->PressClose();
         }
     }

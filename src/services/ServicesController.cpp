@@ -1059,6 +1059,23 @@ void ServicesController::SendEmail()
     }
 }
 
+bool ServicesController::OpenPrivacyPolicy()
+{
+    if (!config || config->privacyPolicyUrl.empty())
+    {
+        Debug::LogWarning("privacy policy: ServicesConfig.json has no privacyPolicyUrl");
+        return false;
+    }
+    std::string error;
+    const Launcher& launch = launchProgram ? launchProgram : Launcher(Engine::StartProgram);
+    if (!launch({"xdg-open", config->privacyPolicyUrl}, error))
+    {
+        Debug::LogWarning("privacy policy: the desktop's browser (xdg-open) could not start (" + error + ")");
+        return false;
+    }
+    return true;
+}
+
 std::string ServicesController::ReadSupportLog(const std::string& text)
 {
     std::string out = text;

@@ -231,6 +231,9 @@ public:
     // Writes log.txt and opens the desktop's mail program (xdg-email) with it attached; without
     // one the log says so and the file stays.
     void SendEmail();
+    // Opens the privacy policy's page in the desktop's browser (xdg-open); false (logged) when
+    // there is no address or the browser could not start.
+    bool OpenPrivacyPolicy();
     // The support desk's reading of a log.txt: the same text with both enciphered records shown
     // in clear. Throws std::runtime_error naming the record that does not decipher.
     static std::string ReadSupportLog(const std::string& text);

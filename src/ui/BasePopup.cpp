@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "frame/ComfortSettings.h"
 
 namespace Korvel
 {
@@ -56,8 +57,9 @@ void BasePopup::Show()
     if (isHaveAnim && mainPanel)
     {
         Engine::Ref<BasePopup> self(this);
+        // Reduced motion: the card stands still for the same time (the backdrop appears at once).
         Engine::Tween::Scale(mainPanel, 1.0f, TWEEN_TIME)
-            .From(0.0f)
+            .From(ComfortSettings::ReducedMotion() ? 1.0f : 0.0f)
             .SetEase(Engine::Ease::InQuad)
             .SetId(TweenId())
             .OnComplete(
@@ -84,7 +86,7 @@ void BasePopup::Hide()
     if (isHaveAnim && mainPanel)
     {
         Engine::Ref<BasePopup> self(this);
-        Engine::Tween::Scale(mainPanel, 0.0f, TWEEN_TIME)
+        Engine::Tween::Scale(mainPanel, ComfortSettings::ReducedMotion() ? 1.0f : 0.0f, TWEEN_TIME)
             .SetEase(Engine::Ease::InBack)
             .SetId(TweenId())
             .OnComplete(

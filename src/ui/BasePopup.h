@@ -34,12 +34,13 @@ public:
     void OnDestroy() override;
 };
 
-// The game's popups (the rating prompt and the gift-box reward), set by the scene assembly.
+// The game's popups (the rating prompt, the gift-box reward and the settings), set by the scene assembly.
 class Popups
 {
 public:
     BasePopup* popupRating = nullptr;
     BasePopup* popupGiftboxLevelUp = nullptr;
+    BasePopup* popupSettings = nullptr;
 
     BasePopup* PopupRating() const { return popupRating; }
     BasePopup* PopupGiftboxLevelUp() const { return popupGiftboxLevelUp; }

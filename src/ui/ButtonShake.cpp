@@ -3,6 +3,7 @@
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
+#include "frame/ComfortSettings.h"
 
 #include <cmath>
 
@@ -14,6 +15,11 @@ void ButtonShake::Update()
     Engine::Node* target = GetNode().Parent();
     if (!target)
     {
+        return;
+    }
+    if (ComfortSettings::ReducedMotion())
+    {
+        target->SetLocalRotation(0.0f);
         return;
     }
     m_Time += Engine::Time::DeltaTime();

@@ -3,6 +3,7 @@
 #include "engine/Drawable.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "frame/ComfortSettings.h"
 #include "frame/Pool.h"
 
 namespace Korvel
@@ -17,6 +18,10 @@ void ConfettiGroup::ShowConfetti()
 {
     StopRoutine(m_Routine);
     m_Used.clear();
+    if (ComfortSettings::ReducedMotion())
+    {
+        return;
+    }
     m_Routine = StartRoutine(ConfettiRoutine());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
+#include "frame/ComfortSettings.h"
 #include "ui/StringHelper.h"
 
 #include <algorithm>
@@ -53,6 +54,8 @@ void EffectCoinClaim::SpawnEffect(Engine::Text* text, Engine::Vector2 endPoint, 
     Engine::Sequence seq = Engine::Tween::NewSequence();
     seq.SetId(TweenId()).SetTarget(this);
     Engine::Ref<EffectCoinClaim> self(this);
+    // Reduced motion: the coins fly unseen; the counter counts up at the same moments.
+    const bool shown = !ComfortSettings::ReducedMotion();
     for (int i = 0; i < count; ++i)
     {
         Engine::Image* coin = effectCoins[static_cast<size_t>(i)];
@@ -63,7 +66,7 @@ void EffectCoinClaim::SpawnEffect(Engine::Text* text, Engine::Vector2 endPoint, 
         }
         rect->GetNode().SetLocalScale(Engine::Vector3::One());
         rect->anchoredPosition = START_POINT;
-        rect->GetNode().SetActive(true);
+        rect->GetNode().SetActive(shown);
         Engine::Vector2 spread = START_POINT + Engine::Vector2(Engine::Random::Range(-SPREAD_X, SPREAD_X),
                                                                Engine::Random::Range(-SPREAD_Y, SPREAD_Y));
         float fi = static_cast<float>(i);

@@ -2,7 +2,9 @@
 
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "engine/Sound.h"
 #include "engine/Tween.h"
+#include "frame/ComfortSettings.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Pool.h"
@@ -43,13 +45,15 @@ void EffectCoinGroup::ShowEffect(int addNumber, int coinNumber)
         coin->SetActive(false);
     }
     int used = std::min(coinNumber, static_cast<int>(m_ListCoin.size()));
+    // Reduced motion: the coins fly unseen, and the gold arrives at the same moment.
+    const bool shown = !ComfortSettings::ReducedMotion();
     float burst = timeFly * 0.3f;
     Engine::Sequence seq = Engine::Tween::NewSequence();
     seq.SetId(id).SetTarget(this);
     for (int k = 0; k < used; ++k)
     {
         Engine::Node* coin = m_ListCoin[static_cast<size_t>(k)];
-        coin->SetActive(true);
+        coin->SetActive(shown);
         // A random point of the unit disc.
         float angle = Engine::Random::Range(0.0f, 2.0f * Engine::PI);
         float radius = std::sqrt(Engine::Random::Value()) * spawnRadius;
@@ -75,6 +79,7 @@ void EffectCoinGroup::ShowEffect(int addNumber, int coinNumber)
                            EffectCoinGroup* g = self.Get();
                            if (g)
                            {
+                               Engine::Sound::Play(Engine::SoundId::CoinsLanded);
                                g->actionAddGold.Invoke(addNumber);
                            }
                        });

@@ -16,11 +16,15 @@
 #include "ui/BaseParticleProgress.h"
 #include "ui/BasePopup.h"
 #include "ui/ButtonShake.h"
+#include "ui/ComfortTexts.h"
 #include "ui/ConfettiGroup.h"
 #include "ui/EffectCoinClaim.h"
 #include "ui/EffectUI.h"
+#include "ui/MotionDecor.h"
+#include "ui/OnboardingGuide.h"
 #include "ui/PopupGiftboxLevelUp.h"
 #include "ui/PopupRating.h"
+#include "ui/PopupSettings.h"
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
@@ -52,6 +56,20 @@ constexpr int COIN_IMAGES = 10;
 
 // ---- in-game screen -------------------------------------------------------------------------
 
+// The caption line under the title; hidden until the guide has something to say.
+OnboardingGuide* BuildOnboarding(Node& screen)
+{
+    auto* guide = screen.AddComponent<OnboardingGuide>();
+    Node* line = Rect(screen, "Caption", {0.5f, 1.0f}, {1000.0f, 110.0f}, {0.0f, -300.0f});
+    AddImage(*line, "ui_pill", Color(0.02f, 0.03f, 0.08f, 0.55f), true)->raycastTarget = false;
+    Text* text = AddText(*Stretch(*line, "Text"), "", 40.0f, Color::White());
+    text->bold = false;
+    guide->caption = text;
+    guide->captionLine = line;
+    line->SetActive(false);
+    return guide;
+}
+
 ScreenInGame* BuildInGame(Node& canvas)
 {
     Node* n = Stretch(canvas, "ScreenInGame");
@@ -64,6 +82,8 @@ ScreenInGame* BuildInGame(Node& canvas)
 
     screen->btnRestart = MakeButton(*n, "BtnRestart", {0.0f, 1.0f}, {150.0f, 150.0f}, {125.0f, -150.0f},
                                     InterfaceBuilder::ORANGE, "ui_icon_restart");
+    screen->btnSettings = MakeButton(*n, "BtnSettings", {1.0f, 1.0f}, {150.0f, 150.0f}, {-125.0f, -150.0f},
+                                     InterfaceBuilder::BLUE, "ui_icon_settings");
 
     // The bottom row stands on the banner's room, so it rises when the banner is taller.
     Node* room = n->CreateChild("BannerRoom");
@@ -193,6 +213,7 @@ ScreenLevelWin* BuildWin(Node& canvas)
     Node* rays = Rect(*n, "Rays", {0.5f, 0.5f}, {1500.0f, 1500.0f}, {0.0f, 250.0f});
     AddImage(*rays, "ui_rays", Color(1.0f, 0.9f, 0.55f, 0.55f))->raycastTarget = false;
     rays->AddComponent<Engine::Spinner>()->degreesPerSecond = -10.0f;
+    rays->AddComponent<MotionDecor>();
 
     Node* card = Card(*n, {860.0f, 860.0f}, {0.0f, 40.0f}, InterfaceBuilder::GREEN, "Level Complete!");
     for (int i = 0; i < 3; ++i)
@@ -296,6 +317,33 @@ PopupRating* BuildRatingPopup(Node& canvas)
     return popup;
 }
 
+// A row of the settings: its name on the left, its switch on the right.
+Button* SettingsRow(Node& card, const std::string& name, const std::string& label, float y)
+{
+    Node* text = Rect(card, name + "Name", {0.5f, 0.5f}, {460.0f, 120.0f}, {-150.0f, y});
+    Text* t = AddTerm(*text, label, 50.0f, InterfaceBuilder::INK);
+    t->alignment = Text::Align::Left;
+    return MakeButton(card, "Btn" + name, {0.5f, 0.5f}, {250.0f, 120.0f}, {235.0f, y},
+                      InterfaceBuilder::GREEN, "", UiText(ComfortText::On), 56.0f);
+}
+
+PopupSettings* BuildSettingsPopup(Node& canvas)
+{
+    Node* card = nullptr;
+    auto* popup = PopupFrame<PopupSettings>(canvas, "PopupSettings", {860.0f, 1040.0f},
+                                            InterfaceBuilder::BLUE, UiText(ComfortText::SettingsTitle), card);
+    popup->btnSound = SettingsRow(*card, "Sound", UiText(ComfortText::Sound), 280.0f);
+    popup->btnSymbols = SettingsRow(*card, "Symbols", UiText(ComfortText::ColourSymbols), 130.0f);
+    popup->btnMotion = SettingsRow(*card, "Motion", UiText(ComfortText::ReducedMotion), -20.0f);
+    popup->btnSupport = MakeButton(*card, "BtnSupport", {0.5f, 0.0f}, {600.0f, 150.0f}, {0.0f, 290.0f},
+                                   InterfaceBuilder::ORANGE, "", UiText(ComfortText::ContactSupport), 60.0f);
+    Node* privacy = Rect(*card, "BtnPrivacy", {0.5f, 0.0f}, {520.0f, 100.0f}, {0.0f, 130.0f});
+    AddImage(*privacy, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
+    AddTerm(*privacy, UiText(ComfortText::PrivacyPolicy), 52.0f, InterfaceBuilder::BLUE)->bold = false;
+    popup->btnPrivacy = privacy->AddComponent<Button>();
+    return popup;
+}
+
 PopupGiftboxLevelUp* BuildGiftPopup(Node& canvas)
 {
     Node* card = nullptr;
@@ -356,6 +404,7 @@ InterfaceParts InterfaceBuilder::Build(Node& root, bool development)
     parts.group->eventSystem = parts.eventSystem;
 
     parts.inGame = BuildInGame(*canvasNode);
+    parts.onboarding = BuildOnboarding(parts.inGame->GetNode());
     BuildChoosePalette(*canvasNode, *parts.group); // over the board, under the cards
     parts.win = BuildWin(*canvasNode);
     parts.lose = BuildLose(*canvasNode);
@@ -364,6 +413,7 @@ InterfaceParts InterfaceBuilder::Build(Node& root, bool development)
     parts.group->screenShop = parts.shop;
     parts.popupRating = BuildRatingPopup(*canvasNode);
     parts.popupGiftbox = BuildGiftPopup(*canvasNode);
+    parts.popupSettings = BuildSettingsPopup(*canvasNode);
     Engine::RectTransform* coinIcon = nullptr;
     parts.goldPanel = BuildGoldPanel(*canvasNode, *parts.group, coinIcon);
     parts.coinClaim = BuildCoinClaim(*canvasNode);
@@ -372,6 +422,7 @@ InterfaceParts InterfaceBuilder::Build(Node& root, bool development)
     auto popups = std::make_shared<Popups>();
     popups->popupRating = parts.popupRating;
     popups->popupGiftboxLevelUp = parts.popupGiftbox;
+    popups->popupSettings = parts.popupSettings;
     parts.group->popups = popups.get();
     Pool::Set(std::move(popups));
     return parts;
@@ -397,6 +448,15 @@ void InterfaceBuilder::BuildProgressSpark(Node& node)
     spark->sprite = "spark";
     spark->sortingOrder = 60;
     node.AddComponent<BaseParticleProgress>();
+}
+
+void InterfaceBuilder::BuildTutorialHand(Node& root, OnboardingGuide& guide)
+{
+    auto* sprite = root.AddComponent<Engine::SpriteRenderer>();
+    sprite->sprite = "tutorial_hand";
+    sprite->sortingOrder = 70;
+    root.SetActive(false);
+    guide.hand = &root;
 }
 
 UIController* InterfaceBuilder::AddController(Node& hub)

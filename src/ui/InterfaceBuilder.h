@@ -32,6 +32,8 @@ class ConfettiGroup;
 class Popups;
 class PopupRating;
 class PopupGiftboxLevelUp;
+class PopupSettings;
+class OnboardingGuide;
 class ScreenShop;
 
 struct InterfaceParts
@@ -47,6 +49,8 @@ struct InterfaceParts
     Engine::Node* goldPanel = nullptr;
     PopupRating* popupRating = nullptr;
     PopupGiftboxLevelUp* popupGiftbox = nullptr;
+    PopupSettings* popupSettings = nullptr;
+    OnboardingGuide* onboarding = nullptr;
     ScreenShop* shop = nullptr;
 };
 
@@ -72,6 +76,8 @@ public:
     // The gift box's spark (the template GameConfig::effectProgressObj builds): a world sprite
     // with its BaseParticleProgress.
     static void BuildProgressSpark(Engine::Node& node);
+    // The onboarding hand in world space (the guide places it on the cell to turn).
+    static void BuildTutorialHand(Engine::Node& root, OnboardingGuide& guide);
 };
 
 } // namespace Korvel

@@ -2,9 +2,11 @@
 
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
+#include "frame/ComfortSettings.h"
 #include "tools/LocalizationWrapper.h"
 #include "ui/ShopTracking.h"
 #include "ui/UiServices.h"
@@ -67,9 +69,27 @@ void ItemClaimShop::ShowEffect(const std::string& sprIcon, const std::string& na
     Engine::Node* card = &m_RectItem->GetNode();
     Engine::Ref<ItemClaimShop> self(this);
     Engine::Sequence sequence = Engine::Tween::NewSequence();
-    sequence.Insert(0.0f, Engine::UiTween::AnchorPosY(m_RectItem, posY, t).SetEase(Engine::Ease::Linear))
-        .Insert(t + 0.1f, Engine::Tween::ScaleX(card, 0.0f, t))
-        .Insert(2.0f * t + 0.1f, Engine::Tween::ScaleX(card, 1.0f, t))
+    auto* fade = card->GetComponent<Engine::CanvasGroup>();
+    if (ComfortSettings::ReducedMotion() && fade)
+    {
+        // Reduced motion: the card fades in where it stops and does not turn; the item shows
+        // and the claim button comes at the same moments.
+        m_RectItem->anchoredPosition = {0.0f, posY};
+        fade->alpha = 0.0f;
+        sequence.Insert(0.0f, Engine::UiTween::Fade(fade, 1.0f, t))
+            .AppendInterval(2.0f * t + 0.1f); // as long as the slide and the turn
+    }
+    else
+    {
+        if (fade)
+        {
+            fade->alpha = 1.0f;
+        }
+        sequence.Insert(0.0f, Engine::UiTween::AnchorPosY(m_RectItem, posY, t).SetEase(Engine::Ease::Linear))
+            .Insert(t + 0.1f, Engine::Tween::ScaleX(card, 0.0f, t))
+            .Insert(2.0f * t + 0.1f, Engine::Tween::ScaleX(card, 1.0f, t));
+    }
+    sequence
         .InsertCallback(2.0f * t,
                         [self]
                         {

@@ -8,10 +8,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
+#include "frame/ComfortSettings.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
 #include "tools/LocalizationWrapper.h"
+#include "ui/BasePopup.h"
 #include "ui/StringHelper.h"
 #include "ui/UIGroup.h"
 #include "ui/UiServices.h"
@@ -35,6 +37,7 @@ void ScreenInGame::OnInit()
     SetEvent(btnRestart, Call(this, &ScreenInGame::OnClickRestart));
     SetEvent(btnHint, Call(this, &ScreenInGame::OnClickHint));
     SetEvent(btnShop, Call(this, &ScreenInGame::OnClickShop));
+    SetEvent(btnSettings, Call(this, &ScreenInGame::OnClickSettings));
     SetEvent(btnProgressReward, Call(this, &ScreenInGame::OnClickProgressReward));
     ApplyFeatureButtons();
     if (!m_Initialised)
@@ -97,7 +100,9 @@ void ScreenInGame::OnHintSuggestion(std::function<void()> callback)
         }
         return;
     }
-    m_TweenHint = Engine::UiTween::ShakeAnchorPos(rectHint, SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO,
+    // Reduced motion: the same time passes with the button still.
+    const float strength = ComfortSettings::ReducedMotion() ? 0.0f : SHAKE_STRENGTH;
+    m_TweenHint = Engine::UiTween::ShakeAnchorPos(rectHint, SHAKE_TIME, strength, SHAKE_VIBRATO,
                                                   SHAKE_RANDOMNESS, false, true)
                       .SetLoops(SHAKE_TIMES, Engine::LoopType::Restart)
                       .OnComplete(std::move(callback));
@@ -165,6 +170,14 @@ void ScreenInGame::OnClickShop()
 {
     UiServices::Push(TrackingEvent::ClickBtnShop{});
     UI()->OpenShop();
+}
+
+void ScreenInGame::OnClickSettings()
+{
+    if (UIGroup* ui = UI(); ui && ui->popups && ui->popups->popupSettings)
+    {
+        ui->popups->popupSettings->Show();
+    }
 }
 
 void ScreenInGame::OnClickProgressReward()

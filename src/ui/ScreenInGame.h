@@ -26,6 +26,7 @@ public:
     Engine::Button* btnRestart = nullptr;
     Engine::Button* btnHint = nullptr;
     Engine::Button* btnShop = nullptr;
+    Engine::Button* btnSettings = nullptr;
     Engine::Button* btnProgressReward = nullptr;
     Engine::RectTransform* rectHint = nullptr;
     Engine::Node* claimRewardObj = nullptr;
@@ -54,6 +55,7 @@ public:
     void OnClickRestart();
     void OnClickHint();
     void OnClickShop();
+    void OnClickSettings();
     void OnClickProgressReward();
 
     bool IsHintShaking() const { return m_TweenHint.IsActive(); }

@@ -8,6 +8,7 @@
 #include "ui/InterfaceBuilder.h"
 #include "ui/ItemClaimShop.h"
 #include "ui/ItemShop.h"
+#include "ui/MotionDecor.h"
 #include "ui/PagedScroll.h"
 #include "ui/ScreenShop.h"
 #include "ui/UiParts.h"
@@ -85,9 +86,11 @@ ItemClaimShop* BuildClaim(Node& screen)
     Backdrop(*n, 0.78f);
     Node* card = Rect(*n, "Card", {0.5f, 0.5f}, {760.0f, 940.0f}, {0.0f, ItemClaimShop::HIDDEN_Y});
     claim->m_RectItem = card->GetComponent<RectTransform>();
+    card->AddComponent<Engine::CanvasGroup>(); // the card's fade when motion is reduced
     claim->m_EffectObj = Rect(*card, "Effect", {0.5f, 0.5f}, {1500.0f, 1500.0f}, {0.0f, 60.0f});
     NoHit(AddImage(*claim->m_EffectObj, "ui_rays", Color(1.0f, 0.9f, 0.5f, 0.6f)));
     claim->m_EffectObj->AddComponent<Engine::Spinner>()->degreesPerSecond = -12.0f;
+    claim->m_EffectObj->AddComponent<MotionDecor>();
     NoHit(AddImage(*Rect(*claim->m_EffectObj, "Glow", {0.5f, 0.5f}, {900.0f, 900.0f}), "ui_glow",
                    Color(1.0f, 0.85f, 0.4f, 0.55f)));
     AddImage(*Stretch(*card, "Panel"), "ui_panel", Color::White(), true);

@@ -2,7 +2,9 @@
 // effects on the stepped clock, the gold-panel rule, the hint-suggestion timer and the helpers.
 #include "UiFixture.h"
 
+#include "common/RecordingSoundPlayer.h"
 #include "engine/Drawable.h"
+#include "engine/Time.h"
 #include "engine/ui/Graphic.h"
 #include "ui/BaseMaskItem.h"
 #include "ui/BasePopup.h"
@@ -322,6 +324,23 @@ TEST_F(ScreenFrameworkTest, GoldCounterShowsThePlayersGold)
     EXPECT_EQ(ui.group->txtGold->text, "1234");
     EXPECT_EQ(StringHelper::Grouped(1234567), "1,234,567");
     EXPECT_EQ(StringHelper::Grouped(-999), "-999");
+}
+
+TEST_F(ScreenFrameworkTest, AButtonSoundsOnTheFrameOfItsClickAndNotWhenItTakesNone)
+{
+    RecordingSoundPlayer sounds;
+    Node* n = ui.canvas->GetNode().CreateChild("Sounding");
+    n->AddComponent<Engine::RectTransform>()->SetAnchor({0.5f, 0.5f}, {100.0f, 100.0f});
+    n->AddComponent<Engine::Image>();
+    auto* button = n->AddComponent<Engine::Button>();
+    int64_t clickedOn = -1;
+    button->onClick.AddListener([&] { clickedOn = Engine::Time::FrameCount(); });
+    Tap({540.0f, 960.0f});
+    ASSERT_EQ(sounds.Of(Engine::SoundId::ButtonPress).size(), 1u);
+    EXPECT_EQ(sounds.Of(Engine::SoundId::ButtonPress)[0].frame, clickedOn);
+    button->interactable = false;
+    Tap({540.0f, 960.0f});
+    EXPECT_EQ(sounds.Of(Engine::SoundId::ButtonPress).size(), 1u);
 }
 
 TEST_F(ScreenFrameworkTest, SmallHelpers)

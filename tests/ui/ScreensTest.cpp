@@ -2,7 +2,9 @@
 #include "UiFixture.h"
 
 #include "common/FakeAds.h"
+#include "common/RecordingSoundPlayer.h"
 #include "engine/Drawable.h"
+#include "engine/Time.h"
 #include "engine/ui/Graphic.h"
 #include "services/ServicesController.h"
 #include "ui/BasePopup.h"
@@ -330,7 +332,14 @@ TEST_F(ScreensTest, CoinBurstAddsTheGoldAfterTheFlightAndSaves)
                                n.AddComponent<Engine::SpriteRenderer>()->sprite = "coin";
                            }};
     int added = -1;
-    group->actionAddGold.AddListener([&](int amount) { added = amount; });
+    int64_t addedOnFrame = -1;
+    RecordingSoundPlayer sounds;
+    group->actionAddGold.AddListener(
+        [&](int amount)
+        {
+            added = amount;
+            addedOnFrame = Engine::Time::FrameCount();
+        });
     Step();
     group->ShowEffect(7, 5);
     EXPECT_EQ(group->Coins().size(), 5u);
@@ -338,6 +347,9 @@ TEST_F(ScreensTest, CoinBurstAddsTheGoldAfterTheFlightAndSaves)
     EXPECT_EQ(added, -1);
     StepSeconds(0.2);
     EXPECT_EQ(added, 7);
+    // The coins' landing sounds on the frame the gold arrives.
+    ASSERT_EQ(sounds.Of(Engine::SoundId::CoinsLanded).size(), 1u);
+    EXPECT_EQ(sounds.Of(Engine::SoundId::CoinsLanded)[0].frame, addedOnFrame);
     StepSeconds(0.2);
     EXPECT_EQ(log->Count(EventList::SAVE_DATA), 1);
     for (Node* coin : group->Coins())

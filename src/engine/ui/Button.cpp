@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/Sound.h"
 
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
@@ -32,6 +33,7 @@ void Button::Click()
     {
         return;
     }
+    Sound::Play(SoundId::ButtonPress);
     onClick.Invoke();
 }
 

@@ -1,0 +1,43 @@
+#include "ui/ComfortTexts.h"
+
+#include <array>
+#include <utility>
+
+namespace Korvel
+{
+
+namespace
+{
+
+const std::array<std::pair<ComfortText, std::string>, 13> TEXTS = {{
+    {ComfortText::SettingsTitle, "Settings"},
+    {ComfortText::Sound, "Sound"},
+    {ComfortText::SoundFull, "100%"},
+    {ComfortText::SoundHalf, "50%"},
+    {ComfortText::SoundOff, "Off"},
+    {ComfortText::ColourSymbols, "Colour symbols"},
+    {ComfortText::ReducedMotion, "Reduced motion"},
+    {ComfortText::On, "On"},
+    {ComfortText::Off, "Off"},
+    {ComfortText::ContactSupport, "Contact support"},
+    {ComfortText::PrivacyPolicy, "Privacy policy"},
+    {ComfortText::CaptionLoop, "Pipes off one edge come back on the other"},
+    {ComfortText::CaptionOneWay, "Arrows let the flow pass one way only"},
+}};
+
+} // namespace
+
+const std::string& UiText(ComfortText id)
+{
+    for (const auto& [key, english] : TEXTS)
+    {
+        if (key == id)
+        {
+            return english;
+        }
+    }
+    static const std::string s_Missing;
+    return s_Missing;
+}
+
+} // namespace Korvel

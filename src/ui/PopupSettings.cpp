@@ -1,0 +1,106 @@
+#include "ui/PopupSettings.h"
+
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "frame/ComfortSettings.h"
+#include "services/ServicesController.h"
+#include "tools/LocalizationWrapper.h"
+#include "ui/ComfortTexts.h"
+#include "ui/InterfaceBuilder.h"
+
+namespace Korvel
+{
+
+namespace
+{
+
+constexpr Engine::Color OFF_COLOR{0.62f, 0.66f, 0.76f, 1.0f};
+
+void ShowToggle(Engine::Button* button, const std::string& label, bool on)
+{
+    if (!button)
+    {
+        return;
+    }
+    if (auto* image = button->GetNode().GetComponent<Engine::Image>())
+    {
+        image->color = on ? InterfaceBuilder::GREEN : OFF_COLOR;
+    }
+    if (Engine::Node* node = button->GetNode().Find("Label"))
+    {
+        if (auto* text = node->GetComponent<Engine::Text>())
+        {
+            LocalizationWrapper::Translation(text, label);
+        }
+    }
+}
+
+} // namespace
+
+void PopupSettings::OnCreate()
+{
+    BasePopup::OnCreate();
+    SetEvent(btnSound, [this] { OnSoundClick(); });
+    SetEvent(btnSymbols, [this] { OnSymbolsClick(); });
+    SetEvent(btnMotion, [this] { OnMotionClick(); });
+    SetEvent(btnSupport, [this] { OnSupportClick(); });
+    SetEvent(btnPrivacy, [this] { OnPrivacyClick(); });
+}
+
+void PopupSettings::Show()
+{
+    Refresh();
+    BasePopup::Show();
+}
+
+void PopupSettings::OnSoundClick()
+{
+    const float volume = ComfortSettings::SoundVolume();
+    ComfortSettings::SetSoundVolume(volume > 0.75f ? 0.5f : volume > 0.0f ? 0.0f : 1.0f);
+    Refresh();
+}
+
+void PopupSettings::OnSymbolsClick()
+{
+    ComfortSettings::SetColourSymbols(!ComfortSettings::ColourSymbols());
+    Refresh();
+}
+
+void PopupSettings::OnMotionClick()
+{
+    ComfortSettings::SetReducedMotion(!ComfortSettings::ReducedMotion());
+    Refresh();
+}
+
+void PopupSettings::OnSupportClick()
+{
+    if (ServicesController* services = Services())
+    {
+        services->SendEmail();
+    }
+}
+
+void PopupSettings::OnPrivacyClick()
+{
+    if (ServicesController* services = Services())
+    {
+        services->OpenPrivacyPolicy();
+    }
+}
+
+void PopupSettings::Refresh()
+{
+    const float volume = ComfortSettings::SoundVolume();
+    ShowToggle(btnSound,
+               UiText(volume > 0.75f  ? ComfortText::SoundFull
+                      : volume > 0.0f ? ComfortText::SoundHalf
+                                      : ComfortText::SoundOff),
+               volume > 0.0f);
+    const bool symbols = ComfortSettings::ColourSymbols();
+    ShowToggle(btnSymbols, UiText(symbols ? ComfortText::On : ComfortText::Off), symbols);
+    const bool calm = ComfortSettings::ReducedMotion();
+    ShowToggle(btnMotion, UiText(calm ? ComfortText::On : ComfortText::Off), calm);
+}
+
+} // namespace Korvel
