@@ -20,6 +20,7 @@
 #include "game/CheatCodeController.h"
 #include "game/GameConfigLoader.h"
 #include "game/GamePictures.h"
+#include "game/TestController.h"
 #include "levels/ChooseBlockMode.h"
 #include "levels/GameConfig.h"
 #include "levels/GameController.h"
@@ -234,6 +235,10 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.cheatCode = modules->CreateChild("CheatCode")->AddComponent<KorvelModules_::CheatCode>();
     hubNode->CreateChild("CheatCodeController")->AddComponent<CheatCodeController>()->cheatCode =
         built.cheatCode;
+    // The developer's test controller is in the scene but takes no part while its object is off.
+    Engine::Node* testNode = hubNode->CreateChild("TestController");
+    built.test = testNode->AddComponent<TestController>();
+    testNode->SetActive(false);
 
     // The configuration assets are in the registry from the start, as editor assets would be.
     Pool::Set<GameConfig>(built.gameConfig);

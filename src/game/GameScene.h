@@ -55,6 +55,8 @@ class InAppPurchaseController;
 struct ShopSkins;
 class ICellSkin;
 
+class TestController;
+
 struct GameScene
 {
     Engine::Scene* scene = nullptr;
@@ -62,6 +64,7 @@ struct GameScene
     GameController* game = nullptr;
     LevelController* levels = nullptr;
     AdsController* ads = nullptr;
+    TestController* test = nullptr; // inactive: the developer switches its node on
     ABTestController* abTest = nullptr;
     HintController* hints = nullptr;
     KorvelModules_::NotificationBehaviour* notifications = nullptr;

@@ -154,8 +154,9 @@ void FirebaseAnalyticModule::PushEvent(const std::string& eventName, float value
     JsonValue params = JsonValue::object();
     params["value"] = static_cast<double>(value);
     params["currency"] = "USD";
-    for (const auto& [key, member] : param)
+    for (const auto& entry : param)
     {
+        const std::string& key = entry.first; // a plain name: lambdas cannot capture bindings everywhere
         std::visit(
             [&params, &key](const auto& v)
             {
@@ -173,7 +174,7 @@ void FirebaseAnalyticModule::PushEvent(const std::string& eventName, float value
                     params[key] = v;
                 }
             },
-            member);
+            entry.second);
     }
     if (Debug::IsLogEnabled())
     {

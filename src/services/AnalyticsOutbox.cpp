@@ -34,7 +34,12 @@ public:
         Exec("CREATE TABLE IF NOT EXISTS events (row INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT NULL, "
              "bytes INTEGER NOT NULL)");
     }
-    ~Store() { sqlite3_close(m_Db); }
+    ~Store()
+    {
+        // The kept statement goes first: a connection with an open statement does not close.
+        m_Insert.reset();
+        sqlite3_close(m_Db);
+    }
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 

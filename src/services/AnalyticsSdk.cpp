@@ -6,9 +6,10 @@ namespace Korvel
 JsonValue AnalyticParamsToJson(const AnalyticParams& params)
 {
     JsonValue out = JsonValue::object();
-    for (const auto& [key, value] : params)
+    for (const auto& entry : params)
     {
-        std::visit([&out, &key](const auto& v) { out[key] = v; }, value);
+        const std::string& key = entry.first; // a plain name: lambdas cannot capture bindings everywhere
+        std::visit([&out, &key](const auto& v) { out[key] = v; }, entry.second);
     }
     return out;
 }
