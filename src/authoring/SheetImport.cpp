@@ -1,11 +1,14 @@
 #include "authoring/SheetImport.h"
 
+#include "data/Secrets.h"
 #include "engine/App.h"
 #include "engine/Dispatcher.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "modules/GoogleSheetToCSV.h"
 #include "modules/GoogleSheetUtility.h"
+#include "services/AdjustAnalyticEventConfig.h"
+#include "tools/ConfigError.h"
 
 #include <chrono>
 #include <filesystem>
@@ -21,7 +24,10 @@ namespace
 
 constexpr const char* USAGE =
     "usage: lumenlink-levels sheet-import --url URL --asset FILE.json --field NAME [--middleman URL] "
-    "[--token TEXT]\n";
+    "[--token TEXT]\n"
+    "       lumenlink-levels sheet-import --event-table --asset AdjustAnalyticEventConfig.json [--url URL]\n"
+    "         (the event table's import: listData from the sheet at URL, by default the asset's\n"
+    "         adjustEventConfigUrl)\n";
 
 // The tool is the game's editor while it runs.
 class EditorScope
@@ -75,6 +81,11 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
             out << USAGE;
             return 0;
         }
+        if (a == "--event-table")
+        {
+            values[a] = "yes";
+            continue;
+        }
         if ((a == "--url" || a == "--asset" || a == "--field" || a == "--middleman" || a == "--token") &&
             i + 1 < args.size())
         {
@@ -84,8 +95,13 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
         err << "sheet-import: unknown or incomplete argument '" << a << "'\n" << USAGE;
         return 2;
     }
+    const bool eventTable = !values["--event-table"].empty();
     for (const char* needed : {"--url", "--asset", "--field"})
     {
+        if (eventTable && std::string(needed) != "--asset")
+        {
+            continue;
+        }
         if (values[needed].empty())
         {
             err << "sheet-import: " << needed << " is needed\n" << USAGE;
@@ -122,18 +138,83 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
     {
         downloader.token = values["--token"];
     }
+    else
+    {
+        // The token is a secret: it comes from the secrets file the game reads too.
+        try
+        {
+            downloader.token = Secrets::Load(Secrets::ResolvePath()).sheetMiddlemanToken;
+        }
+        catch (const ConfigError& error)
+        {
+            err << "sheet-import: " << error.what() << " (or give --token)\n";
+            return 1;
+        }
+    }
 
     bool done = false;
     bool filled = false;
     std::string failure;
-    KorvelModules_::GoogleSheetUtility::ParseGoogleDocToConfig(
-        downloader, values["--url"], assetPath.filename().string(), asset, [&filled](bool) { filled = true; },
-        values["--field"],
-        [&](const std::string& message)
+    if (eventTable)
+    {
+        std::string url = values["--url"];
+        if (url.empty() && asset.contains("adjustEventConfigUrl") &&
+            asset["adjustEventConfigUrl"].is_string())
         {
-            failure = message;
-            done = true;
-        });
+            url = asset["adjustEventConfigUrl"].get<std::string>();
+        }
+        if (url.empty())
+        {
+            err << "sheet-import: " << assetPath.string() << ": adjustEventConfigUrl: empty, and no --url\n";
+            return 2;
+        }
+        downloader.DownLoadCsv(
+            url, false,
+            [&](const KorvelModules_::SheetRows& rows)
+            {
+                done = true;
+                AdjustAnalyticEventConfig table;
+                table.LoadData(rows);
+                if (rows.empty())
+                {
+                    failure = "the sheet has no rows";
+                    return;
+                }
+                auto list = KorvelModules_::GoogleSheetUtility::Asset::array();
+                for (const AdjustAnalyticEventConfig::Param& p : table.listData)
+                {
+                    auto platform = [](const AdjustAnalyticEventConfig::PlatformParam& v)
+                    {
+                        return KorvelModules_::GoogleSheetUtility::Asset{
+                            {"adjustEventId", v.adjustEventId},
+                            {"isPushEventFirebase", v.isPushEventFirebase},
+                            {"isAdjustRev", v.isAdjustRev}};
+                    };
+                    list.push_back({{"gameEvent", p.gameEvent},
+                                    {"android", platform(p.android)},
+                                    {"iOS", platform(p.iOS)}});
+                }
+                asset["listData"] = std::move(list);
+                values["--field"] = "listData";
+                filled = true;
+            },
+            [&](const std::string& message)
+            {
+                failure = message;
+                done = true;
+            });
+    }
+    else
+    {
+        KorvelModules_::GoogleSheetUtility::ParseGoogleDocToConfig(
+            downloader, values["--url"], assetPath.filename().string(), asset,
+            [&filled](bool) { filled = true; }, values["--field"],
+            [&](const std::string& message)
+            {
+                failure = message;
+                done = true;
+            });
+    }
     while (!done && !filled && client.InFlight() > 0)
     {
         dispatcher.WaitForWork(std::chrono::milliseconds(100));

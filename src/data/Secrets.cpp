@@ -137,6 +137,14 @@ Secrets Secrets::Load(const std::string& path)
         }
         secrets.cheatCodeOffset = static_cast<int32_t>(it->get<int64_t>());
     }
+    if (auto it = root.find("sheetMiddlemanToken"); it != root.end())
+    {
+        if (!it->is_string())
+        {
+            throw ConfigError(path, "sheetMiddlemanToken", "must be text");
+        }
+        secrets.sheetMiddlemanToken = it->get<std::string>();
+    }
     if (secrets.isDevelopment)
     {
         Engine::Debug::LogWarning(

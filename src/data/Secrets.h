@@ -36,6 +36,8 @@ struct Secrets
     std::array<uint8_t, 32> supportLogKey{};
     bool isDevelopment = false;
     std::optional<int32_t> cheatCodeOffset;
+    // The sheet middleman's access token, used by the level tool's sheet import (may be absent).
+    std::string sheetMiddlemanToken;
 
     // Reads and checks the file. Throws ConfigError naming the file and the field; no message
     // shows a secret value.

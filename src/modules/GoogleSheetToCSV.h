@@ -41,7 +41,7 @@ public:
     // middleman's access token; the client to use (none: the current App's).
     std::string sheetServiceUrl = "https://docs.google.com/";
     std::string middlemanUrl = "http://127.0.0.1:8787";
-    std::string token = "AmberHeron4815";
+    std::string token; // from the secrets file (sheetMiddlemanToken) or --token
     Korvel::Engine::HttpClient* http = nullptr;
 
     void DownLoadCsv(const std::string& url, bool skipFirstLine, OnComplete onComplete, OnError onError);

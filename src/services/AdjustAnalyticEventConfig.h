@@ -29,6 +29,12 @@ public:
     std::string adjustEventConfigUrl;
     std::vector<Param> listData;
 
+    // The table's import from a sheet's rows (the first row holds the headers "Adjust Android",
+    // "Adjust iOS", "Firebase Android", "Firebase iOS", "Adjust in app revenue Android" and
+    // "Adjust in app revenue iOS"; a missing header gives empty cells): listData is cleared, then
+    // every further row with a game event in its first cell becomes an entry.
+    void LoadData(const std::vector<std::vector<std::string>>& rows);
+
     // Game event -> Android token, for entries where both are set; a later entry wins.
     std::map<std::string, std::string> GetDictEvent() const;
     // The integers embedded in the names that start with prefix: the text between prefix and

@@ -406,7 +406,7 @@ InterfaceParts InterfaceBuilder::Build(Node& root, bool development)
     parts.inGame = BuildInGame(*canvasNode);
     // The developer's test controller moves this label; it stays hidden in the game.
     Node* hello = Rect(*canvasNode, "TextHello", {0.5f, 0.5f}, {600.0f, 120.0f}, {0.0f, 0.0f});
-    parts.group->textHello = AddText(*hello, "Hello", 60.0f, Color::White(), true);
+    parts.group->textHello = AddTerm(*hello, "Hello", 60.0f, Color::White(), true);
     hello->SetActive(false);
     parts.onboarding = BuildOnboarding(parts.inGame->GetNode());
     BuildChoosePalette(*canvasNode, *parts.group); // over the board, under the cards

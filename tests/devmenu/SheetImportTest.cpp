@@ -3,6 +3,7 @@
 #include "authoring/SheetImport.h"
 #include "modules/GoogleSheetToCSV.h"
 #include "modules/GoogleSheetUtility.h"
+#include "services/AdjustAnalyticEventConfig.h"
 
 #include "common/LogCapture.h"
 #include "common/TempFolder.h"
@@ -211,6 +212,27 @@ TEST_F(SheetImportCli, AGoodSheetFillsTheFieldAndKeepsTheRest)
     EXPECT_EQ(ReadAsset(), written.dump(2) + "\n") << "written formatted, fields in their order";
 }
 
+TEST_F(SheetImportCli, TheEventTableImportFillsListDataFromTheSheet)
+{
+    answer =
+        R"j([["Event", "Adjust Android", "Firebase Android"], ["play_level", "tok1", "TRUE"], ["", "", ""]])j";
+    std::ofstream(AssetPath())
+        << R"({"adjustEventConfigUrl": "https://docs.google.com/spreadsheets/d/DOC9/edit#gid=4", "listData": []})";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(Korvel::Authoring::RunSheetImport({"--event-table", "--asset", AssetPath(), "--middleman",
+                                                 "http://127.0.0.1:" + std::to_string(m_Port)},
+                                                out, err),
+              0)
+        << err.str();
+    Asset written = Asset::parse(ReadAsset());
+    ASSERT_EQ(written["listData"].size(), 1u);
+    EXPECT_EQ(written["listData"][0]["gameEvent"], "play_level");
+    EXPECT_EQ(written["listData"][0]["android"]["adjustEventId"], "tok1");
+    EXPECT_EQ(written["listData"][0]["android"]["isPushEventFirebase"], true);
+    EXPECT_EQ(written["listData"][0]["iOS"]["isPushEventFirebase"], false);
+}
+
 TEST_F(SheetImportCli, FailuresAreReportedAndTheFileIsNotTouched)
 {
     struct Case
@@ -240,3 +262,35 @@ TEST_F(SheetImportCli, FailuresAreReportedAndTheFileIsNotTouched)
 
 } // namespace
 } // namespace KorvelModules_
+
+namespace Korvel::Testing
+{
+namespace
+{
+
+TEST(EventTableImport, HeadersFindTheirColumnsAndRowsWithoutAnEventAreSkipped)
+{
+    AdjustAnalyticEventConfig table;
+    table.listData.push_back({"stale", {}, {}});
+    table.LoadData(
+        {{"Event", "Adjust iOS", "Adjust Android", "Firebase Android", "Adjust in app revenue iOS"},
+         {" play_level ", "tokI", "tokA", "TRUE", "TRUE"},
+         {"", "x", "y", "TRUE", "TRUE"},
+         {"win", "", "tokW", "FALSE"}});
+    ASSERT_EQ(table.listData.size(), 2u) << "cleared first; the row without an event is skipped";
+    const auto& play = table.listData[0];
+    EXPECT_EQ(play.gameEvent, "play_level");
+    EXPECT_EQ(play.android.adjustEventId, "tokA");
+    EXPECT_EQ(play.iOS.adjustEventId, "tokI");
+    EXPECT_TRUE(play.android.isPushEventFirebase);
+    EXPECT_FALSE(play.iOS.isPushEventFirebase) << "no Firebase iOS column: an empty cell";
+    EXPECT_TRUE(play.iOS.isAdjustRev);
+    EXPECT_FALSE(play.android.isAdjustRev);
+    EXPECT_EQ(table.listData[1].gameEvent, "win");
+    EXPECT_FALSE(table.listData[1].android.isPushEventFirebase);
+    table.LoadData({});
+    EXPECT_TRUE(table.listData.empty());
+}
+
+} // namespace
+} // namespace Korvel::Testing
