@@ -1,6 +1,7 @@
 // The sheet import: the CSV reader, sheet addresses, the mapping of rows onto a list of records,
 // and the level tool's sheet-import against a loopback middleman.
 #include "authoring/SheetImport.h"
+#include "common/ClosedPort.h"
 #include "modules/GoogleSheetToCSV.h"
 #include "modules/GoogleSheetUtility.h"
 #include "services/AdjustAnalyticEventConfig.h"
@@ -9,7 +10,9 @@
 #include "common/TempFolder.h"
 #include "engine/App.h"
 
+#include "common/ClosedPort.h"
 #include <arpa/inet.h>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -122,19 +125,7 @@ TEST(SheetMapping, TheGameBuildSaysTheDownloadBelongsToTheEditor)
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
-// A loopback port that was bound and closed again, so nothing listens on it.
-int ClosedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using Korvel::Testing::ClosedPort;
 
 class SheetImportCli : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 // The HTTP client against a loopback server: answers, failures, cancelling and shutdown. Every
 // result must arrive through the dispatcher, on the thread that pumps it.
 #include "engine/HttpClient.h"
+#include "common/ClosedPort.h"
 #include "common/LogCapture.h"
 #include "engine/App.h"
 
@@ -51,19 +52,7 @@ private:
     bool m_Open = false;
 };
 
-// A loopback port that was bound and closed again, so nothing listens on it.
-int ClosedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using Korvel::Testing::ClosedPort;
 
 class HttpClientTest : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 // The time server, the day counters, the location and the clock text, against a loopback server
 // that answers well and badly. Requests go through the engine's HTTP client; results arrive on
 // this thread from the dispatcher the test pumps.
+#include "common/ClosedPort.h"
 #include "common/LogCapture.h"
 #include "data/JsonSerializerModule.h"
 #include "data/SettingsStoreModule.h"
@@ -39,18 +40,7 @@ using Engine::LogType;
 
 constexpr int64_t UNIX_SECONDS = 1'700'000'000; // 2023-11-14 22:13:20 UTC
 
-int ClosedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using Korvel::Testing::ClosedPort;
 
 // A loopback server with one path per kind of answer. "/silent" and "/trickle" hold their
 // request until the test ends, so the client's time-out is what ends them.
