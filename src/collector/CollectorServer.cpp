@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
 namespace Korvel::Collector
 {
 
@@ -47,6 +50,12 @@ int Server::Start(const std::string& host, int port)
         return -1;
     }
     m_Thread = std::thread([this] { m_Http->listen_after_bind(); });
+    // A stop before the listening has begun would be lost (and Stop's join would wait for ever).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_Http->is_running() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::yield();
+    }
     return bound;
 }
 

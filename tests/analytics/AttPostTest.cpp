@@ -1,4 +1,5 @@
 // The analytics-endpoint post: a form with its five fields in order, to the configured folder.
+#include "common/LoopbackServe.h"
 #include "engine/HttpClient.h"
 #include "services/ServicesFixture.h"
 
@@ -34,7 +35,7 @@ TEST_F(AttPost, SendsTheFiveFieldsInOrderAsAForm)
                     res.set_content("ok", "text/plain");
                 });
     int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
+    std::thread thread = Korvel::Testing::Serve(server);
     beforeLoad = [port](ServicesController& s)
     {
         s.config->attAnalyticsUrl = "http://127.0.0.1:" + std::to_string(port) + "/api/";

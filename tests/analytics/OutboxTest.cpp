@@ -2,6 +2,7 @@
 // retry, back-off, refused batches and the bounded flush.
 #include "services/AnalyticsOutbox.h"
 
+#include "common/LoopbackServe.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ public:
                           res.set_content("{}", "application/json");
                       });
         m_Port = m_Server.bind_to_any_port("127.0.0.1");
-        m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
+        m_Thread = Korvel::Testing::Serve(m_Server);
     }
     ~ScriptedServer()
     {

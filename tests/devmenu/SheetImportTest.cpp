@@ -2,6 +2,7 @@
 // and the level tool's sheet-import against a loopback middleman.
 #include "authoring/SheetImport.h"
 #include "common/ClosedPort.h"
+#include "common/LoopbackServe.h"
 #include "modules/GoogleSheetToCSV.h"
 #include "modules/GoogleSheetUtility.h"
 #include "services/AdjustAnalyticEventConfig.h"
@@ -142,7 +143,7 @@ protected:
                           response.set_content(answer, "application/json");
                       });
         m_Port = m_Server.bind_to_any_port("127.0.0.1");
-        m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
+        m_Thread = Korvel::Testing::Serve(m_Server);
         std::ofstream(AssetPath()) << Shop().dump(4);
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 #include "engine/HttpClient.h"
 #include "common/ClosedPort.h"
 #include "common/LogCapture.h"
+#include "common/LoopbackServe.h"
 #include "engine/App.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ protected:
                      });
         m_Port = m_Server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(m_Port, 0);
-        m_ServerThread = std::thread([this] { m_Server.listen_after_bind(); });
+        m_ServerThread = Korvel::Testing::Serve(m_Server);
     }
 
     void TearDown() override

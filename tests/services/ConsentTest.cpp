@@ -2,6 +2,7 @@
 // stores it, and outside development mode the advert SDK's initialised event decides (the
 // desktop network over a stepped clock), within the five-second bound.
 #include "common/LogCapture.h"
+#include "common/LoopbackServe.h"
 #include "engine/App.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
@@ -217,7 +218,7 @@ TEST_F(ConsentTest, TheDesktopNetworkAnswersFromTheLocation)
                                         "application/json");
                });
     const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread serving([&server] { server.listen_after_bind(); });
+    std::thread serving = Korvel::Testing::Serve(server);
     const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/json/?c=";
     const std::pair<std::string, bool> cases[] = {
         {base + "GB", true}, {base + "US", false}, {"http://127.0.0.1:1/json/", true}};

@@ -3,6 +3,7 @@
 // this thread from the dispatcher the test pumps.
 #include "common/ClosedPort.h"
 #include "common/LogCapture.h"
+#include "common/LoopbackServe.h"
 #include "data/JsonSerializerModule.h"
 #include "data/SettingsStoreModule.h"
 #include "engine/Dispatcher.h"
@@ -99,7 +100,7 @@ public:
                                                                });
                      });
         m_Port = m_Server.bind_to_any_port("127.0.0.1");
-        m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
+        m_Thread = Korvel::Testing::Serve(m_Server);
     }
     ~LoopbackServer()
     {
