@@ -99,6 +99,12 @@ const char* HttpErrorName(HttpError error)
     return "other";
 }
 
+std::string HttpResponse::Failure() const
+{
+    return error != HttpError::None ? std::string(HttpErrorName(error)) + " " + message
+                                    : "status " + std::to_string(status);
+}
+
 const std::string* HttpResponse::Header(std::string_view name) const
 {
     const std::string lower = Lower(name);

@@ -61,6 +61,8 @@ struct HttpResponse
     bool Ok() const { return error == HttpError::None && status >= 200 && status < 300; }
     // The first header of that name (any case), null when absent.
     const std::string* Header(std::string_view name) const;
+    // What went wrong, for a log line: the error's name and message, or the answer's status.
+    std::string Failure() const;
 };
 
 // Limits of a client, and of one request where it overrides them.

@@ -80,11 +80,7 @@ void TimeServerModule::RequestTimeNow(std::function<void(bool)> callback)
         bool result = false;
         if (!response.Ok())
         {
-            Debug::LogWarning(
-                "Error get time server: " +
-                (response.error != Engine::HttpError::None
-                     ? std::string(Engine::HttpErrorName(response.error)) + " " + response.message
-                     : "status " + std::to_string(response.status)));
+            Debug::LogWarning("Error get time server: " + response.Failure());
         }
         else
         {

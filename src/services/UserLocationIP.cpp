@@ -145,11 +145,7 @@ void UserLocationIP::RequestInfo(std::function<void(bool)> callback)
         bool result = false;
         if (!response.Ok())
         {
-            Debug::LogWarning(
-                "Error get location info: " +
-                (response.error != Engine::HttpError::None
-                     ? std::string(Engine::HttpErrorName(response.error)) + " " + response.message
-                     : "status " + std::to_string(response.status)));
+            Debug::LogWarning("Error get location info: " + response.Failure());
         }
         else
         {
