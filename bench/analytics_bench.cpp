@@ -2,6 +2,7 @@
 // store, the sinks' parameter conversion) into an outbox, with its allocations; and the
 // collector's ingest rate with 8 loopback clients posting batches of 100 events.
 #include "AllocCounter.h"
+#include "BenchServices.h"
 
 #include "collector/Collector.h"
 #include "collector/CollectorServer.h"
@@ -35,37 +36,19 @@ struct DroppingOutbox final : IAnalyticsOutbox
     void Add(AnalyticsRecord) override { ++records; }
 };
 
-struct PushBench
+// The push path from the first frames on (the SDK set-ups answer within them).
+struct PushBench : Bench::ServicesScene
 {
-    Engine::MemorySettingsStore store;
-    Engine::ManualClock clock;
-    std::unique_ptr<Engine::App> app;
-    ServicesController* services = nullptr;
-
     explicit PushBench(std::shared_ptr<IAnalyticsOutbox> outbox)
+        : ServicesScene(
+              [&outbox](ServicesController& controller)
+              {
+                  controller.config =
+                      ServicesConfig::LoadFile(ContentPaths::Find().Config(ServicesConfig::FILE_NAME));
+                  controller.analyticsOutbox = std::move(outbox);
+              },
+              10)
     {
-        Engine::Debug::SetConsoleEnabled(false);
-        Engine::Settings::SetStore(&store);
-        SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
-        EventController::ResetStatics();
-        app = std::make_unique<Engine::App>(&clock);
-        auto scene = std::make_unique<Engine::Scene>("Services");
-        Engine::Node* hub = scene->CreateRoot("Hub");
-        hub->AddComponent<EventController>();
-        services = hub->CreateChild("ServicesController")->AddComponent<ServicesController>();
-        services->config = ServicesConfig::LoadFile(ContentPaths::Find().Config(ServicesConfig::FILE_NAME));
-        services->analyticsOutbox = std::move(outbox);
-        app->LoadScene(std::move(scene));
-        for (int i = 0; i < 10; ++i)
-        {
-            app->Step(1.0 / 60.0); // the SDK set-ups answer
-        }
-    }
-    ~PushBench()
-    {
-        app.reset();
-        EventController::ResetStatics();
-        Engine::Settings::SetStore(nullptr);
     }
     void Push()
     {

@@ -4,6 +4,7 @@
 // of the scene and the advert overlay.
 #include "AllocCounter.h"
 #include "BenchGame.h"
+#include "BenchServices.h"
 
 #include "data/SecuritySettingsStore.h"
 #include "engine/Scene.h"
@@ -33,37 +34,18 @@ std::shared_ptr<ServicesConfig> BenchConfig()
     return config;
 }
 
-struct ServicesOnly
+// Ten seconds in, the network initialised and both formats loaded.
+struct ServicesOnly : Bench::ServicesScene
 {
-    Engine::MemorySettingsStore store;
-    Engine::ManualClock clock;
-    std::unique_ptr<Engine::App> app;
-    ServicesController* services = nullptr;
-
     ServicesOnly()
+        : ServicesScene(
+              [](ServicesController& controller)
+              {
+                  controller.isEditor = false;
+                  controller.config = BenchConfig();
+              },
+              600)
     {
-        Engine::Debug::SetConsoleEnabled(false);
-        Engine::Settings::SetStore(&store);
-        SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
-        EventController::ResetStatics();
-        app = std::make_unique<Engine::App>(&clock);
-        auto scene = std::make_unique<Engine::Scene>("Services");
-        Engine::Node* hub = scene->CreateRoot("Hub");
-        hub->AddComponent<EventController>();
-        services = hub->CreateChild("ServicesController")->AddComponent<ServicesController>();
-        services->isEditor = false;
-        services->config = BenchConfig();
-        app->LoadScene(std::move(scene));
-        for (int i = 0; i < 600; ++i)
-        {
-            app->Step(FRAME);
-        }
-    }
-    ~ServicesOnly()
-    {
-        app.reset();
-        EventController::ResetStatics();
-        Engine::Settings::SetStore(nullptr);
     }
 };
 
