@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Korvel::Engine
@@ -68,11 +69,12 @@ void WriteReport(const char* what, int signal)
     {
         return;
     }
-    int fd = ::open(s_ReportPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = ::open(s_ReportPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
     {
         return;
     }
+    ::fchmod(fd, 0600); // a report left by an earlier version keeps its mode otherwise
     WriteText(fd, "crash: ");
     WriteText(fd, what);
     if (signal != 0)

@@ -1,6 +1,7 @@
 #include "services/AnalyticsOutbox.h"
 
 #include "engine/Log.h"
+#include "engine/PrivateFiles.h"
 
 #include <sqlite3.h>
 
@@ -19,6 +20,7 @@ class AnalyticsOutbox::Store
 public:
     explicit Store(const std::string& path)
     {
+        Engine::PrivateFiles::PrepareDatabase(path);
         if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK)
         {

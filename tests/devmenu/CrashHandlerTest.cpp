@@ -49,6 +49,11 @@ TEST(CrashHandlerDeathTest, EveryKindWritesAReportTheNextStartLogsOnce)
             ::testing::KilledBySignal(c.signal), "")
             << c.kind;
         std::string report = ReadAll(folder.Path() / CrashHandler::REPORT_FILE);
+        // A backtrace and the level are the player's business alone.
+        EXPECT_EQ(std::filesystem::status(folder.Path() / CrashHandler::REPORT_FILE).permissions() &
+                      std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << c.kind;
         EXPECT_NE(report.find(c.what), std::string::npos) << c.kind << ":\n" << report;
         EXPECT_NE(report.find("version: 9.9.9\nlevel: 37\nbacktrace:\n"), std::string::npos) << c.kind;
 
