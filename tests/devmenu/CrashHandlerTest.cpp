@@ -33,10 +33,12 @@ TEST(CrashHandlerDeathTest, EveryKindWritesAReportTheNextStartLogsOnce)
         int signal;
         const char* what;
     };
-    for (Case c :
-         {Case{"Abort", SIGABRT, "crash: abort"}, Case{"SegmentationFault", SIGSEGV, "segmentation fault"},
-          Case{"StackOverflow", SIGSEGV, "segmentation fault"},
-          Case{"UncaughtException", SIGABRT, "crash: terminate"}})
+    for (Case c : {Case{"Abort", SIGABRT, "crash: abort (signal 6) sent by process"},
+                   // Real faults carry the address they faulted at; a raised signal would name its sender.
+                   Case{"SegmentationFault", SIGSEGV, "crash: segmentation fault (signal 11) at address 0x"},
+                   Case{"StackOverflow", SIGSEGV, "crash: segmentation fault (signal 11) at address 0x"},
+                   // The exception itself escaped, not a bare terminate.
+                   Case{"UncaughtException", SIGABRT, "crash: forced crash: an exception nobody catches\n"}})
     {
         Testing::TempFolder folder;
         std::string dir = folder.Path().string();
