@@ -216,24 +216,24 @@ void CheatCodeController::RegisterCommands()
                                 param.buttonText = std::string("NoAds: ") + (isNoAds ? "True" : "False");
                             });
     // The purchase service's test screen (development builds have it, as the shop's button to it).
-    menu.AddCheatCodeButton(
-        "Shop Test Purchase",
-        [](CheatCodeParam&)
-        {
-            UIGroup* ui = UI();
-            if (ScreenUI* test = ui ? ui->ScreenShopTestOf() : nullptr)
-            {
-                if (KorvelModules_::ModuleController::cheatCode)
-                {
-                    KorvelModules_::ModuleController::cheatCode->SetCheatCodeState(ShowCheatCodeState::Hide);
-                }
-                ui->ShowScreen(test);
-            }
-            else
-            {
-                Engine::Debug::LogWarning("Shop Test Purchase: this build has no test purchase screen");
-            }
-        });
+    menu.AddCheatCodeButton("Shop Test Purchase",
+                            [](CheatCodeParam&)
+                            {
+                                UIGroup* ui = UI();
+                                if (ScreenUI* test = ui ? ui->ScreenShopTestOf() : nullptr)
+                                {
+                                    if (CheatCode* open = KorvelModules_::ModuleController::cheatCode.Get())
+                                    {
+                                        open->SetCheatCodeState(ShowCheatCodeState::Hide);
+                                    }
+                                    ui->ShowScreen(test);
+                                }
+                                else
+                                {
+                                    Engine::Debug::LogWarning(
+                                        "Shop Test Purchase: this build has no test purchase screen");
+                                }
+                            });
 }
 
 void CheatCodeController::BehaviourUpdate(float /*deltaTime*/)
