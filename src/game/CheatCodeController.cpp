@@ -244,6 +244,14 @@ void CheatCodeController::BehaviourUpdate(float /*deltaTime*/)
         return;
     }
     Engine::CrashHandler::SetLevel(data->level);
+    // A player's game steps levels by key only once the developer's code was given: a skipped
+    // level would count as played.
+    ServicesController* services = Services();
+    bool development = Engine::Application::IsEditor() || (services && services->isEditor);
+    if (!development && !(cheatCode && cheatCode->HaveInputPassword()))
+    {
+        return;
+    }
     if (Engine::Input::GetKeyDown("right"))
     {
         GamePlayGroup* play = GamePlay();

@@ -284,6 +284,28 @@ TEST_F(CheatCodeTest, ArrowKeysStepTheLevelNeverBelowOne)
     EXPECT_EQ(Pool::Get<PlayerSecret>()->level, 2);
 }
 
+TEST_F(CheatCodeTest, InAPlayersGameTheArrowKeysStepOnlyAfterTheCode)
+{
+    // Levels skipped with a key would count in the funnel as played.
+    scene.services->isEditor = false;
+    PlayerSecret& player = *Pool::Get<PlayerSecret>();
+    player.level = 5;
+    for (const char* key : {"right", "left"})
+    {
+        Engine::Input::KeyDown(key);
+        Step();
+        EXPECT_EQ(player.level, 5) << key << " without the code";
+    }
+    Tap(TOP_RIGHT, 8);
+    ASSERT_EQ(Menu().showCheatCodeState(), ShowCheatCodeState::ShowPasswordInput);
+    Menu().SetPasswordInput(TodaysCode());
+    Step();
+    Menu().SetCheatCodeState(ShowCheatCodeState::Hide);
+    Engine::Input::KeyDown("right");
+    Step();
+    EXPECT_EQ(player.level, 6) << "after the code";
+}
+
 TEST(DailyCode, SixDigitsForTheWholeUtcDayThenAnother)
 {
     DateTime morning = DateTime::FromDate(2026, 3, 14, 0, 0, 1);
