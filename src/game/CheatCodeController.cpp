@@ -23,6 +23,7 @@
 #include "ui/UIGroup.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Korvel
 {
@@ -32,6 +33,33 @@ using KorvelModules_::CheatCodeParam;
 using KorvelModules_::InputParam;
 using KorvelModules_::ParseInputInt;
 using KorvelModules_::ShowCheatCodeState;
+
+namespace
+{
+// The command's first input as a whole number within [low, high]: one that does not parse
+// stops the command (the menu logs it, --cheat refuses it); one outside is clamped, saying so.
+int32_t ClampedInput(const CheatCodeParam& param, int64_t low, int64_t high)
+{
+    int64_t value = 0;
+    try
+    {
+        value = KorvelModules_::ParseInputLong(param, 0);
+    }
+    catch (const KorvelModules_::CheatCodeInputError&)
+    {
+        (void)ParseInputInt(param, 0); // throws the same refusal, naming the command's type
+        throw;
+    }
+    int64_t clamped = std::clamp(value, low, high);
+    if (clamped != value)
+    {
+        Engine::Debug::LogWarning("\"" + param.buttonText + "\": " + std::to_string(value) + " is outside " +
+                                  std::to_string(low) + " to " + std::to_string(high) + "; " +
+                                  std::to_string(clamped) + " is used");
+    }
+    return static_cast<int32_t>(clamped);
+}
+} // namespace
 
 std::string CheatCodeController::DailyCode(DateTime utcNow, int32_t offset)
 {
@@ -145,7 +173,7 @@ void CheatCodeController::RegisterCommands()
     menu.AddCheatCodeButtonWithInput("Set Level",
                                      [](CheatCodeParam& param)
                                      {
-                                         int32_t level = ParseInputInt(param, 0);
+                                         int32_t level = ClampedInput(param, 1, MAX_LEVEL);
                                          if (PlayerSecret* data = PlayerData())
                                          {
                                              data->level = level;
@@ -156,7 +184,11 @@ void CheatCodeController::RegisterCommands()
     menu.AddCheatCodeButtonWithInput("Add Gold",
                                      [](CheatCodeParam& param)
                                      {
-                                         int32_t gold = ParseInputInt(param, 0);
+                                         // The sum must stay a 32-bit number.
+                                         PlayerSecret* data = PlayerData();
+                                         int64_t held = data ? data->gold : 0;
+                                         int32_t gold =
+                                             ClampedInput(param, INT32_MIN - held, INT32_MAX - held);
                                          if (ShopController* shop = Controllers::Get<ShopController>())
                                          {
                                              shop->AddGold(gold);
@@ -171,7 +203,7 @@ void CheatCodeController::RegisterCommands()
     menu.AddCheatCodeButtonWithInput("Set Giftbox Level",
                                      [](CheatCodeParam& param)
                                      {
-                                         int32_t level = ParseInputInt(param, 0);
+                                         int32_t level = ClampedInput(param, 1, MAX_LEVEL);
                                          PlayerSecret* data = PlayerData();
                                          if (!data)
                                          {
