@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/PrivateFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sqlite3.h>
@@ -100,6 +101,7 @@ void CheckIntegrity(sqlite3* db)
     }
     const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
     std::string text = answer ? answer : "";
+    std::replace(text.begin(), text.end(), '\n', ' '); // one line in the message
     if (text != "ok")
     {
         throw std::runtime_error("it is damaged (" + text + ")");
