@@ -284,7 +284,7 @@ ServicesController::EventTableNames(bool AdjustAnalyticEventConfig::PlatformPara
     }
     for (const auto& entry : config->adjustEventConfig->listData)
     {
-        const auto& platform = config->platform == "android" ? entry.android : entry.iOS;
+        const auto& platform = config->IsAndroid() ? entry.android : entry.iOS;
         if (platform.*flag == wanted)
         {
             names.push_back(entry.gameEvent);
@@ -956,6 +956,7 @@ void ServicesController::PushFBLogPurchase()
     }
     float amount = GetValueToSum();
     Debug::Log("purchase event: " + std::to_string(amount) + " USD");
+    m_FacebookSdk.LogPurchase(amount, "USD");
 }
 
 float ServicesController::GetValueToSum()
