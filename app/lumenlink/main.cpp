@@ -492,8 +492,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
     return std::nullopt;
 }
 
-// The stored services record, as JSON.
-int PrintServices()
+// The stored services record, as JSON, with what the analytics outbox beside it holds.
+int PrintServices(const std::string& outboxPath)
 {
     JsonSerializerModule json;
     SecureSettingsStoreModule secure(json);
@@ -506,6 +506,11 @@ int PrintServices()
     }
     JsonValue value;
     to_json(value, *record);
+    if (auto counts = AnalyticsOutbox::ReadCounts(outboxPath))
+    {
+        value["analyticsOutbox"] = {
+            {"pending", counts->pending}, {"dropped", counts->dropped}, {"refused", counts->refused}};
+    }
     std::printf("%s\n", value.dump(2).c_str());
     return 0;
 }
@@ -581,7 +586,10 @@ int Run(const Options& options, Clock::time_point started)
     Engine::Settings::SetStore(store.get());
     if (options.printServices)
     {
-        int rc = PrintServices();
+        int rc = PrintServices(
+            (std::filesystem::path(Engine::SqliteSettingsStore::DefaultPath(options.dataDir)).parent_path() /
+             AnalyticsOutbox::FILE_NAME)
+                .string());
         Engine::Settings::SetStore(nullptr);
         return rc;
     }
@@ -683,7 +691,9 @@ int Run(const Options& options, Clock::time_point started)
         options.collector.empty() ? game.services->config->collectorUrl : options.collector;
     if (outbox && !collectorUrl.empty())
     {
-        sender = std::make_unique<AnalyticsSender>(*outbox, app.Http(), collectorUrl);
+        SenderOptions senderOptions;
+        senderOptions.writeKey = secrets.collectorWriteKey;
+        sender = std::make_unique<AnalyticsSender>(*outbox, app.Http(), collectorUrl, senderOptions);
         app.AddFrameSystem(sender.get());
     }
     auto flushAnalytics = [&]
