@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <sys/utsname.h>
 
@@ -201,7 +202,17 @@ void ServicesController::InitServices()
     {
         sink->Init();
     }
-    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal);
+    uint64_t drawSeed = 0;
+    if (abDrawSeed)
+    {
+        drawSeed = *abDrawSeed;
+    }
+    else
+    {
+        std::random_device device;
+        drawSeed = (static_cast<uint64_t>(device()) << 32) ^ device();
+    }
+    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal, drawSeed);
     config->SetActiveAbByVersion();
     for (const ABTestConfig& test : config->abTestConfigs)
     {
