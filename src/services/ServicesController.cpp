@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <sys/utsname.h>
 
@@ -201,7 +202,17 @@ void ServicesController::InitServices()
     {
         sink->Init();
     }
-    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal);
+    uint64_t drawSeed = 0;
+    if (abDrawSeed)
+    {
+        drawSeed = *abDrawSeed;
+    }
+    else
+    {
+        std::random_device device;
+        drawSeed = (static_cast<uint64_t>(device()) << 32) ^ device();
+    }
+    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal, drawSeed);
     config->SetActiveAbByVersion();
     for (const ABTestConfig& test : config->abTestConfigs)
     {
@@ -284,7 +295,7 @@ ServicesController::EventTableNames(bool AdjustAnalyticEventConfig::PlatformPara
     }
     for (const auto& entry : config->adjustEventConfig->listData)
     {
-        const auto& platform = config->platform == "android" ? entry.android : entry.iOS;
+        const auto& platform = config->IsAndroid() ? entry.android : entry.iOS;
         if (platform.*flag == wanted)
         {
             names.push_back(entry.gameEvent);
@@ -956,6 +967,7 @@ void ServicesController::PushFBLogPurchase()
     }
     float amount = GetValueToSum();
     Debug::Log("purchase event: " + std::to_string(amount) + " USD");
+    m_FacebookSdk.LogPurchase(amount, "USD");
 }
 
 float ServicesController::GetValueToSum()

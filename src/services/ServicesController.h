@@ -101,6 +101,9 @@ public:
     // Where our analytics SDKs put what they send. When set before the service start, the SDK
     // sinks replace the logging mock.
     std::shared_ptr<IAnalyticsOutbox> analyticsOutbox;
+    // The seed of this install's A/B draw: given for runs that must repeat, else one from the
+    // system, so that every install draws on its own.
+    std::optional<uint64_t> abDrawSeed;
 
     // ---- Lifecycle and wiring ----
     void LocateController() override;

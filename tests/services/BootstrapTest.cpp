@@ -1,6 +1,7 @@
 // Wiring, start-up events, the one-second tick, first-run flag, saves and the small operations.
 #include "ServicesFixture.h"
 
+#include "common/CommittedSettingsStore.h"
 #include "common/LogCapture.h"
 #include "frame/EventList.h"
 #include "services/ServicesConfig.h"
@@ -110,6 +111,30 @@ TEST_F(Bootstrap, PauseAndQuitWriteTheRecordAndSaveBothStoresResumeWritesNothing
     app->Quit();
     Load();
     EXPECT_FLOAT_EQ(services->Data()->revTotalAd, 2.0f);
+}
+
+// What a kill right after a pause or a quit finds at the next start: the services record of
+// that moment, committed.
+TEST_F(Bootstrap, PauseAndQuitCommitTheRecordBeforeAKill)
+{
+    CommittedSettingsStore committed;
+    Engine::Settings::SetStore(&committed);
+    Load();
+    Step();
+    services->Data()->revTotalAd = 1.25f;
+    app->Pause(true);
+    committed.LoseUncommitted();
+    Load();
+    EXPECT_FLOAT_EQ(services->Data()->revTotalAd, 1.25f);
+
+    Step();
+    services->Data()->revTotalAd = 2.0f;
+    app->Quit();
+    committed.LoseUncommitted();
+    Load();
+    EXPECT_FLOAT_EQ(services->Data()->revTotalAd, 2.0f);
+    app.reset();
+    Engine::Settings::SetStore(&store);
 }
 
 TEST(ServicesOperations, VersionNumbersAndEscapedAddresses)
