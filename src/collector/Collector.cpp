@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace Korvel::Collector
@@ -85,34 +87,96 @@ IngestResult Storage::Ingest(std::string_view body)
     }
 }
 
+// Two passes over the rows and two over the index by name: the database groups
+// (each figure's GROUP BY runs in it), and the small grouped results are summed here.
 Json Storage::Report()
 {
     const std::string sdk = SDK_IS;
     const std::string day = DayText();
+    auto integer = [](const Json& v) -> int64_t
+    {
+        return v.is_number() ? v.get<int64_t>() : 0;
+    };
     Json report = Json::object();
     report["sdk"] = REPORT_SDK;
-    Json events = Json::object();
-    for (auto& r : Query("SELECT name, COUNT(*) FROM events WHERE " + sdk +
-                         " AND kind = 'event' GROUP BY name ORDER BY name"))
+
+    // One pass over the app-events rows, grouped per install, name, Dx, Dy and day: the counts
+    // per name, the numbers below each install's highest that never arrived, the players of
+    // each counter's value, the level each install reached and the adverts and revenue per day.
+    struct Numbering
     {
-        events[r[0].get<std::string>()] = r[1];
-    }
-    report["events"] = std::move(events);
-    // Events lost on the way: per install and name, the numbers below the highest never stored.
-    Json gaps = Json::object();
-    for (auto& r :
-         Query("SELECT name, SUM(missing) FROM (SELECT name, MAX(seq) - COUNT(DISTINCT seq) AS missing "
-               "FROM events WHERE " +
-               sdk + " AND seq IS NOT NULL GROUP BY install, name) AS g GROUP BY name ORDER BY name"))
+        int64_t highest = 0;
+        int64_t stored = 0;
+    };
+    std::map<std::string, int64_t> counts;
+    std::map<std::pair<std::string, std::string>, Numbering> numbering;
+    std::map<int64_t, std::set<std::string>> dx;
+    std::map<int64_t, std::set<std::string>> dy;
+    std::map<std::string, int64_t> reached;
+    struct Adverts
     {
-        gaps[r[0].get<std::string>()] = r[1].is_number() ? Json(r[1].get<int64_t>()) : Json(0);
+        int64_t shown = 0;
+        double revenue = 0.0;
+    };
+    std::map<std::string, Adverts> adverts;
+    for (auto& r : Query(
+             "SELECT install, kind, name, dx, dy, COUNT(*), MAX(seq), COUNT(DISTINCT seq), MAX(level), " +
+             day + ", SUM(value) FROM events WHERE " + sdk + " GROUP BY install, kind, name, dx, dy, " + day))
+    {
+        const std::string& install = r[0].get_ref<const std::string&>();
+        const std::string& name = r[2].get_ref<const std::string&>();
+        if (r[1] == "event")
+        {
+            counts[name] += integer(r[5]);
+            if (r[6].is_number())
+            {
+                Numbering& n = numbering[{install, name}];
+                n.highest = std::max(n.highest, integer(r[6]));
+                n.stored += integer(r[7]);
+            }
+        }
+        if (r[3].is_number())
+        {
+            dx[integer(r[3])].insert(install);
+        }
+        if (r[4].is_number())
+        {
+            dy[integer(r[4])].insert(install);
+        }
+        if (name == "show_full_ad" || name == "show_reward_ad")
+        {
+            adverts[r[9].get<std::string>()].shown += integer(r[5]);
+        }
+        else if (name == "rev_all_ad" && r[10].is_number())
+        {
+            adverts[r[9].get<std::string>()].revenue += r[10].get<double>();
+        }
+        if (name == "play_level" && r[8].is_number())
+        {
+            auto [it, fresh] = reached.try_emplace(install, integer(r[8]));
+            it->second = std::max(it->second, integer(r[8]));
+        }
     }
-    report["gaps"] = std::move(gaps);
+    report["events"] = Json::object();
+    for (const auto& [name, n] : counts)
+    {
+        report["events"][name] = n;
+    }
+    std::map<std::string, int64_t> gaps;
+    for (const auto& [key, n] : numbering)
+    {
+        gaps[key.second] += n.highest - n.stored;
+    }
+    report["gaps"] = Json::object();
+    for (const auto& [name, n] : gaps)
+    {
+        report["gaps"][name] = n;
+    }
 
     std::map<std::string, Json> days;
-    auto dayRow = [&days](const Json& d) -> Json&
+    auto dayRow = [&days](const std::string& d) -> Json&
     {
-        Json& row = days[d.is_string() ? d.get<std::string>() : ""];
+        Json& row = days[d];
         if (row.is_null())
         {
             row = Json{{"day", d},    {"installs", 0}, {"sessions", 0},
@@ -120,26 +184,37 @@ Json Storage::Report()
         }
         return row;
     };
-    for (auto& r : Query("SELECT d, COUNT(*) FROM (SELECT install, MIN(" + day +
-                         ") AS d FROM events GROUP BY install) AS f GROUP BY d"))
+    // Per session and day (a session is one install's run): sessions and events per day, and
+    // each install's first day.
+    std::map<std::string, std::string> firstDay;
+    std::map<std::string, std::set<std::string>> sessions;
+    for (auto& r :
+         Query("SELECT install, session, " + day + ", SUM(CASE WHEN " + sdk +
+               " AND kind = 'event' THEN 1 ELSE 0 END) FROM events GROUP BY install, session, " + day))
     {
-        dayRow(r[0])["installs"] = r[1];
+        std::string d = r[2].is_string() ? r[2].get<std::string>() : "";
+        Json& row = dayRow(d);
+        if (sessions[d].insert(r[1].get<std::string>()).second)
+        {
+            row["sessions"] = row["sessions"].get<int64_t>() + 1;
+        }
+        row["events"] = row["events"].get<int64_t>() + integer(r[3]);
+        auto [it, fresh] = firstDay.try_emplace(r[0].get<std::string>(), d);
+        if (!fresh && d < it->second)
+        {
+            it->second = d;
+        }
     }
-    for (auto& r : Query("SELECT " + day + ", COUNT(DISTINCT session), SUM(CASE WHEN " + sdk +
-                         " AND kind = 'event' THEN 1 ELSE 0 END) FROM events GROUP BY " + day))
+    for (const auto& [install, d] : firstDay)
     {
-        dayRow(r[0])["sessions"] = r[1];
-        dayRow(r[0])["events"] = r[2].is_number() ? Json(r[2].get<int64_t>()) : Json(0);
+        Json& row = dayRow(d);
+        row["installs"] = row["installs"].get<int64_t>() + 1;
     }
-    for (auto& r : Query("SELECT " + day + ", COUNT(*) FROM events WHERE " + sdk +
-                         " AND name IN ('show_full_ad', 'show_reward_ad') GROUP BY " + day))
+    for (const auto& [d, a] : adverts)
     {
-        dayRow(r[0])["adverts"] = r[1];
-    }
-    for (auto& r : Query("SELECT " + day + ", SUM(value) FROM events WHERE " + sdk +
-                         " AND name = 'rev_all_ad' GROUP BY " + day))
-    {
-        dayRow(r[0])["revenue"] = r[1].is_number() ? Json(r[1].get<double>()) : Json(0.0);
+        Json& row = dayRow(d);
+        row["adverts"] = a.shown;
+        row["revenue"] = a.revenue;
     }
     report["days"] = Json::array();
     for (auto& [key, row] : days)
@@ -148,24 +223,17 @@ Json Storage::Report()
     }
 
     std::map<int64_t, Json> funnel;
-    auto level = [&funnel](const Json& n) -> Json&
+    for (auto& r :
+         Query("SELECT level, name, COUNT(DISTINCT install) FROM events WHERE " + sdk +
+               " AND name IN ('play_level', 'game_over') AND level IS NOT NULL AND (name = 'play_level' "
+               "OR result_level = 1) GROUP BY name, level"))
     {
-        Json& row = funnel[n.is_number_integer() ? n.get<int64_t>() : 0];
+        Json& row = funnel[integer(r[0])];
         if (row.is_null())
         {
-            row = Json{{"level", n}, {"started", 0}, {"won", 0}};
+            row = Json{{"level", r[0]}, {"started", 0}, {"won", 0}};
         }
-        return row;
-    };
-    for (auto& r : Query("SELECT level, COUNT(DISTINCT install) FROM events WHERE " + sdk +
-                         " AND name = 'play_level' AND level IS NOT NULL GROUP BY level"))
-    {
-        level(r[0])["started"] = r[1];
-    }
-    for (auto& r : Query("SELECT level, COUNT(DISTINCT install) FROM events WHERE " + sdk +
-                         " AND name = 'game_over' AND result_level = 1 AND level IS NOT NULL GROUP BY level"))
-    {
-        level(r[0])["won"] = r[1];
+        row[r[1] == "play_level" ? "started" : "won"] = r[2];
     }
     report["funnel"] = Json::array();
     for (auto& [n, row] : funnel)
@@ -173,32 +241,39 @@ Json Storage::Report()
         report["funnel"].push_back(row);
     }
 
-    for (const auto& [counter, column] : {std::pair{"Dx", "dx"}, std::pair{"Dy", "dy"}})
+    for (const auto& [counter, players] : {std::pair{"Dx", &dx}, std::pair{"Dy", &dy}})
     {
         Json list = Json::array();
-        for (auto& r :
-             Query(std::string("SELECT ") + column + ", COUNT(DISTINCT install) FROM events WHERE " + sdk +
-                   " AND " + column + " IS NOT NULL GROUP BY " + column + " ORDER BY " + column))
+        for (const auto& [n, installs] : *players)
         {
-            list.push_back(Json{{counter, r[0]}, {"players", r[1]}});
+            list.push_back(Json{{counter, n}, {"players", installs.size()}});
         }
         report["retention"][counter] = std::move(list);
     }
 
-    Json tests = Json::array();
+    // Each test's variants: the players drawn into each and the mean level they reached.
+    std::map<std::pair<std::string, std::string>, std::pair<int64_t, std::pair<double, int64_t>>> variants;
     for (auto& r :
-         Query("SELECT a.name, a.variant, COUNT(*), AVG(m.reached) FROM (SELECT DISTINCT install, "
-               "name, variant FROM events WHERE " +
-               sdk +
-               " AND name LIKE 'AB\\_%' ESCAPE '\\' AND variant IS NOT NULL) AS a LEFT JOIN (SELECT "
-               "install, MAX(level) AS reached FROM events WHERE " +
-               sdk +
-               " AND name = 'play_level' GROUP BY install) AS m ON m.install = a.install GROUP BY "
-               "a.name, a.variant ORDER BY a.name, a.variant"))
+         Query("SELECT DISTINCT install, name, variant FROM events WHERE " + sdk +
+               // The range lets the index by name find the tests' rows.
+               " AND name >= 'AB_' AND name < 'AB`' AND name LIKE 'AB\\_%' ESCAPE '\\' AND variant IS "
+               "NOT NULL"))
     {
-        Json reached = r[3].is_number() ? Json(r[3].get<double>()) : Json(nullptr);
+        auto& [players, sum] = variants[{r[1].get<std::string>(), r[2].get<std::string>()}];
+        ++players;
+        if (auto it = reached.find(r[0].get<std::string>()); it != reached.end())
+        {
+            sum.first += static_cast<double>(it->second);
+            ++sum.second;
+        }
+    }
+    Json tests = Json::array();
+    for (const auto& [key, value] : variants)
+    {
+        const auto& [players, sum] = value;
+        Json mean = sum.second ? Json(sum.first / static_cast<double>(sum.second)) : Json(nullptr);
         tests.push_back(
-            Json{{"test", r[0]}, {"variant", r[1]}, {"players", r[2]}, {"levelReached", reached}});
+            Json{{"test", key.first}, {"variant", key.second}, {"players", players}, {"levelReached", mean}});
     }
     report["abTests"] = std::move(tests);
     return report;
