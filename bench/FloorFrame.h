@@ -6,13 +6,16 @@
 // blended unless the call was opaque.
 #pragma once
 
+#include "AllocCounter.h"
 #include "platform/Renderer.h"
+#include "platform/SceneRenderer.h"
 #include "platform/SdlRenderer.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -304,5 +307,34 @@ private:
     SDL_Renderer* m_Renderer;
     std::vector<Item> m_Items;
 };
+
+// A software target with the floor's recorder between a scene renderer and it.
+struct DrawnFrame
+{
+    Platform::OffscreenTarget target;
+    FloorFrame::Recorder recorder{target.Renderer()};
+    Platform::SceneRenderer renderer;
+
+    DrawnFrame(int width, int height, const Engine::PictureCatalogue& pictures)
+        : target(width, height), renderer(recorder, pictures)
+    {
+    }
+    // The floor of the frame `draw` makes.
+    template <typename Draw> std::unique_ptr<FloorFrame> Floor(Draw&& draw)
+    {
+        recorder.recording = true;
+        draw();
+        recorder.recording = false;
+        return std::make_unique<FloorFrame>(target.Renderer(), recorder.calls);
+    }
+};
+
+// A frame benchmark's floor: the picture of one of its frames drawn plainly, once per iteration.
+template <typename Draw> void MeasureFloor(benchmark::State& state, DrawnFrame& drawn, Draw&& draw)
+{
+    auto floor = drawn.Floor(draw);
+    MeasureWithAllocs(state, [&] { floor->Draw(); });
+    state.counters["quads"] = static_cast<double>(floor->Quads());
+}
 
 } // namespace Korvel::Bench

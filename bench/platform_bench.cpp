@@ -72,36 +72,13 @@ struct FrameFixture : Bench::BenchGame
     }
 };
 
-// The software target with the floor's recorder between the scene renderer and it.
-struct Drawn
-{
-    Platform::OffscreenTarget target{WIDTH, HEIGHT};
-    Bench::FloorFrame::Recorder recorder{target.Renderer()};
-    Platform::SceneRenderer renderer;
-
-    explicit Drawn(const Engine::PictureCatalogue& pictures) : renderer(recorder, pictures) {}
-    // The floor of the frame `draw` makes.
-    template <typename Draw> std::unique_ptr<Bench::FloorFrame> Floor(Draw&& draw)
-    {
-        recorder.recording = true;
-        draw();
-        recorder.recording = false;
-        return std::make_unique<Bench::FloorFrame>(target.Renderer(), recorder.calls);
-    }
-};
-
-// A frame benchmark's floor: the picture of one of its frames drawn plainly, once per iteration.
-template <typename Draw> void MeasureFloor(benchmark::State& state, Drawn& drawn, Draw&& draw)
-{
-    auto floor = drawn.Floor(draw);
-    Bench::MeasureWithAllocs(state, [&] { floor->Draw(); });
-    state.counters["quads"] = static_cast<double>(floor->Quads());
-}
+using Drawn = Bench::DrawnFrame;
+using Bench::MeasureFloor;
 
 void BM_FrameSoftware9x9(benchmark::State& state)
 {
     FrameFixture fixture(9);
-    Drawn drawn(*fixture.scene.pictures);
+    Drawn drawn(WIDTH, HEIGHT, *fixture.scene.pictures);
     for (int i = 0; i < 30; ++i)
     {
         fixture.Frame(drawn.renderer); // the atlas, text textures and lists warmed up
@@ -117,7 +94,7 @@ BENCHMARK(BM_FrameSoftware9x9)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 void BM_FrameSoftware9x9Floor(benchmark::State& state)
 {
     FrameFixture fixture(9);
-    Drawn drawn(*fixture.scene.pictures);
+    Drawn drawn(WIDTH, HEIGHT, *fixture.scene.pictures);
     for (int i = 0; i < 30; ++i)
     {
         fixture.Frame(drawn.renderer);
@@ -134,7 +111,7 @@ BENCHMARK(BM_FrameSoftware9x9Floor)
 void BM_FrameIdle9x9(benchmark::State& state)
 {
     FrameFixture fixture(9);
-    Drawn drawn(*fixture.scene.pictures);
+    Drawn drawn(WIDTH, HEIGHT, *fixture.scene.pictures);
     for (int i = 0; i < 240; ++i)
     {
         fixture.Step();
@@ -191,7 +168,7 @@ BENCHMARK(BM_FrameMenuClosed)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 template <typename Measure> void ShopFrames(benchmark::State& state, Measure&& measure)
 {
     FrameFixture fixture(9);
-    Drawn drawn(*fixture.scene.pictures);
+    Drawn drawn(WIDTH, HEIGHT, *fixture.scene.pictures);
     fixture.scene.ui.group->OpenShop();
     fixture.Step(30); // the shop and the gold panel shown
     const Engine::Vector2 centre{WIDTH * 0.5f, HEIGHT * 0.5f};

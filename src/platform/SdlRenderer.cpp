@@ -77,6 +77,20 @@ struct SdlRenderer::Cache
     };
 
     std::unordered_map<CopyKey, Prepared, CopyKeyHash> prepared;
+    // An opaque plain-colour shape that is not made of rectangles (a gradient, a disc), drawn
+    // once into a texture of its box; the key hashes its vertices taken from the box's corner.
+    struct Shape
+    {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        int width = 0;
+        int height = 0;
+        SDL_Texture* texture = nullptr;
+        int64_t lastFrame = 0;
+        int streak = 0;
+    };
+    std::unordered_map<uint64_t, Shape> shapes;
+    std::vector<SDL_Vertex> shapeScratch;
     std::unordered_map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, TextEntry> texts;
     std::string key;
@@ -108,6 +122,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontSettings fonts)
 
 SdlRenderer::~SdlRenderer()
 {
+    for (auto& [key, shape] : m_Cache->shapes)
+    {
+        if (shape.texture)
+        {
+            SDL_DestroyTexture(shape.texture);
+        }
+    }
     for (auto& [key, entry] : m_Cache->prepared)
     {
         if (entry.texture)
@@ -427,7 +448,11 @@ void SdlRenderer::DrawGeometry(TextureId texture, const Vertex* vertices, int ve
         buf[static_cast<size_t>(i)] = SDL_Vertex{p, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
     }
     SDL_Texture* tex = Get(texture);
-    if (tex && m_Cache->snapPositions && DrawRectangles(tex, vertices, vertexCount, indices, indexCount))
+    if (tex && m_Cache->snapPositions && DrawRectangles(tex, vertexCount, indices, indexCount))
+    {
+        return;
+    }
+    if (!tex && m_Cache->snapPositions && DrawShape(vertexCount, indices, indexCount))
     {
         return;
     }
@@ -439,30 +464,129 @@ void SdlRenderer::DrawGeometry(TextureId texture, const Vertex* vertices, int ve
     SDL_RenderGeometry(m_Renderer, tex, buf.data(), vertexCount, indices, indexCount);
 }
 
-bool SdlRenderer::DrawRectangles(SDL_Texture* tex, const Vertex*, int vertexCount, const int* indices,
-                                 int indexCount)
+bool SdlRenderer::DrawShape(int vertexCount, const int* indices, int indexCount)
 {
-    // The software renderer itself turns two triangles in a row that share a diagonal and make
-    // an upright rectangle of one colour into a copy of the texture's part under it; geometry
-    // made only of those is drawn here as those same copies, so they can be prepared.
+    const auto& buf = m_Cache->vertices;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < vertexCount; ++i)
+    {
+        const SDL_Vertex& v = buf[static_cast<size_t>(i)];
+        if (v.color.a != 255)
+        {
+            return false; // drawn over what is below: the direct draw is the exact one
+        }
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    for (int i = 0; i < indexCount; ++i)
+    {
+        if (indices[i] < 0 || indices[i] >= vertexCount)
+        {
+            return false;
+        }
+    }
+    if (IsRectangles(vertexCount, indices, indexCount, false))
+    {
+        return false; // the renderer fills those itself, faster than any copy
+    }
+    const int width = static_cast<int>(x1 - x0) + 1, height = static_cast<int>(y1 - y0) + 1;
+    if (static_cast<int64_t>(width) * height > 4 * static_cast<int64_t>(Width()) * Height())
+    {
+        return false;
+    }
+    auto& scratch = m_Cache->shapeScratch;
+    scratch.resize(static_cast<size_t>(vertexCount));
+    uint64_t hash = 0xCBF29CE484222325ull ^
+                    (static_cast<uint64_t>(vertexCount) << 32 | static_cast<uint32_t>(indexCount));
+    auto mix = [&hash](uint64_t value)
+    {
+        hash ^= value;
+        hash *= 0x100000001B3ull;
+    };
+    for (int i = 0; i < vertexCount; ++i)
+    {
+        SDL_Vertex v = buf[static_cast<size_t>(i)];
+        v.position = SDL_FPoint{v.position.x - x0, v.position.y - y0};
+        v.tex_coord = SDL_FPoint{0.0f, 0.0f};
+        scratch[static_cast<size_t>(i)] = v;
+        mix(static_cast<uint64_t>(static_cast<int64_t>(v.position.x)) << 32 |
+            static_cast<uint32_t>(static_cast<int32_t>(v.position.y)));
+        mix(uint64_t(v.color.r) << 24 | uint64_t(v.color.g) << 16 | uint64_t(v.color.b) << 8 | v.color.a);
+    }
+    for (int i = 0; i < indexCount; ++i)
+    {
+        mix(static_cast<uint32_t>(indices[i]));
+    }
+    auto sameVertex = [](const SDL_Vertex& a, const SDL_Vertex& b)
+    {
+        return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+               a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+    };
+    auto it = m_Cache->shapes.find(hash);
+    if (it == m_Cache->shapes.end())
+    {
+        Cache::Shape shape;
+        shape.vertices = scratch;
+        shape.indices.assign(indices, indices + indexCount);
+        shape.width = width;
+        shape.height = height;
+        it = m_Cache->shapes.emplace(hash, std::move(shape)).first;
+    }
+    Cache::Shape& shape = it->second;
+    if (shape.width != width || shape.height != height ||
+        !std::equal(shape.vertices.begin(), shape.vertices.end(), scratch.begin(), scratch.end(),
+                    sameVertex) ||
+        !std::equal(shape.indices.begin(), shape.indices.end(), indices, indices + indexCount))
+    {
+        return false; // another shape under the same hash: drawn directly
+    }
+    if (shape.lastFrame != m_Cache->frame)
+    {
+        shape.streak = shape.lastFrame == m_Cache->frame - 1 ? shape.streak + 1 : 1;
+        shape.lastFrame = m_Cache->frame;
+    }
+    if (!shape.texture && shape.streak >= PREPARE_AFTER_FRAMES)
+    {
+        shape.texture =
+            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (shape.texture && SDL_SetRenderTarget(m_Renderer, shape.texture) == 0)
+        {
+            SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+            SDL_RenderClear(m_Renderer);
+            SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(m_Renderer, nullptr, shape.vertices.data(), vertexCount, shape.indices.data(),
+                               indexCount);
+            SDL_SetRenderTarget(m_Renderer, nullptr);
+        }
+        else if (shape.texture)
+        {
+            SDL_DestroyTexture(shape.texture);
+            shape.texture = nullptr;
+        }
+    }
+    if (!shape.texture)
+    {
+        return false;
+    }
+    // Opaque where the shape is and clear elsewhere, so a blended copy puts down exactly its pixels.
+    SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), width, height};
+    SDL_RenderCopy(m_Renderer, shape.texture, nullptr, &dst);
+    return true;
+}
+
+bool SdlRenderer::IsRectangles(int vertexCount, const int* indices, int indexCount, bool textured) const
+{
+    // Two triangles in a row sharing a diagonal and making an upright rectangle of one colour
+    // (and, textured, over an upright part of the texture).
     if (indexCount % 6 != 0)
     {
         return false;
     }
     const auto& buf = m_Cache->vertices;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
-    // The part of the texture under a rectangle from corner a to the opposite corner b.
-    auto source = [&](const SDL_Vertex& a, const SDL_Vertex& b)
-    {
-        SDL_Rect src;
-        src.x = static_cast<int>(a.tex_coord.x * fw);
-        src.y = static_cast<int>(a.tex_coord.y * fh);
-        src.w = static_cast<int>(b.tex_coord.x * fw - static_cast<float>(src.x));
-        src.h = static_cast<int>(b.tex_coord.y * fh - static_cast<float>(src.y));
-        return src;
-    };
     auto at = [&](int i) -> const SDL_Vertex*
     {
         return i >= 0 && i < vertexCount ? &buf[static_cast<size_t>(i)] : nullptr;
@@ -484,14 +608,53 @@ bool SdlRenderer::DrawRectangles(SDL_Texture* tex, const Vertex*, int vertexCoun
                        (c->position.x == a->position.x && c->position.y == b->position.y &&
                         d->position.x == b->position.x && d->position.y == a->position.y);
         bool flat = same(a->color, b->color) && same(a->color, c->color) && same(a->color, d->color);
-        bool forward = a->position.x < b->position.x && a->position.y < b->position.y &&
-                       a->tex_coord.x <= b->tex_coord.x && a->tex_coord.y <= b->tex_coord.y;
-        bool inside = a->tex_coord.x >= 0.0f && b->tex_coord.x <= 1.0f && a->tex_coord.y >= 0.0f &&
-                      b->tex_coord.y <= 1.0f;
-        // A rectangle over less than a texel (a solid colour from one texel) is left to the
-        // triangles.
-        SDL_Rect src = source(*a, *b);
-        if (!upright || !flat || !forward || !inside || src.w <= 0 || src.h <= 0)
+        if (!upright || !flat)
+        {
+            return false;
+        }
+        if (textured)
+        {
+            bool forward = a->position.x < b->position.x && a->position.y < b->position.y &&
+                           a->tex_coord.x <= b->tex_coord.x && a->tex_coord.y <= b->tex_coord.y;
+            bool inside = a->tex_coord.x >= 0.0f && b->tex_coord.x <= 1.0f && a->tex_coord.y >= 0.0f &&
+                          b->tex_coord.y <= 1.0f;
+            if (!forward || !inside)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool SdlRenderer::DrawRectangles(SDL_Texture* tex, int vertexCount, const int* indices, int indexCount)
+{
+    // The software renderer itself turns two triangles in a row that share a diagonal and make
+    // an upright rectangle of one colour into a copy of the texture's part under it; geometry
+    // made only of those is drawn here as those same copies, so they can be prepared.
+    if (!IsRectangles(vertexCount, indices, indexCount, true))
+    {
+        return false;
+    }
+    const auto& buf = m_Cache->vertices;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+    // The part of the texture under a rectangle from corner a to the opposite corner b.
+    auto source = [&](const SDL_Vertex& a, const SDL_Vertex& b)
+    {
+        SDL_Rect src;
+        src.x = static_cast<int>(a.tex_coord.x * fw);
+        src.y = static_cast<int>(a.tex_coord.y * fh);
+        src.w = static_cast<int>(b.tex_coord.x * fw - static_cast<float>(src.x));
+        src.h = static_cast<int>(b.tex_coord.y * fh - static_cast<float>(src.y));
+        return src;
+    };
+    // A rectangle over less than a texel (a solid colour from one texel) is left to the triangles.
+    for (int i = 0; i < indexCount; i += 6)
+    {
+        SDL_Rect src = source(buf[static_cast<size_t>(indices[i])], buf[static_cast<size_t>(indices[i + 2])]);
+        if (src.w <= 0 || src.h <= 0)
         {
             return false;
         }
@@ -526,6 +689,10 @@ int SdlRenderer::PreparedCopies() const
     for (const auto& [key, entry] : m_Cache->prepared)
     {
         made += entry.texture ? 1 : 0;
+    }
+    for (const auto& [key, shape] : m_Cache->shapes)
+    {
+        made += shape.texture ? 1 : 0;
     }
     return made;
 }
@@ -655,6 +822,22 @@ void SdlRenderer::EndFrame()
                 SDL_DestroyTexture(it->second.texture);
             }
             it = prepared.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    auto& shapes = m_Cache->shapes;
+    for (auto it = shapes.begin(); it != shapes.end();)
+    {
+        if (m_Cache->frame - it->second.lastFrame > PREPARED_KEEP_FRAMES)
+        {
+            if (it->second.texture)
+            {
+                SDL_DestroyTexture(it->second.texture);
+            }
+            it = shapes.erase(it);
         }
         else
         {

@@ -54,7 +54,7 @@ public:
     SDL_Renderer* Native() const { return m_Renderer; }
     // True when the fonts opened (false: text is skipped and measured approximately).
     bool HasFonts();
-    // Modulated or scaled copies kept prepared (the software renderer), for tests.
+    // Modulated or scaled copies and opaque shapes kept prepared (the software renderer), for tests.
     int PreparedCopies() const;
 
     // Fonts, rendered texts and the vertex buffer (defined with the implementation).
@@ -71,8 +71,12 @@ private:
     void ForgetPrepared(SDL_Texture* tex);
     // The software renderer's geometry made of upright single-colour rectangles (nine slices,
     // quads), drawn as the copies it would make of them; false when it is not such geometry.
-    bool DrawRectangles(SDL_Texture* tex, const Vertex* vertices, int vertexCount, const int* indices,
-                        int indexCount);
+    bool DrawRectangles(SDL_Texture* tex, int vertexCount, const int* indices, int indexCount);
+    // The last converted vertices, as triangles, are upright single-colour rectangles.
+    bool IsRectangles(int vertexCount, const int* indices, int indexCount, bool textured) const;
+    // An opaque plain-colour shape repeated from frame to frame, copied from a texture it was
+    // drawn into once; false when it is not such a shape.
+    bool DrawShape(int vertexCount, const int* indices, int indexCount);
 
     SDL_Renderer* m_Renderer;
     FontSettings m_Fonts;

@@ -195,9 +195,9 @@ TEST_F(RenderTest, InterfaceImagesAndTextFollowTheCanvas)
 }
 
 // The software renderer prepares a copy it has drawn alike in two frames in a row (tinted,
-// faded, scaled to a fractional size, flipped, a tinted nine-slice, tinted text); the prepared
-// copies land on the same pixels, and only the blend's rounding of semi-transparent pixels may
-// move a few levels.
+// faded, scaled to a fractional size, flipped, a tinted nine-slice, tinted text, an opaque
+// gradient and disc); the prepared copies land on the same pixels, and only the blend's
+// rounding of semi-transparent pixels may move a few levels.
 TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
 {
     OffscreenTarget target(W, H);
@@ -270,6 +270,25 @@ TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
         style.size = 30.0f;
         style.color = Color(1.0f, 0.8f, 0.1f, 1.0f);
         r.DrawText("Level 12", style, RectF{20.0f, 300.0f, 300.0f, 60.0f});
+        const Color top(0.9f, 0.2f, 0.1f, 1.0f), bottom(0.1f, 0.2f, 0.9f, 1.0f);
+        const Vertex gradient[4] = {{{20.0f, 400.0f}, top, {}},
+                                    {{430.0f, 400.0f}, top, {}},
+                                    {{430.0f, 600.0f}, bottom, {}},
+                                    {{20.0f, 600.0f}, bottom, {}}};
+        const int quad[6] = {0, 1, 2, 0, 2, 3};
+        r.DrawGeometry(0, gradient, 4, quad, 6);
+        Vertex disc[25];
+        int fan[72];
+        disc[0] = {{225.0f, 700.0f}, Color::White(), {}};
+        for (int i = 0; i < 24; ++i)
+        {
+            float a = static_cast<float>(i) * 6.2831853f / 24.0f;
+            disc[i + 1] = {{225.0f + std::cos(a) * 70.0f, 700.0f + std::sin(a) * 70.0f}, top, {}};
+            fan[i * 3] = 0;
+            fan[i * 3 + 1] = i + 1;
+            fan[i * 3 + 2] = (i + 1) % 24 + 1;
+        }
+        r.DrawGeometry(0, disc, 25, fan, 72);
         r.EndFrame();
     };
     frame();
@@ -278,7 +297,7 @@ TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
     frame();
     frame();
     RgbaImage prepared = target.Capture();
-    EXPECT_GE(r.PreparedCopies(), 13) << "4 quads, 9 slices and the text";
+    EXPECT_GE(r.PreparedCopies(), 15) << "4 quads, 9 slices, the text and 2 shapes";
     int worst = 0;
     for (size_t i = 0; i < direct.pixels.size(); ++i)
     {
