@@ -89,12 +89,12 @@ void ServicesController::BehaviourAwake()
     m_LogListener = Debug::AddListener(
         [this](Engine::LogType type, std::string_view message)
         {
-            if (m_SaveLog.size() >= MAX_SAVE_LOG)
-            {
-                m_SaveLog.erase(m_SaveLog.begin());
-            }
-            m_SaveLog.push_back(
-                {std::string(message), "", Engine::LogTypeName(type), DateTime::Now().ToString()});
+            // The oldest record's strings take the new one, so a full log allocates little.
+            LogRecord& record = m_SaveLog.PushSlot();
+            record.condition.assign(message);
+            record.stackTrace.clear();
+            record.type.assign(Engine::LogTypeName(type));
+            record.time = DateTime::Now().ToString();
         });
     Init();
     InitServices();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "data/IServicesStorage.h"
+#include "engine/RingBuffer.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
 #include "services/AdsTypes.h"
@@ -135,7 +136,7 @@ public:
     // The remote switch of the Firebase sink: off when the remote store says so.
     void SetPushCustomEventFirebase();
     bool IsNewInstall() const { return m_IsNewInstall; }
-    const std::vector<LogRecord>& SaveLog() const { return m_SaveLog; }
+    const Engine::RingBuffer<LogRecord>& SaveLog() const { return m_SaveLog; }
 
     static std::string MyEscapeURL(const std::string& url);
     static int GetIntDeviceVerion(const std::string& version);
@@ -271,7 +272,7 @@ private:
     bool m_IsNewInstall = true;
     bool m_IsInitializing = true;
     std::vector<std::string> m_InitEvents;
-    std::vector<LogRecord> m_SaveLog;
+    Engine::RingBuffer<LogRecord> m_SaveLog{MAX_SAVE_LOG};
     int m_LogListener = 0;
     Engine::RoutineHandle m_LoadLoop;
     std::map<RevAdType, std::vector<int>> m_DictListMilestoneAd;
