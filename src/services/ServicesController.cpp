@@ -1,4 +1,5 @@
 #include "services/ServicesController.h"
+#include "tools/LocalizationWrapper.h"
 
 #include "engine/HttpClient.h"
 #include "services/AnalyticSinks.h"
@@ -1044,14 +1045,16 @@ std::string ServicesController::SaveLogToFile()
     }
 }
 
-void ServicesController::SendEmail()
+bool ServicesController::SendEmail()
 {
     std::string path = SaveLogToFile();
     const std::string& product = Engine::Application::ProductName();
     std::string lower = config->platform;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    std::string subject = product + (lower == "ios" ? " IOS Support" : " Android Support");
+    std::string subject =
+        product + " " +
+        LocalizationWrapper::GetTranslation(lower == "ios" ? "IOS Support" : "Android Support");
     std::string body =
         product + " version: " + Engine::Application::Version() + "\n" + "\n" + "Hello, " + "\n";
     Debug::Log("message SendEmail: " + body);
@@ -1068,7 +1071,9 @@ void ServicesController::SendEmail()
     {
         Debug::LogWarning("support mail: the desktop's mail program (xdg-email) could not start (" + error +
                           "); the log is kept at " + (path.empty() ? std::string("(not written)") : path));
+        return false;
     }
+    return true;
 }
 
 bool ServicesController::OpenPrivacyPolicy()

@@ -233,8 +233,8 @@ public:
     // Writes log.txt in the data folder; its path, or empty when it could not be written.
     std::string SaveLogToFile();
     // Writes log.txt and opens the desktop's mail program (xdg-email) with it attached; without
-    // one the log says so and the file stays.
-    void SendEmail();
+    // one the log says so and the file stays (false, for the player's notice).
+    bool SendEmail();
     // Opens the privacy policy's page in the desktop's browser (xdg-open); false (logged) when
     // there is no address or the browser could not start.
     bool OpenPrivacyPolicy();
