@@ -1,5 +1,7 @@
 #include "collector/Collector.h"
 
+#include "engine/PrivateFiles.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -309,6 +311,10 @@ EventStore::EventStore(const std::string& path, bool create)
     if (!create && !std::filesystem::exists(path))
     {
         throw std::runtime_error("no such database " + path);
+    }
+    if (create)
+    {
+        Engine::PrivateFiles::PrepareDatabase(path);
     }
     if (sqlite3_open_v2(path.c_str(), &m_Db,
                         SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX,
