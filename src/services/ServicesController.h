@@ -102,6 +102,9 @@ public:
     // Where our analytics SDKs put what they send. When set before the service start, the SDK
     // sinks replace the logging mock.
     std::shared_ptr<IAnalyticsOutbox> analyticsOutbox;
+    // The seed of this install's A/B draw: given for runs that must repeat, else one from the
+    // system, so that every install draws on its own.
+    std::optional<uint64_t> abDrawSeed;
 
     // ---- Lifecycle and wiring ----
     void LocateController() override;
@@ -230,8 +233,8 @@ public:
     // Writes log.txt in the data folder; its path, or empty when it could not be written.
     std::string SaveLogToFile();
     // Writes log.txt and opens the desktop's mail program (xdg-email) with it attached; without
-    // one the log says so and the file stays.
-    void SendEmail();
+    // one the log says so and the file stays (false, for the player's notice).
+    bool SendEmail();
     // Opens the privacy policy's page in the desktop's browser (xdg-open); false (logged) when
     // there is no address or the browser could not start.
     bool OpenPrivacyPolicy();
