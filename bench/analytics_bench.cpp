@@ -70,7 +70,7 @@ void BM_PushEvent(benchmark::State& state)
 }
 BENCHMARK(BM_PushEvent)->Unit(benchmark::kMicrosecond);
 
-// The floor for BM_PushEvent: the same event made the same way and appended to a vector.
+// The floor for BM_PushEvent: the same event, made once, appended to a vector by copy.
 void BM_PushEventFloor(benchmark::State& state)
 {
     struct Pushed
@@ -79,16 +79,16 @@ void BM_PushEventFloor(benchmark::State& state)
         float value;
         AnalyticParams params;
     };
+    Pushed event{"game_over", 1.0f, {}};
+    event.params["level"] = 12;
+    event.params["time"] = 31;
     constexpr size_t KEPT = 4096;
     std::vector<Pushed> events;
     events.reserve(KEPT);
     Bench::MeasureWithAllocs(state,
                              [&]
                              {
-                                 AnalyticParams params;
-                                 params["level"] = 12;
-                                 params["time"] = 31;
-                                 events.push_back({"game_over", 1.0f, std::move(params)});
+                                 events.push_back(event);
                                  if (events.size() == KEPT)
                                  {
                                      events.clear();
