@@ -118,8 +118,9 @@ std::string Chart(const std::string& title, const std::string& xName, const std:
             highest = std::max(highest, v);
         }
     }
-    const auto [axisTopValue, step] = Axis(highest);
-    const double axisTop = axisTopValue; // a lambda below uses it (clang refuses a captured binding)
+    const std::pair<double, double> axis = Axis(highest);
+    const double axisTop = axis.first;
+    const double step = axis.second;
     const size_t n = labels.size();
     const double slot = n ? plotW / static_cast<double>(n) : plotW;
     // Every label and value while they fit; past that every k-th, so none overlap.
