@@ -1,5 +1,7 @@
 #include "collector/Collector.h"
 
+#include "engine/PrivateFiles.h"
+
 #include <sqlite3.h>
 
 #include <functional>
@@ -108,6 +110,7 @@ std::vector<std::vector<Json>> Rows(sqlite3* db, const char* sql)
 
 EventStore::EventStore(const std::string& path)
 {
+    Engine::PrivateFiles::PrepareDatabase(path);
     if (sqlite3_open_v2(path.c_str(), &m_Db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK)

@@ -1,6 +1,7 @@
 #include "services/AnalyticsOutbox.h"
 
 #include "engine/Log.h"
+#include "engine/PrivateFiles.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -23,6 +24,10 @@ class AnalyticsOutbox::Store
 public:
     explicit Store(const std::string& path, bool readOnly = false)
     {
+        if (!readOnly)
+        {
+            Engine::PrivateFiles::PrepareDatabase(path);
+        }
         int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         if (sqlite3_open_v2(path.c_str(), &m_Db, flags, nullptr) != SQLITE_OK)
         {

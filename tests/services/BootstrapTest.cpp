@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include <fstream>
+#include <unistd.h>
 
 namespace Korvel::Testing
 {
@@ -208,7 +209,7 @@ protected:
     {
         ServicesTest::SetUp();
         folder = std::filesystem::temp_directory_path() /
-                 ("lumen-support-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ("lumen-support-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         Engine::Application::SetPersistentDataPath(folder.string());
