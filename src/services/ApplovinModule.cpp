@@ -291,22 +291,26 @@ void ApplovinModule::Show(AdsEnum adsType, AdsCallback showCallback)
     else if (adsType == AdsEnum::INTERSTITIAL)
     {
         m_FullAdsState.isWaitToShow = true;
-        if (!IsLoaded(AdsEnum::INTERSTITIAL))
+        // One full-screen advert at a time: a request during another's show has its own answer,
+        // and the first caller keeps its callback.
+        if (!IsLoaded(AdsEnum::INTERSTITIAL) || IsShowing())
         {
             SafeInvoke(showCallback, AdsEventArgs::FAIL);
             return;
         }
         m_FullAdsState.onShow = std::move(showCallback);
+        m_FullAdsState.isShowing = true;
         m_Sdk->ShowInterstitial(m_Config.interstitialID);
     }
     else if (adsType == AdsEnum::REWARD)
     {
-        if (!IsLoaded(AdsEnum::REWARD))
+        if (!IsLoaded(AdsEnum::REWARD) || IsShowing())
         {
             SafeInvoke(showCallback, AdsEventArgs::FAIL_NOT_LOADED);
             return;
         }
         m_RewardAdsState.onShow = std::move(showCallback);
+        m_RewardAdsState.isShowing = true;
         m_Sdk->ShowRewardedAd(m_Config.rewardID);
     }
 }
@@ -475,6 +479,7 @@ void ApplovinModule::HandleDisplayFailed(AdFormat format, const std::string& err
     SafeInvoke(cb, AdsEventArgs::FAIL);
     state.isLoading = false;
     state.isLoaded = false;
+    state.isShowing = false;
     if (m_IsAutoReload && !isReward)
     {
         Load(AdsEnum::INTERSTITIAL, nullptr);
@@ -492,6 +497,7 @@ void ApplovinModule::HandleHidden(AdFormat format)
     Debug::Log(isReward ? "RewardedAdsView_OnAdClosed" : "InterstitialAd_OnAdClosed");
     state.isLoading = false;
     state.isLoaded = false;
+    state.isShowing = false;
     if (!isReward)
     {
         AdsCallback cb = std::move(state.onShow);
