@@ -743,6 +743,15 @@ void ServicesController::ShowRewardAds(std::function<void()> closeCallback,
     Call(skipCallback);
 }
 
+bool ServicesController::IsRewardAvailable()
+{
+    if (isEditor || config->IsNoAds || Data()->isNoAdsReward || IsRewardLoaded())
+    {
+        return true;
+    }
+    return m_ServiceData->isInterFallbackForReward && !Data()->isNoAds && IsCanShowFullAds();
+}
+
 bool ServicesController::IsRewardLoaded()
 {
     return isEditor ? m_IsRewardLoaded : Ads()->IsLoaded(AdsEnum::REWARD);

@@ -184,6 +184,9 @@ public:
     void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
                        bool isResetInterCD);
     bool IsRewardLoaded();
+    // Whether ShowRewardAds can pay out now: a rewarded advert is ready, the fallback
+    // interstitial is, or adverts are off (the reward comes at once). False while it loads.
+    bool IsRewardAvailable();
     bool IsConfigNoAds();
     void ActiveNoAds(bool isActive);
     void SetActiveBanner(AdsEnum bannerType, bool isActive);

@@ -240,6 +240,12 @@ ScreenLevelWin* BuildWin(Node& canvas)
                               80.0f, InterfaceBuilder::INK);
     screen->btnGet = MakeButton(*reward, "BtnGet", {0.5f, 0.5f}, {560.0f, 160.0f}, {0.0f, -30.0f},
                                 InterfaceBuilder::ORANGE, "ui_icon_video", "Get x5", 70.0f);
+    // While the advert loads the button says so in place of its label.
+    Node* loading = Stretch(screen->btnGet->GetNode(), "Loading");
+    loading->GetComponent<RectTransform>()->SetStretch(80.0f, 0.0f, 0.0f, 8.0f);
+    AddTerm(*loading, "Loading…", 56.0f, Color(1.0f, 1.0f, 1.0f, 0.8f), true);
+    loading->SetActive(false);
+    screen->rewardLoading = loading;
     Node* noThanks = Rect(*reward, "BtnNoThanks", {0.5f, 0.0f}, {460.0f, 100.0f}, {0.0f, 40.0f});
     AddImage(*noThanks, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
     AddTerm(*noThanks, "No, thanks", 52.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
