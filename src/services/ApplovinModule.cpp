@@ -367,7 +367,7 @@ void ApplovinModule::OnSdkInitialized(const SdkConfiguration& configuration)
         {
             self.m_SdkConfiguration = configuration;
             self.m_IsInit = true;
-            self.m_Sdk->SetHasUserConsent(true);
+            self.m_Sdk->SetHasUserConsent(self.m_IsAcceptConsent);
             if (self.m_AfterInit)
             {
                 self.m_AfterInit(true);
@@ -550,6 +550,15 @@ void ApplovinModule::HandleRevenue(const std::string& adUnit, const AdInfo& info
                         {{"revenue", rev}, {"ad_unit_id", adUnit}, {"network_name", info.networkName}});
         pushEventAction("rev_all_ad", static_cast<float>(rev),
                         {{"ad_type", name}, {"network_name", info.networkName}});
+    }
+}
+
+void ApplovinModule::SetUserConsent(bool isAcceptConsent)
+{
+    m_IsAcceptConsent = isAcceptConsent;
+    if (m_IsInit)
+    {
+        m_Sdk->SetHasUserConsent(isAcceptConsent);
     }
 }
 

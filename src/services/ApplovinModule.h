@@ -79,6 +79,9 @@ public:
     int LoadFullAdCount() const { return m_LoadFullAdCount; }
     int LoadRewardCount() const { return m_LoadRewardCount; }
     const AdsStateData& FullAdsState() const { return m_FullAdsState; }
+    // The player's consent to personalised adverts, told to the SDK now when it is up, else once
+    // it is.
+    void SetUserConsent(bool isAcceptConsent);
     // Whether a full-screen advert is on screen (asked for and not yet hidden).
     bool IsShowing() const { return m_FullAdsState.isShowing || m_RewardAdsState.isShowing; }
     const AdsStateData& RewardAdsState() const { return m_RewardAdsState; }

@@ -18,6 +18,7 @@
 #include "frame/EventList.h"
 #include "services/AdsMock.h"
 #include "services/ApplovinModule.h"
+#include "services/ConsentController.h"
 #include "services/DesktopAdNetwork.h"
 #include "services/tracking/TrackingEvents.h"
 #include "tools/DateTime.h"
@@ -260,6 +261,8 @@ void ServicesController::InitSDKAfterATT(bool /*isHaveIDFA*/)
             EventTableNames(&AdjustAnalyticEventConfig::PlatformParam::isAdjustRev, true));
     }
     m_ListAnalytics.insert(m_ListAnalytics.begin() + m_SdkSinkCount, adjust);
+    m_AdjustSink = adjust;
+    adjust->isDisable = !IConsentService::IsConsentGiven();
     m_SetUpFacebook = std::make_unique<SetUpFacebookModule>(m_FacebookSdk, Dispatcher(), config->DtaAppId);
     m_SetUpFacebook->Init([this](bool) { RaiseInitEvent(EventList::Service::FACEBOOK_LOADED); });
     InitAdsAfterGDPR(false, false);
@@ -367,7 +370,7 @@ void ServicesController::InstallAdvertModule()
         data->OnAdRevenue(type, rev);
     };
     module->Init(
-        config->ApplovinConfig, config->AmazonConfig, *config, true, true,
+        config->ApplovinConfig, config->AmazonConfig, *config, IConsentService::IsConsentGiven(), true,
         [this](bool isSuccess)
         {
             if (isSuccess)
@@ -741,6 +744,20 @@ void ServicesController::ShowRewardAds(std::function<void()> closeCallback,
         return;
     }
     Call(skipCallback);
+}
+
+void ServicesController::ApplyConsent(bool isAcceptConsent)
+{
+    if (m_AdjustSink)
+    {
+        m_AdjustSink->isDisable = !isAcceptConsent;
+    }
+    if (auto* module = dynamic_cast<ApplovinModule*>(m_Ads.get()))
+    {
+        module->SetUserConsent(isAcceptConsent);
+    }
+    Debug::Log(std::string("Consent: personalised adverts and attribution ") +
+               (isAcceptConsent ? "on" : "off"));
 }
 
 bool ServicesController::IsRewardAvailable()

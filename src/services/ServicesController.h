@@ -39,6 +39,7 @@ class AnalyticEvent;
 }
 class JsonSerializerModule;
 class FirebaseAnalyticModule;
+class AdjustAnalyticModule;
 class ApplovinModule;
 class IAdSdk;
 class IBidService;
@@ -187,6 +188,9 @@ public:
     // Whether ShowRewardAds can pay out now: a rewarded advert is ready, the fallback
     // interstitial is, or adverts are off (the reward comes at once). False while it loads.
     bool IsRewardAvailable();
+    // The player's answer to the consent panel, applied now: the advert SDK is told and the
+    // attribution sink follows (on with consent, off without).
+    void ApplyConsent(bool isAcceptConsent);
     bool IsConfigNoAds();
     void ActiveNoAds(bool isActive);
     void SetActiveBanner(AdsEnum bannerType, bool isActive);
@@ -299,6 +303,7 @@ private:
     // Called on each successful time update: the day counters move on and the update is raised.
     void OnTimeUpdated(bool isSuccess);
     std::unique_ptr<ISetUpSdkService> m_SetUpFacebook;
+    std::shared_ptr<AdjustAnalyticModule> m_AdjustSink;
     std::unique_ptr<ISetUpSdkService> m_SetUpFirebase;
     std::unique_ptr<ILeaderBoardService> m_LeaderBoard;
     std::unique_ptr<IScoreService> m_Score;

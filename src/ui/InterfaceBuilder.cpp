@@ -347,6 +347,10 @@ PopupSettings* BuildSettingsPopup(Node& canvas)
     AddImage(*privacy, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
     AddTerm(*privacy, UiText(ComfortText::PrivacyPolicy), 52.0f, InterfaceBuilder::BLUE)->bold = false;
     popup->btnPrivacy = privacy->AddComponent<Button>();
+    Node* choices = Rect(*card, "BtnAdChoices", {0.5f, 0.0f}, {520.0f, 70.0f}, {0.0f, 45.0f});
+    AddImage(*choices, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
+    AddTerm(*choices, UiText(ComfortText::AdChoices), 44.0f, InterfaceBuilder::BLUE)->bold = false;
+    popup->btnAdChoices = choices->AddComponent<Button>();
     return popup;
 }
 

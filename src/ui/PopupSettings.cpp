@@ -1,9 +1,11 @@
 #include "ui/PopupSettings.h"
 
+#include "engine/App.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "frame/ComfortSettings.h"
+#include "services/ConsentController.h"
 #include "services/ServicesController.h"
 #include "tools/LocalizationWrapper.h"
 #include "ui/ComfortTexts.h"
@@ -46,6 +48,7 @@ void PopupSettings::OnCreate()
     SetEvent(btnMotion, [this] { OnMotionClick(); });
     SetEvent(btnSupport, [this] { OnSupportClick(); });
     SetEvent(btnPrivacy, [this] { OnPrivacyClick(); });
+    SetEvent(btnAdChoices, [this] { OnAdChoicesClick(); });
 }
 
 void PopupSettings::Show()
@@ -86,6 +89,15 @@ void PopupSettings::OnPrivacyClick()
     if (ServicesController* services = Services())
     {
         services->OpenPrivacyPolicy();
+    }
+}
+
+void PopupSettings::OnAdChoicesClick()
+{
+    Engine::App* app = Engine::App::Current();
+    if (auto* consent = app ? app->FindFirstObjectOfType<ConsentController>() : nullptr)
+    {
+        consent->ReopenChoice();
     }
 }
 

@@ -15,6 +15,8 @@ public:
     Engine::Button* btnMotion = nullptr;
     Engine::Button* btnSupport = nullptr;
     Engine::Button* btnPrivacy = nullptr;
+    // Reopens the consent panel to change the answer.
+    Engine::Button* btnAdChoices = nullptr;
 
     void OnCreate() override;
     void Show() override;
@@ -24,6 +26,7 @@ public:
     void OnMotionClick();
     void OnSupportClick();
     void OnPrivacyClick();
+    void OnAdChoicesClick();
     // The toggles' labels and colours from the stored choices.
     void Refresh();
 };
