@@ -190,6 +190,7 @@ void SqliteSettingsStore::Begin()
 
 void SqliteSettingsStore::Put(const std::string& key, const SettingsValue& value)
 {
+    Changed();
     Statement s(m_Db, "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?, ?, ?)");
     sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const int* i = std::get_if<int>(&value))
@@ -278,6 +279,7 @@ bool SqliteSettingsStore::HasKey(const std::string& key) const
 
 void SqliteSettingsStore::DeleteKey(const std::string& key)
 {
+    Changed();
     Statement s(m_Db, "DELETE FROM settings WHERE key = ?");
     sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_step(s.stmt);
@@ -285,6 +287,7 @@ void SqliteSettingsStore::DeleteKey(const std::string& key)
 
 void SqliteSettingsStore::DeleteAll()
 {
+    Changed();
     Exec("DELETE FROM settings");
 }
 

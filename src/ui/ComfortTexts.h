@@ -23,6 +23,7 @@ enum class ComfortText
     AdChoices,
     CaptionLoop,
     CaptionOneWay,
+    Language,
 };
 
 const std::string& UiText(ComfortText id);

@@ -56,7 +56,7 @@ TEST_F(ShopFixture, ThePriceDecidesTheBuyButtonAndAShortRequestDoesNothing)
         OpenShop(c.tab);
         auto type = static_cast<ItemShopType>(c.tab);
         EXPECT_EQ(Shop().m_BtnBuyItemByGold->interactable, c.enabled) << c.tab << " with " << c.gold;
-        EXPECT_EQ(Shop().m_TxtGoldBuyItem->text, c.tab == 3 ? "1000" : "500");
+        EXPECT_EQ(Shop().m_TxtGoldBuyItem->text, c.tab == 3 ? "1,000" : "500");
         // A request that still arrives (the button bypassed) is checked again.
         Shop().OnHandleBuyItem(false);
         EXPECT_EQ(Player().gold, c.goldLeft) << c.tab << " with " << c.gold;
