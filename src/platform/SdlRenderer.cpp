@@ -91,6 +91,9 @@ struct SdlRenderer::Cache
     };
     std::unordered_map<uint64_t, Shape> shapes;
     std::vector<SDL_Vertex> shapeScratch;
+    // The clip in force (SetClip), in output pixels.
+    bool clipped = false;
+    SDL_Rect clip{0, 0, 0, 0};
     std::unordered_map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, TextEntry> texts;
     std::string key;
@@ -244,6 +247,7 @@ void SdlRenderer::DestroyTexture(TextureId texture)
 void SdlRenderer::BeginFrame(Color clear)
 {
     m_DrawCalls = 0;
+    m_Cache->clipped = false;
     ++m_Cache->frame;
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
@@ -333,7 +337,15 @@ void SdlRenderer::Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& d
     const SDL_FRect landing{
         static_cast<float>(static_cast<int>(dst.x)), static_cast<float>(static_cast<int>(dst.y)),
         static_cast<float>(static_cast<int>(dst.w)), static_cast<float>(static_cast<int>(dst.h))};
-    if (m_Cache->snapPositions && !plain && landing.w >= 1.0f && landing.h >= 1.0f)
+    // A scaled copy that the clip cuts is scaled by SDL from the part of the source under what
+    // stays, which a cut prepared copy would not match: it is drawn directly.
+    const bool scaled = landing.w != static_cast<float>(src.w) || landing.h != static_cast<float>(src.h);
+    const SDL_Rect& clip = m_Cache->clip;
+    const bool cut = m_Cache->clipped &&
+                     (landing.x < static_cast<float>(clip.x) || landing.y < static_cast<float>(clip.y) ||
+                      landing.x + landing.w > static_cast<float>(clip.x + clip.w) ||
+                      landing.y + landing.h > static_cast<float>(clip.y + clip.h));
+    if (m_Cache->snapPositions && !plain && landing.w >= 1.0f && landing.h >= 1.0f && !(scaled && cut))
     {
         CopyKey key{tex,
                     src.x,
@@ -674,12 +686,15 @@ void SdlRenderer::SetClip(const RectF* clip)
 {
     if (!clip)
     {
+        m_Cache->clipped = false;
         SDL_RenderSetClipRect(m_Renderer, nullptr);
         return;
     }
     SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
                std::max(0, static_cast<int>(std::ceil(clip->w))),
                std::max(0, static_cast<int>(std::ceil(clip->h)))};
+    m_Cache->clipped = true;
+    m_Cache->clip = r;
     SDL_RenderSetClipRect(m_Renderer, &r);
 }
 

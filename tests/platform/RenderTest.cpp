@@ -195,9 +195,9 @@ TEST_F(RenderTest, InterfaceImagesAndTextFollowTheCanvas)
 }
 
 // The software renderer prepares a copy it has drawn alike in two frames in a row (tinted,
-// faded, scaled to a fractional size, flipped, a tinted nine-slice, tinted text, an opaque
-// gradient and disc); the prepared copies land on the same pixels, and only the blend's
-// rounding of semi-transparent pixels may move a few levels.
+// faded, scaled to a fractional size, flipped, a tinted nine-slice, some under a clip, tinted
+// text, an opaque gradient and disc); the prepared copies land on the same pixels, and only the
+// blend's rounding of semi-transparent pixels may move a few levels.
 TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
 {
     OffscreenTarget target(W, H);
@@ -236,6 +236,9 @@ TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
             {{360.0f, 60.0f}, {40.0f, 30.0f}, Color::White(), true},
             {{100.0f, 200.0f}, {63.0f, 63.0f}, Color::White(), false},
         };
+        // A clip through the scaled copy and the panel.
+        const RectF clip{0.0f, 0.0f, 290.0f, 220.0f};
+        r.SetClip(&clip);
         for (const Case& c : cases)
         {
             Quad q;
@@ -266,6 +269,7 @@ TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
             }
         }
         r.DrawGeometry(texture, v, 16, idx.data(), static_cast<int>(idx.size()));
+        r.SetClip(nullptr);
         TextStyle style;
         style.size = 30.0f;
         style.color = Color(1.0f, 0.8f, 0.1f, 1.0f);
@@ -297,7 +301,9 @@ TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
     frame();
     frame();
     RgbaImage prepared = target.Capture();
-    EXPECT_GE(r.PreparedCopies(), 15) << "4 quads, 9 slices, the text and 2 shapes";
+    // A scaled copy the clip cuts is left to SDL (it scales from the part that stays): the
+    // fractional quad and the panel's slices right of x 290.
+    EXPECT_EQ(r.PreparedCopies(), 9) << "3 quads, 3 slices, the text and 2 shapes";
     int worst = 0;
     for (size_t i = 0; i < direct.pixels.size(); ++i)
     {
