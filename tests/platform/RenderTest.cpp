@@ -313,6 +313,56 @@ TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
     r.DestroyTexture(texture);
 }
 
+// A see-through plain-colour shape (a fan fading towards its rim) is drawn whole and blended
+// on once; it looks exactly as SDL's own drawing of its triangles does.
+TEST(PreparedCopyTest, ASeeThroughShapeLooksAsSdlDrawsIt)
+{
+    auto draw = [](OffscreenTarget& target, bool bySdl)
+    {
+        SdlRenderer& r = target.Renderer();
+        r.BeginFrame(Color(0.1f, 0.3f, 0.2f, 1.0f));
+        Vertex fan[41];
+        int idx[120];
+        fan[0] = {{200.0f, 300.0f}, Color(1.0f, 0.8f, 0.3f, 0.9f), {}};
+        for (int i = 0; i < 40; ++i)
+        {
+            float a = static_cast<float>(i) * 6.2831853f / 40.0f;
+            fan[i + 1] = {{200.0f + std::cos(a) * 110.0f, 300.0f + std::sin(a) * 110.0f},
+                          Color(1.0f, 0.8f, 0.3f, 0.0f),
+                          {}};
+            idx[i * 3] = 0;
+            idx[i * 3 + 1] = i + 1;
+            idx[i * 3 + 2] = (i + 1) % 40 + 1;
+        }
+        if (bySdl)
+        {
+            SDL_Vertex v[41];
+            for (int i = 0; i < 41; ++i)
+            {
+                v[i] = SDL_Vertex{{std::round(fan[i].position.x), std::round(fan[i].position.y)},
+                                  {ToByte(fan[i].color.r), ToByte(fan[i].color.g), ToByte(fan[i].color.b),
+                                   ToByte(fan[i].color.a)},
+                                  {0.0f, 0.0f}};
+            }
+            SDL_RenderGeometry(r.Native(), nullptr, v, 41, idx, 120);
+        }
+        else
+        {
+            r.DrawGeometry(0, fan, 41, idx, 120);
+        }
+        r.EndFrame();
+        return target.Capture();
+    };
+    OffscreenTarget ours(W, H), sdl(W, H);
+    RgbaImage a = draw(ours, false), b = draw(sdl, true);
+    int worst = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+    {
+        worst = std::max(worst, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+    }
+    EXPECT_EQ(worst, 0);
+}
+
 TEST_F(RenderTest, OverlaysDrawLastOverTheInterface)
 {
     Node* canvasNode = m_Scene->CreateRoot("Canvas");
