@@ -132,6 +132,19 @@ const Option OPTIONS[] = {
          g.options.frames = n;
          return std::string();
      }},
+    {"--seed", "N",
+     "seed the run's random draws, the A/B draw included, so that it repeats (otherwise each install "
+     "draws its A/B variants on its own)",
+     [](const Given& g)
+     {
+         int n = 0;
+         if (!ParseInt(g.value, 0, 2'147'483'647, n))
+         {
+             return std::string("--seed wants a whole number from 0 up");
+         }
+         g.options.seed = n;
+         return std::string();
+     }},
     {"--screenshot", "FILE.png", "render the last frame offscreen and save it (no display needed)",
      [](const Given& g)
      {

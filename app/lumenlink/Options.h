@@ -13,6 +13,7 @@ struct Options
 {
     bool headless = false;
     std::optional<int> frames;
+    std::optional<int> seed;
     std::string screenshot;
     std::optional<int> level;
     std::string dataDir;

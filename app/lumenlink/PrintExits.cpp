@@ -13,6 +13,7 @@
 #include "game/FeatureFlags.h"
 #include "game/GameScene.h"
 #include "services/ABTestController.h"
+#include "services/AnalyticsOutbox.h"
 #include "services/ServiceData.h"
 #include "services/ServicesController.h"
 #include "tools/ConfigFile.h"
@@ -54,7 +55,7 @@ int PrintPlayer(const std::string& dataDir)
     return 0;
 }
 
-int PrintServices()
+int PrintServices(const std::string& outboxPath)
 {
     JsonSerializerModule json;
     SecureSettingsStoreModule secure(json);
@@ -67,6 +68,11 @@ int PrintServices()
     }
     JsonValue value;
     to_json(value, *record);
+    if (auto counts = AnalyticsOutbox::ReadCounts(outboxPath))
+    {
+        value["analyticsOutbox"] = {
+            {"pending", counts->pending}, {"dropped", counts->dropped}, {"refused", counts->refused}};
+    }
     std::printf("%s\n", value.dump(2).c_str());
     return 0;
 }

@@ -20,7 +20,8 @@ namespace Program
 // is written.
 int PrintPlayer(const std::string& dataDir);
 // The stored services record of the settings store in force, as JSON.
-int PrintServices();
+// The stored services record, as JSON, with what the analytics outbox beside it holds.
+int PrintServices(const std::string& outboxPath);
 // Today's code of the developer menu, from the secrets read from secretsPath.
 int PrintCheatCode(const Secrets& secrets, const std::string& secretsPath);
 // A support mail's log.txt with its two records deciphered.

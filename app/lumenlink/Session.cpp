@@ -3,6 +3,7 @@
 #include "PrintExits.h"
 
 #include "data/PlayerSecret.h"
+#include "data/Secrets.h"
 #include "devmenu/DevMenuOverlay.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -84,14 +85,16 @@ std::pair<std::string, std::vector<std::string>> SplitCheat(const std::string& c
 }
 } // namespace
 
-Session::Session(const Options& options, std::vector<Bot::AutoplayAction> replay, Clock::time_point started)
-    : m_Options(options), m_Replay(std::move(replay)), m_Started(started),
+Session::Session(const Options& options, const Secrets& secrets, std::vector<Bot::AutoplayAction> replay,
+                 Clock::time_point started)
+    : m_Options(options), m_Secrets(secrets), m_Replay(std::move(replay)), m_Started(started),
       m_App(options.headless ? &m_Manual : nullptr)
 {
     Engine::Screen::SetSize(450, 800); // the window resizes it; headless frames keep the phone's 9:16
-    if (options.headless)
+    if (options.headless || options.seed)
     {
-        Engine::Random::Seed(1); // a headless run repeats exactly
+        // A headless run's play repeats exactly; its A/B draw repeats only with --seed.
+        Engine::Random::Seed(static_cast<uint64_t>(options.seed.value_or(1)));
     }
     m_Outbox = MakeOutbox(options, m_App);
     BuildGame();
@@ -148,6 +151,10 @@ void Session::BuildGame()
                 };
             }
             built.services->analyticsOutbox = m_Outbox;
+            if (options.seed)
+            {
+                built.services->abDrawSeed = static_cast<uint64_t>(*options.seed);
+            }
             // --flag is a development override on top of the applied A/B test.
             built.abTest->onApplied = [&options](Game& record)
             {
@@ -172,7 +179,9 @@ void Session::StartAnalytics()
         m_Options.collector.empty() ? m_Game.services->config->collectorUrl : m_Options.collector;
     if (m_Outbox && !collectorUrl.empty())
     {
-        m_Sender = std::make_unique<AnalyticsSender>(*m_Outbox, m_App.Http(), collectorUrl);
+        SenderOptions senderOptions;
+        senderOptions.writeKey = m_Secrets.collectorWriteKey;
+        m_Sender = std::make_unique<AnalyticsSender>(*m_Outbox, m_App.Http(), collectorUrl, senderOptions);
         m_App.AddFrameSystem(m_Sender.get());
     }
 }

@@ -16,6 +16,7 @@
 namespace Korvel
 {
 class AnalyticsOutbox;
+struct Secrets;
 class AnalyticsSender;
 namespace DevMenu
 {
@@ -36,7 +37,8 @@ class Session
 {
 public:
     // Builds the app and the game (the settings store and the feature switches are already set).
-    Session(const Options& options, std::vector<Bot::AutoplayAction> replay, Clock::time_point started);
+    Session(const Options& options, const Secrets& secrets, std::vector<Bot::AutoplayAction> replay,
+            Clock::time_point started);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -63,6 +65,7 @@ private:
     void FlushAnalytics();
 
     const Options& m_Options;
+    const Secrets& m_Secrets;
     std::vector<Bot::AutoplayAction> m_Replay;
     Clock::time_point m_Started;
     Engine::ManualClock m_Manual;

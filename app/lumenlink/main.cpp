@@ -9,18 +9,23 @@
 #include "data/SecuritySettingsStore.h"
 #include "engine/App.h"
 #include "engine/CrashHandler.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Log.h"
+#include "engine/PrivateFiles.h"
 #include "engine/SettingsStore.h"
 #include "frame/ComfortSettings.h"
 #include "frame/Game.h"
 #include "frame/Pool.h"
 #include "game/CheatCodeController.h"
 #include "game/FeatureFlags.h"
+#include "platform/Platform.h"
+#include "services/AnalyticsOutbox.h"
 #include "tools/ConfigError.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,7 +45,17 @@ std::unique_ptr<Engine::ISettingsStore> OpenStore(const Options& options)
     }
     std::string path = Engine::SqliteSettingsStore::DefaultPath(options.dataDir);
     std::string folder = std::filesystem::path(path).parent_path().string();
-    std::filesystem::create_directories(folder);
+    Engine::PrivateFiles::MakeFolder(folder);
+    // One game per data folder, held until the program ends.
+    static Engine::DataFolderLock s_Lock;
+    if (std::string error; !s_Lock.Acquire(folder, error))
+    {
+        if (!options.headless)
+        {
+            Platform::ShowErrorBox("Lumen Link", error);
+        }
+        throw std::runtime_error(error);
+    }
     Engine::Application::SetPersistentDataPath(folder);
     auto store = std::make_unique<Engine::SqliteSettingsStore>(path);
     Engine::CrashHandler::TakePreviousReport(folder);
@@ -104,7 +119,10 @@ int Run(const Options& options, Clock::time_point started)
     if (options.printServices)
     {
         StoreReset reset;
-        return PrintServices();
+        return PrintServices(
+            (std::filesystem::path(Engine::SqliteSettingsStore::DefaultPath(options.dataDir)).parent_path() /
+             AnalyticsOutbox::FILE_NAME)
+                .string());
     }
     if (options.colourSymbols)
     {
@@ -114,7 +132,7 @@ int Run(const Options& options, Clock::time_point started)
     {
         return 2;
     }
-    Session session(options, std::move(replay), started);
+    Session session(options, secrets, std::move(replay), started);
     int status = options.printAb ? session.PrintAb() : session.Play();
     Engine::Settings::SetStore(nullptr);
     return status;
@@ -130,6 +148,9 @@ int main(int argc, char** argv)
     {
         return *rc;
     }
+    // --print-ab opens no window, with or without --headless: it steps the stepped clock (over
+    // that install's store with --data-dir, else a fresh one in memory).
+    options.headless = options.headless || options.printAb;
     Engine::Debug::SetFilter(options.verbose ? Engine::LogType::Log : Engine::LogType::Warning);
     try
     {

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "services/AnalyticsSdk.h"
 #include "services/ServicesController.h"
 
 namespace Korvel
@@ -77,7 +78,7 @@ void RevenueMilestones::Push(RevAdType adType, int count)
     }
 }
 
-void RevenueMilestones::PushFBLogPurchase(const ISetUpSdkService* facebook)
+void RevenueMilestones::PushFBLogPurchase(const ISetUpSdkService* facebook, AnalyticsSdk& sdk)
 {
     if (!facebook || !facebook->IsReady())
     {
@@ -85,6 +86,7 @@ void RevenueMilestones::PushFBLogPurchase(const ISetUpSdkService* facebook)
     }
     float amount = GetValueToSum();
     Debug::Log("purchase event: " + std::to_string(amount) + " USD");
+    sdk.LogPurchase(amount, "USD");
 }
 
 float RevenueMilestones::GetValueToSum()

@@ -15,6 +15,8 @@ namespace Korvel
 class ServicesController;
 class ISetUpSdkService;
 
+class AnalyticsSdk;
+
 class RevenueMilestones
 {
 public:
@@ -27,7 +29,7 @@ public:
     // After an advert event: the milestones of its type and of both are checked.
     void OnAdvertShown(const std::string& eventName);
     void Push(RevAdType adType, int count);
-    void PushFBLogPurchase(const ISetUpSdkService* facebook);
+    void PushFBLogPurchase(const ISetUpSdkService* facebook, AnalyticsSdk& sdk);
     float GetValueToSum();
     const std::map<RevAdType, std::vector<int>>& Lists() const { return m_Lists; }
 

@@ -17,6 +17,7 @@
 #include "services/ServicesController.h"
 
 #include <charconv>
+#include <random>
 
 namespace Korvel
 {
@@ -116,7 +117,17 @@ void ServicesBootstrap::InitServices()
     dataRemote = dataNormal.get();
     InitSDKAfterATT();
     m_Analytics.InitSinks();
-    abTest = std::make_unique<AnalyticABTestModule>(*dataNormal);
+    uint64_t drawSeed = 0;
+    if (m_Services.abDrawSeed)
+    {
+        drawSeed = *m_Services.abDrawSeed;
+    }
+    else
+    {
+        std::random_device device;
+        drawSeed = (static_cast<uint64_t>(device()) << 32) ^ device();
+    }
+    abTest = std::make_unique<AnalyticABTestModule>(*dataNormal, drawSeed);
     config.SetActiveAbByVersion();
     for (const ABTestConfig& test : config.abTestConfigs)
     {
@@ -201,7 +212,7 @@ ServicesBootstrap::EventTableNames(bool AdjustAnalyticEventConfig::PlatformParam
     }
     for (const auto& entry : config.adjustEventConfig->listData)
     {
-        const auto& platform = config.platform == "android" ? entry.android : entry.iOS;
+        const auto& platform = config.IsAndroid() ? entry.android : entry.iOS;
         if (platform.*flag == wanted)
         {
             names.push_back(entry.gameEvent);

@@ -72,6 +72,9 @@ public:
     void InitAdsAfterGDPR();
     void RequestUserIdfa();
 
+    // The Facebook SDK our sink writes through (the purchase event goes out through it).
+    AnalyticsSdk& FacebookSdk() { return m_FacebookSdk; }
+
 private:
     void InstallAdvertModule();
     // The report of a draw: the test's event with the variant's version, and "AB_Version".

@@ -63,12 +63,12 @@ void ServicesController::BehaviourAwake()
     m_LogListener = Debug::AddListener(
         [this](Engine::LogType type, std::string_view message)
         {
-            if (m_SaveLog.size() >= MAX_SAVE_LOG)
-            {
-                m_SaveLog.erase(m_SaveLog.begin());
-            }
-            m_SaveLog.push_back(
-                {std::string(message), "", Engine::LogTypeName(type), DateTime::Now().ToString()});
+            // The oldest record's strings take the new one, so a full log allocates little.
+            LogRecord& record = m_SaveLog.PushSlot();
+            record.condition.assign(message);
+            record.stackTrace.clear();
+            record.type.assign(Engine::LogTypeName(type));
+            record.time = DateTime::Now().ToString();
         });
     Init();
     InitServices();
@@ -533,7 +533,7 @@ void ServicesController::PushEventMilestoneAd(RevAdType adType, int count)
 
 void ServicesController::PushFBLogPurchase()
 {
-    m_Milestones.PushFBLogPurchase(m_Boot.setUpFacebook.get());
+    m_Milestones.PushFBLogPurchase(m_Boot.setUpFacebook.get(), m_Boot.FacebookSdk());
 }
 
 float ServicesController::GetValueToSum()
@@ -579,10 +579,10 @@ std::string ServicesController::SaveLogToFile()
     }
 }
 
-void ServicesController::SendEmail()
+bool ServicesController::SendEmail()
 {
     std::string path = SaveLogToFile();
-    SupportMail::Send(*config, path, launchProgram);
+    return SupportMail::Send(*config, path, launchProgram);
 }
 
 bool ServicesController::OpenPrivacyPolicy()

@@ -3,8 +3,10 @@
 #include "data/SecuritySettingsStore.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/PrivateFiles.h"
 #include "engine/Process.h"
 #include "services/ServicesConfig.h"
+#include "tools/LocalizationWrapper.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,6 +49,7 @@ std::string SupportMail::Write(const std::string& text)
 {
     std::filesystem::path folder = Engine::Application::PersistentDataPath();
     std::filesystem::path path = (folder.empty() ? std::filesystem::current_path() : folder) / LOG_FILE;
+    Engine::PrivateFiles::PrepareFile(path.string()); // the captured log is the player's alone
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
@@ -57,13 +60,15 @@ std::string SupportMail::Write(const std::string& text)
     return path.string();
 }
 
-void SupportMail::Send(const ServicesConfig& config, const std::string& path, const Launcher& launch)
+bool SupportMail::Send(const ServicesConfig& config, const std::string& path, const Launcher& launch)
 {
     const std::string& product = Engine::Application::ProductName();
     std::string lower = config.platform;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::string subject = product + (lower == "ios" ? " IOS Support" : " Android Support");
+    std::string subject =
+        product + " " +
+        LocalizationWrapper::GetTranslation(lower == "ios" ? "IOS Support" : "Android Support");
     std::string body =
         product + " version: " + Engine::Application::Version() + "\n" + "\n" + "Hello, " + "\n";
     Debug::Log("message SendEmail: " + body);
@@ -79,7 +84,9 @@ void SupportMail::Send(const ServicesConfig& config, const std::string& path, co
     {
         Debug::LogWarning("support mail: the desktop's mail program (xdg-email) could not start (" + error +
                           "); the log is kept at " + (path.empty() ? std::string("(not written)") : path));
+        return false;
     }
+    return true;
 }
 
 bool SupportMail::OpenPrivacyPolicy(const ServicesConfig* config, const Launcher& launch)

@@ -37,7 +37,7 @@ public:
     // Opens the desktop's mail program (xdg-email) with the file at path attached (none when
     // empty); without one the log says so and the file stays. A null launch starts programs
     // with Engine::StartProgram.
-    static void Send(const ServicesConfig& config, const std::string& path, const Launcher& launch);
+    static bool Send(const ServicesConfig& config, const std::string& path, const Launcher& launch);
     // Opens the privacy policy's page in the desktop's browser (xdg-open); false (logged) when
     // there is no address or the browser could not start.
     static bool OpenPrivacyPolicy(const ServicesConfig* config, const Launcher& launch);

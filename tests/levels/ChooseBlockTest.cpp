@@ -154,10 +154,40 @@ TEST_F(ChooseBlockPlay, TheBoardOffersTheChoosersTheLevelToolsList)
     }
 }
 
+TEST_F(ChooseBlockPlay, LevelEighteensChoosersAndPalettesArePinned)
+{
+    // Worked out from the level's seeds: per chooser the cell's index, the answer's slot, then
+    // for each slot its kind before its rotation. Any change to the draw order moves these.
+    using enum GridType;
+    struct Pinned
+    {
+        int row;
+        int col;
+        int answer;
+        std::vector<BaseChooseBlockData> palette;
+    };
+    const std::vector<Pinned> pinned = {
+        {1, 3, 1, {{GRID_CROSS, 3}, {GRID_STRAIGHT, 0}, {GRID_CROSS, 3}}},
+        {2, 2, 2, {{GRID_CURVE, 3}, {GRID_CURVE, 3}, {GRID_STRAIGHT, 0}}},
+        {2, 4, 0, {{GRID_CURVE, 1}, {GRID_CURVE, 0}, {GRID_CURVE, 0}}},
+    };
+    StartLevel18();
+    ASSERT_EQ(Mode().listGridChoose.size(), pinned.size());
+    ASSERT_EQ(report.choosers.size(), pinned.size());
+    for (size_t i = 0; i < pinned.size(); ++i)
+    {
+        const Pinned& p = pinned[i];
+        BaseGridChooseBlock* chooser = ChooserAt(p.row, p.col);
+        ASSERT_NE(chooser, nullptr) << "row " << p.row << ", col " << p.col;
+        EXPECT_EQ(Mode().PaletteOf(*chooser)->listBlock, p.palette) << "row " << p.row << ", col " << p.col;
+        EXPECT_EQ(report.choosers[i].answer, p.answer) << "row " << p.row << ", col " << p.col;
+    }
+}
+
 TEST_F(ChooseBlockPlay, AWrongBlockCanBeReplacedAndAPlacedBlockNeverTurns)
 {
     StartLevel18();
-    // The chooser whose true cell is a pipe: row 2, col 3 (a straight at rotation 1).
+    // The first chooser whose true cell is a pipe.
     const ChooserDraw* draw = nullptr;
     for (const ChooserDraw& d : report.choosers)
     {
