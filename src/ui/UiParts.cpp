@@ -76,8 +76,10 @@ Button* MakeButton(Node& parent, const std::string& name, Vector2 anchor, Vector
     if (!label.empty())
     {
         Node* l = Stretch(*n, "Label");
-        l->GetComponent<RectTransform>()->SetStretch(icon.empty() ? 0.0f : std::min(size.x, size.y) * 0.5f,
-                                                     0.0f, 0.0f, 8.0f);
+        // Room at the ends, so that a long label (shrunk to fit) keeps clear of the rounded edge.
+        const float inset = std::min(size.x, size.y) * 0.14f;
+        l->GetComponent<RectTransform>()->SetStretch(icon.empty() ? inset : std::min(size.x, size.y) * 0.5f,
+                                                     0.0f, inset, 8.0f);
         AddTerm(*l, label, labelSize, Color::White(), true);
     }
     return button;
