@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <sys/utsname.h>
 
@@ -89,12 +90,12 @@ void ServicesController::BehaviourAwake()
     m_LogListener = Debug::AddListener(
         [this](Engine::LogType type, std::string_view message)
         {
-            if (m_SaveLog.size() >= MAX_SAVE_LOG)
-            {
-                m_SaveLog.erase(m_SaveLog.begin());
-            }
-            m_SaveLog.push_back(
-                {std::string(message), "", Engine::LogTypeName(type), DateTime::Now().ToString()});
+            // The oldest record's strings take the new one, so a full log allocates little.
+            LogRecord& record = m_SaveLog.PushSlot();
+            record.condition.assign(message);
+            record.stackTrace.clear();
+            record.type.assign(Engine::LogTypeName(type));
+            record.time = DateTime::Now().ToString();
         });
     Init();
     InitServices();
@@ -202,7 +203,17 @@ void ServicesController::InitServices()
     {
         sink->Init();
     }
-    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal);
+    uint64_t drawSeed = 0;
+    if (abDrawSeed)
+    {
+        drawSeed = *abDrawSeed;
+    }
+    else
+    {
+        std::random_device device;
+        drawSeed = (static_cast<uint64_t>(device()) << 32) ^ device();
+    }
+    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal, drawSeed);
     config->SetActiveAbByVersion();
     for (const ABTestConfig& test : config->abTestConfigs)
     {
@@ -285,7 +296,7 @@ ServicesController::EventTableNames(bool AdjustAnalyticEventConfig::PlatformPara
     }
     for (const auto& entry : config->adjustEventConfig->listData)
     {
-        const auto& platform = config->platform == "android" ? entry.android : entry.iOS;
+        const auto& platform = config->IsAndroid() ? entry.android : entry.iOS;
         if (platform.*flag == wanted)
         {
             names.push_back(entry.gameEvent);
@@ -957,6 +968,7 @@ void ServicesController::PushFBLogPurchase()
     }
     float amount = GetValueToSum();
     Debug::Log("purchase event: " + std::to_string(amount) + " USD");
+    m_FacebookSdk.LogPurchase(amount, "USD");
 }
 
 float ServicesController::GetValueToSum()
