@@ -66,12 +66,9 @@ TextEngine::TextEngine(FontSettings fonts) : m_Fonts(std::move(fonts))
 
 TextEngine::~TextEngine()
 {
-    for (auto& [key, font] : m_Open)
+    for (auto& [font, size] : m_Sizes)
     {
-        if (font)
-        {
-            TTF_CloseFont(font);
-        }
+        TTF_CloseFont(font);
     }
     if (m_Started)
     {
@@ -90,10 +87,17 @@ TTF_Font* TextEngine::Font(Script script, bool bold, int pixelSize)
     {
         return nullptr;
     }
-    const auto key = std::make_tuple(static_cast<int>(script), bold, pixelSize);
+    // One font object per face, set to the size asked for (opening a face again for every size
+    // would read the large CJK collection each time).
+    const auto key = std::make_tuple(static_cast<int>(script), bold, 0);
     auto it = m_Open.find(key);
     if (it != m_Open.end())
     {
+        if (it->second && m_Sizes[it->second] != pixelSize)
+        {
+            TTF_SetFontSize(it->second, pixelSize);
+            m_Sizes[it->second] = pixelSize;
+        }
         return it->second;
     }
     const std::vector<FontSettings::Face>* faces = nullptr;
@@ -127,6 +131,7 @@ TTF_Font* TextEngine::Font(Script script, bool bold, int pixelSize)
         font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
         if (font)
         {
+            m_Sizes[font] = pixelSize;
             break;
         }
     }
@@ -168,6 +173,16 @@ TTF_Font* TextEngine::Font(Script script, bool bold, int pixelSize)
     }
     m_Open[key] = font;
     return font;
+}
+
+void TextEngine::SetSize(TTF_Font* font, int pixelSize)
+{
+    auto it = m_Sizes.find(font);
+    if (it != m_Sizes.end() && it->second != pixelSize)
+    {
+        TTF_SetFontSize(font, pixelSize);
+        it->second = pixelSize;
+    }
 }
 
 // ---- characters and scripts ---------------------------------------------------------------------
@@ -510,6 +525,7 @@ SDL_Surface* TextEngine::Render(const Laid& laid, TextAlign align)
             {
                 continue;
             }
+            SetSize(piece.font, laid.pixelSize);
             SDL_Surface* part =
                 TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), SDL_Color{255, 255, 255, 255});
             if (!part)

@@ -97,7 +97,9 @@ private:
         Korean,
         Chinese,
     };
+    // The face for the script, set to pixelSize (null when no font opens).
     TTF_Font* Font(Script script, bool bold, int pixelSize);
+    void SetSize(TTF_Font* font, int pixelSize);
     // The pieces of one line of logical text, in visual order.
     Line Shape(std::string_view text, bool bold, int pixelSize, const std::string& language);
     Laid LayoutAt(std::string_view text, bool bold, int pixelSize, float boxW, const std::string& language);
@@ -106,6 +108,7 @@ private:
     bool m_Started = false;
     bool m_LatinFailed = false;
     std::map<std::tuple<int, bool, int>, TTF_Font*> m_Open;
+    std::map<TTF_Font*, int> m_Sizes;               // every font opened, at its current size
     std::map<std::pair<int, bool>, bool> m_Missing; // scripts whose fonts did not open (logged once)
 };
 

@@ -5,9 +5,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "tools/LocalizationWrapper.h"
+#include "ui/FitToCanvas.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace Korvel::UiParts
 {
@@ -112,7 +114,11 @@ void Backdrop(Node& screen, float alpha)
 
 Node* Card(Node& screen, Vector2 size, Vector2 pos, Color header, const std::string& title)
 {
-    Node* card = Rect(screen, "Card", {0.5f, 0.5f}, size, pos);
+    Node* fit = Stretch(screen, "Fit");
+    // The header stands half above the card; some room is kept round it.
+    fit->AddComponent<FitToCanvas>()->minimum = {size.x + 80.0f,
+                                                 size.y + 75.0f + 2.0f * std::fabs(pos.y) + 80.0f};
+    Node* card = Rect(*fit, "Card", {0.5f, 0.5f}, size, pos);
     AddImage(*card, "ui_panel", Color::White(), true);
     Node* band = Rect(*card, "Header", {0.5f, 1.0f}, {size.x - 120.0f, 150.0f}, {0.0f, 0.0f});
     AddImage(*band, "ui_pill", header, true);
