@@ -9,7 +9,9 @@
 // When an answer reaches every piece and each of its networks holds one source, the count is
 // complete: any winning configuration has as many line ends as that answer, and a forest with a
 // source in each tree needs every one of them for its links, so it leaves no end open and is
-// one of the configurations searched here.
+// one of the configurations searched here. The same holds in mix colour when no two networks
+// carry the same colours and no network two sources of one colour: the targets then need as many
+// networks, each with all of its sources.
 #pragma once
 
 #include "rules/RuleBoard.h"
