@@ -24,6 +24,7 @@
 #include "ui/PopupGiftboxLevelUp.h"
 #include "ui/PopupRating.h"
 #include "ui/PopupSettings.h"
+#include "ui/ScreenInGame.h"
 #include "ui/ScreenLevelLose.h"
 #include "ui/ScreenLevelWin.h"
 #include "ui/ScreenShop.h"
@@ -204,6 +205,27 @@ protected:
         std::string name;
         float x0, y0, x1, y1;
     };
+    static Control ScreenRect(const Engine::Node& node)
+    {
+        auto* rect = node.GetComponent<Engine::RectTransform>();
+        Engine::Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+        if (!canvas)
+        {
+            return {node.GetName(), 0, 0, 0, 0};
+        }
+        const Engine::UiRect r = rect->Rect();
+        const Engine::Affine2 map = rect->LocalToCanvas();
+        const float s = canvas->ScaleFactor();
+        Engine::Vector2 a = map.Apply(r.Min()) * s;
+        Engine::Vector2 b = map.Apply(r.Max()) * s;
+        return {node.GetName(), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                std::max(a.y, b.y)};
+    }
+    static bool Overlap(const Control& a, const Control& b)
+    {
+        return a.x0 < b.x1 - 0.5f && b.x0 < a.x1 - 0.5f && a.y0 < b.y1 - 0.5f && b.y0 < a.y1 - 0.5f;
+    }
+
     std::vector<Control> ReachableControls()
     {
         std::vector<Control> out;
@@ -215,13 +237,7 @@ protected:
             {
                 continue;
             }
-            const Engine::UiRect r = rect->Rect();
-            const Engine::Affine2 map = rect->LocalToCanvas();
-            const float s = canvas->ScaleFactor();
-            Engine::Vector2 a = map.Apply(r.Min()) * s;
-            Engine::Vector2 b = map.Apply(r.Max()) * s;
-            Control c{button->GetNode().GetName(), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                      std::max(a.y, b.y)};
+            Control c = ScreenRect(button->GetNode());
             Engine::Vector2 centre{(c.x0 + c.x1) * 0.5f, (c.y0 + c.y1) * 0.5f};
             if (Engine::EventSystem::ButtonOf(Engine::EventSystem::Raycast(centre)) == button)
             {
@@ -267,7 +283,7 @@ protected:
             {
                 const Control& b = controls[k];
                 ++pairsChecked;
-                if (a.x0 < b.x1 - 0.5f && b.x0 < a.x1 - 0.5f && a.y0 < b.y1 - 0.5f && b.y0 < a.y1 - 0.5f)
+                if (Overlap(a, b))
                 {
                     problems << where << ": " << a.name << " and " << b.name << " overlap\n";
                 }
@@ -282,6 +298,14 @@ protected:
             m_Recorder = std::make_unique<RecordingRenderer>(size.w, size.h);
             m_Renderer = std::make_unique<SceneRenderer>(*m_Recorder, *m_Pictures);
             m_RendererSize = size;
+        }
+        // The gold counter over the game (win card, gift box) keeps off the settings cog.
+        Engine::Node* gold = scene.ui.group->GoldPanel();
+        if (gold && gold->ActiveInHierarchy() && scene.ui.inGame->GetNode().ActiveInHierarchy() &&
+            !scene.ui.shop->GetNode().ActiveInHierarchy() &&
+            Overlap(ScreenRect(*gold), ScreenRect(scene.ui.inGame->btnSettings->GetNode())))
+        {
+            problems << where << ": the gold counter sits on the settings cog\n";
         }
         RecordingRenderer& recorder = *m_Recorder;
         SceneRenderer& renderer = *m_Renderer;
