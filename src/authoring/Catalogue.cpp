@@ -475,26 +475,6 @@ std::vector<std::string> Catalogue::MatrixSizeTable()
     return table;
 }
 
-int64_t Catalogue::Effort(const std::string& record, const std::vector<LevelPlay>& plays)
-{
-    RuleBoard board = LevelBoard::FromRecord(record);
-    int64_t total = 0;
-    int64_t count = 0;
-    for (const LevelPlay& play : plays)
-    {
-        if (play.chooseBlock || play.blank)
-        {
-            continue;
-        }
-        RuleOptions rules;
-        rules.oneWay = play.oneWay && !board.isMultiColor;
-        Solver solver(board, rules);
-        total += solver.Solve(LevelPlays::StartRotations(board, play), 1, SOLVER_BUDGET).nodes;
-        ++count;
-    }
-    return count == 0 ? 0 : total / count;
-}
-
 std::vector<std::string> Catalogue::DifficultyTable(const std::vector<std::string>& classic)
 {
     std::vector<std::string> table(TABLE_COUNT, "-1");

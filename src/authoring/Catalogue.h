@@ -9,11 +9,11 @@
 //            34-40 class 8, 41-657 the rest (7 x 7 to 9 x 9)
 // levelDifficulty1 names a distinct classic record for every level 3-115, so no classic board
 // repeats among the levels the catalogue holds: hand-picked class-4 records for levels 7, 8, 12
-// and 15, and for every other level of a size class the class's records in order of measured
-// effort. The unique records (every one but the tutorials') have one winning configuration. Every record has
-// its own seed (base seed, catalogue, index, attempt), so any slot can be rebuilt alone; a record whose start
-// is already won at some level that plays it is grown again with the next attempt. Slots do not depend on
-// each other.
+// and 15, and for every other level of a size class the class's records in order of the player's
+// grade (Grader). The unique records (every one but the tutorials') are dense boards with one
+// winning configuration. Every candidate of a slot has its own seed (base seed, catalogue, index,
+// attempt), so any slot can be rebuilt alone; a slot keeps the candidate whose grade fits the band
+// its levels call for (AimOf). Slots do not depend on each other.
 #pragma once
 
 #include "authoring/Generator.h"
@@ -87,8 +87,6 @@ public:
     // The size class of table level `level` (1 … TABLE_COUNT): rising, the hand-picked levels 4.
     static int LevelSize(int level);
     static std::vector<std::string> MatrixSizeTable();
-    // Mean solver nodes to a win from the scrambles of `plays` (the rotation plays).
-    static int64_t Effort(const std::string& record, const std::vector<LevelPlay>& plays);
     // The table levels' records: hand-picked ones, else the class's slots in order of Strength.
     static std::vector<std::string> DifficultyTable(const std::vector<std::string>& classic);
 

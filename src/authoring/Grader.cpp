@@ -180,7 +180,8 @@ bool Grader::Round(Domains& dom, bool& changed) const
 
 bool Grader::Propagate(Domains& dom, std::vector<int>& queue) const
 {
-    std::vector<uint8_t> queued(dom.size(), 0);
+    std::vector<uint8_t>& queued = m_Queued;
+    queued.assign(dom.size(), 0);
     for (int p : queue)
     {
         queued[static_cast<size_t>(p)] = 1;

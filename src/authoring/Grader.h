@@ -78,6 +78,7 @@ private:
     std::vector<SideMask> m_CanLack;     // [piece * 32 + domain]: sides some layout lacks
     std::vector<int8_t> m_BaseRotations; // the answer, for the pieces' neighbours
     bool m_Open = false;
+    mutable std::vector<uint8_t> m_Queued; // Propagate's scratch: queued pieces
 };
 
 } // namespace Korvel::Authoring

@@ -118,7 +118,9 @@ std::string Chart(const std::string& title, const std::string& xName, const std:
             highest = std::max(highest, v);
         }
     }
-    auto [axisTop, step] = Axis(highest);
+    const std::pair<double, double> axis = Axis(highest);
+    const double axisTop = axis.first;
+    const double step = axis.second;
     const size_t n = labels.size();
     const double slot = n ? plotW / static_cast<double>(n) : plotW;
     // Every label and value while they fit; past that every k-th, so none overlap.

@@ -244,7 +244,7 @@ bool ClosedSearch::Leaf(const Domains& dom)
     return ++m_Out.answers < m_Limit;
 }
 
-bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue)
+bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue, size_t depth)
 {
     if (++m_Out.nodes > m_NodeLimit)
     {
@@ -278,7 +278,8 @@ bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue)
         {
             continue;
         }
-        Domains tried = dom;
+        Domains& tried = m_Stack[depth]; // one buffer per depth (each depth decides one piece more)
+        tried = dom;
         tried[pick] = static_cast<uint8_t>(1u << k);
         for (int side = 0; side < SIDE_COUNT; ++side)
         {
@@ -288,7 +289,7 @@ bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue)
                 queue.push_back(other);
             }
         }
-        if (!Search(tried, queue))
+        if (!Search(tried, queue, depth + 1))
         {
             return false;
         }
@@ -313,7 +314,8 @@ ClosedOutcome ClosedSearch::Run(const std::vector<int8_t>& start, int limit, int
         m_Prefer[p] = static_cast<int8_t>(at < start.size() ? (start[at] & 3) % layouts : 0);
         queue.push_back(static_cast<int>(p));
     }
-    Search(dom, queue);
+    m_Stack.assign(dom.size() + 1, Domains(dom.size(), 0));
+    Search(dom, queue, 0);
     return m_Out;
 }
 

@@ -45,7 +45,7 @@ private:
 
     uint8_t Filter(size_t piece, const Domains& dom) const;
     bool Propagate(Domains& dom, std::vector<int>& queue) const;
-    bool Search(Domains& dom, std::vector<int>& queue);
+    bool Search(Domains& dom, std::vector<int>& queue, size_t depth);
     bool Leaf(const Domains& dom);
 
     const RuleBoard& m_Board;
@@ -61,6 +61,7 @@ private:
     int64_t m_NodeLimit = 0;
     bool m_Fixed = false; // a placed block stands in the board: the count is never complete
     ClosedOutcome m_Out;
+    std::vector<Domains> m_Stack; // the tried domains of each search depth
 };
 
 } // namespace Korvel::Rules
