@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -451,28 +453,53 @@ void AnalyticsOutbox::Run()
         int pending[2] = {-1, -1};
         if (m_Path != ":memory:")
         {
-            // What a killed run numbered but did not commit; an event the commit did take comes
-            // again under the same id, which the collector stores once.
-            store->Exec("BEGIN");
-            uint64_t dropped = 0;
+            // What a killed run numbered but did not commit. A kill between the commit and the
+            // emptying leaves lines already stored: their seq is not above the stored last one
+            // (numbers are committed in order), so they are skipped.
+            // Either file may hold the older lines: they go back in the order Add numbered them.
+            struct Line
+            {
+                uint64_t order;
+                std::string text;
+                JsonValue event;
+            };
+            std::vector<Line> lines;
             for (int i = 0; i < 2; ++i)
             {
-                for (const std::string& line : PendingLines(PendingPath(m_Path, i)))
+                for (std::string& text : PendingLines(PendingPath(m_Path, i)))
                 {
-                    JsonValue e = JsonValue::parse(line, nullptr, false);
+                    JsonValue e = JsonValue::parse(text, nullptr, false);
                     if (!e.is_object() || !e.contains("seq") || !e["seq"].is_number_integer() ||
                         !e.contains("sdk") || !e["sdk"].is_string() || !e.contains("name") ||
-                        !e["name"].is_string())
+                        !e["name"].is_string() || !e.contains("id") || !e["id"].is_string())
                     {
                         continue;
                     }
-                    store->Insert(line);
-                    store->SaveSeq(e["sdk"].get<std::string>(), e["name"].get<std::string>(),
-                                   e["seq"].get<int64_t>());
-                    ++rows;
-                    bytes += line.size();
-                    dropped += keepWithinLimits();
+                    const std::string& id = e["id"].get_ref<const std::string&>();
+                    uint64_t order = std::strtoull(id.c_str() + id.rfind('-') + 1, nullptr, 10);
+                    lines.push_back({order, std::move(text), std::move(e)});
                 }
+            }
+            std::stable_sort(lines.begin(), lines.end(),
+                             [](const Line& a, const Line& b) { return a.order < b.order; });
+            store->Exec("BEGIN");
+            auto committed = store->Seqs();
+            uint64_t dropped = 0;
+            for (const Line& line : lines)
+            {
+                const std::string sdk = line.event["sdk"].get<std::string>();
+                const std::string name = line.event["name"].get<std::string>();
+                const int64_t seq = line.event["seq"].get<int64_t>();
+                auto last = committed.find({sdk, name});
+                if (last != committed.end() && last->second >= seq)
+                {
+                    continue;
+                }
+                store->Insert(line.text);
+                store->SaveSeq(sdk, name, seq);
+                ++rows;
+                bytes += line.text.size();
+                dropped += keepWithinLimits();
             }
             if (dropped > 0)
             {

@@ -13,6 +13,7 @@
 #include "services/AnalyticSinks.h"
 #include "services/AnalyticsPush.h"
 #include "services/ApplovinModule.h"
+#include "services/ConsentController.h"
 #include "services/DesktopAdNetwork.h"
 #include "services/ServicesController.h"
 
@@ -176,6 +177,8 @@ void ServicesBootstrap::InitSDKAfterATT()
             EventTableNames(&AdjustAnalyticEventConfig::PlatformParam::isAdjustRev, true));
     }
     m_Analytics.InsertSinks(m_SdkSinkCount, {adjust});
+    attribution = adjust;
+    adjust->isDisable = !IConsentService::IsConsentGiven();
     setUpFacebook = std::make_unique<SetUpFacebookModule>(m_FacebookSdk, Dispatcher(), config.DtaAppId);
     setUpFacebook->Init([this](bool) { m_Services.RaiseInitEvent(EventList::Service::FACEBOOK_LOADED); });
     InitAdsAfterGDPR();
@@ -257,7 +260,7 @@ void ServicesBootstrap::InstallAdvertModule()
         data->OnAdRevenue(type, rev);
     };
     module->Init(
-        config.ApplovinConfig, config.AmazonConfig, config, true, true,
+        config.ApplovinConfig, config.AmazonConfig, config, IConsentService::IsConsentGiven(), true,
         [this](bool isSuccess)
         {
             if (isSuccess)

@@ -26,6 +26,7 @@ class ServicesController;
 class AnalyticsPush;
 class JsonSerializerModule;
 class FirebaseAnalyticModule;
+class AdjustAnalyticModule;
 
 class ServicesBootstrap
 {
@@ -64,6 +65,8 @@ public:
     std::unique_ptr<ILoginService> login;
     std::unique_ptr<IReceiptVerifyService> receiptVerify;
     std::shared_ptr<IAdsService> ads;
+    // The attribution sink, which runs only with the player's consent.
+    std::shared_ptr<AdjustAnalyticModule> attribution;
     float bannerHeight = 0.0f;
 
     // The attribution sink and the Facebook set-up, then the advert service.

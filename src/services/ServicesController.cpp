@@ -8,6 +8,8 @@
 #include "engine/Time.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
+#include "services/AnalyticSinks.h"
+#include "services/ApplovinModule.h"
 #include "services/DesktopAdNetwork.h"
 #include "services/tracking/TrackingEvents.h"
 #include "tools/DateTime.h"
@@ -433,6 +435,29 @@ void ServicesController::ShowRewardAds(std::function<void()> closeCallback,
                                        std::function<void()> skipCallback, bool isResetInterCD)
 {
     m_Policy.ShowRewardAds(std::move(closeCallback), std::move(skipCallback), isResetInterCD);
+}
+
+void ServicesController::ApplyConsent(bool isAcceptConsent)
+{
+    if (m_Boot.attribution)
+    {
+        m_Boot.attribution->isDisable = !isAcceptConsent;
+    }
+    if (auto* module = dynamic_cast<ApplovinModule*>(m_Boot.ads.get()))
+    {
+        module->SetUserConsent(isAcceptConsent);
+    }
+    Debug::Log(std::string("Consent: personalised adverts and attribution ") +
+               (isAcceptConsent ? "on" : "off"));
+}
+
+bool ServicesController::IsRewardAvailable()
+{
+    if (isEditor || config->IsNoAds || Data()->isNoAdsReward || IsRewardLoaded())
+    {
+        return true;
+    }
+    return Data()->isInterFallbackForReward && !Data()->isNoAds && IsCanShowFullAds();
 }
 
 bool ServicesController::IsRewardLoaded()

@@ -178,6 +178,12 @@ public:
     void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
                        bool isResetInterCD);
     bool IsRewardLoaded();
+    // Whether ShowRewardAds can pay out now: a rewarded advert is ready, the fallback
+    // interstitial is, or adverts are off (the reward comes at once). False while it loads.
+    bool IsRewardAvailable();
+    // The player's answer to the consent panel, applied now: the advert SDK is told and the
+    // attribution sink follows (on with consent, off without).
+    void ApplyConsent(bool isAcceptConsent);
     bool IsConfigNoAds();
     void ActiveNoAds(bool isActive);
     void SetActiveBanner(AdsEnum bannerType, bool isActive);
