@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace Korvel
 {
@@ -57,6 +60,8 @@ public:
         m_Insert.reset();
         m_Oldest.reset();
         m_Drop.reset();
+        m_OldestSpan.reset();
+        m_DropUpTo.reset();
         m_Delete.reset();
         sqlite3_close(m_Db);
     }
@@ -163,6 +168,28 @@ public:
             throw std::runtime_error(std::string("analytics outbox: ") + sqlite3_errmsg(m_Db));
         }
     }
+    // Deletes the count oldest events (or all there are); their size.
+    size_t DropOldest(size_t count)
+    {
+        sqlite3_stmt* span = Kept(m_OldestSpan, "SELECT MAX(row), COALESCE(SUM(bytes), 0) FROM "
+                                                "(SELECT row, bytes FROM events ORDER BY row LIMIT ?)");
+        sqlite3_bind_int64(span, 1, static_cast<sqlite3_int64>(count));
+        if (sqlite3_step(span) != SQLITE_ROW || sqlite3_column_type(span, 0) == SQLITE_NULL)
+        {
+            sqlite3_reset(span);
+            return 0;
+        }
+        int64_t last = sqlite3_column_int64(span, 0);
+        auto bytes = static_cast<size_t>(sqlite3_column_int64(span, 1));
+        sqlite3_reset(span);
+        sqlite3_stmt* drop = Kept(m_DropUpTo, "DELETE FROM events WHERE row <= ?");
+        sqlite3_bind_int64(drop, 1, last);
+        if (sqlite3_step(drop) != SQLITE_DONE)
+        {
+            throw std::runtime_error(std::string("analytics outbox: ") + sqlite3_errmsg(m_Db));
+        }
+        return bytes;
+    }
     // Deletes the oldest event; its size, or 0 when there was none.
     size_t DropOldest()
     {
@@ -212,6 +239,8 @@ private:
     std::unique_ptr<Statement> m_Insert;
     std::unique_ptr<Statement> m_Oldest;
     std::unique_ptr<Statement> m_Drop;
+    std::unique_ptr<Statement> m_OldestSpan;
+    std::unique_ptr<Statement> m_DropUpTo;
     std::unique_ptr<Statement> m_Delete;
 };
 
@@ -241,6 +270,50 @@ std::vector<std::string> PendingLines(const std::string& file)
         start = end + 1;
     }
     return lines;
+}
+
+// Whether text needs nothing escaped in a JSON string: printable ASCII without a quote or a
+// backslash. Anything else goes through the JSON library, which also refuses broken UTF-8.
+bool IsPlainJsonText(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+}
+
+void AppendJsonString(std::string& out, std::string_view text, std::string_view more = {})
+{
+    if (IsPlainJsonText(text) && IsPlainJsonText(more))
+    {
+        out += '"';
+        out += text;
+        out += more;
+        out += '"';
+        return;
+    }
+    std::string whole(text);
+    whole += more;
+    out += JsonValue(std::move(whole)).dump();
+}
+
+void AppendNumber(std::string& out, int64_t n)
+{
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
+// A whole number as the JSON library writes a double ("12.0"); anything else through it.
+void AppendJsonDouble(std::string& out, double value)
+{
+    constexpr double WHOLE_LIMIT = 1e15;
+    if (value == std::floor(value) && std::fabs(value) < WHOLE_LIMIT &&
+        !(value == 0.0 && std::signbit(value)))
+    {
+        AppendNumber(out, static_cast<int64_t>(value));
+        out += ".0";
+        return;
+    }
+    out += JsonValue(value).dump();
 }
 
 bool WriteAll(int fd, const std::string& text)
@@ -300,22 +373,41 @@ void AnalyticsOutbox::Add(AnalyticsRecord record)
     {
         std::lock_guard lock(m_Mutex);
         int64_t seq = ++m_Seqs[{record.sdk, record.name}];
-        JsonValue body = JsonValue::object();
-        body["id"] = m_IdPrefix + std::to_string(++m_Sequence);
-        body["seq"] = seq;
-        body["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-        body["sdk"] = record.sdk;
-        body["kind"] = std::move(record.kind);
-        body["name"] = record.name;
-        body["value"] = record.value;
-        body["params"] = std::move(record.params);
-        std::string text = body.dump();
+        // The event's line, written straight into one kept buffer: the same text as the JSON
+        // object {id, seq, time, sdk, kind, name, value, params} would dump, and its end.
+        std::string& line = m_Line;
+        line.clear();
+        line += "{\"id\":";
+        AppendJsonString(line, m_IdPrefix, std::to_string(++m_Sequence));
+        line += ",\"seq\":";
+        AppendNumber(line, seq);
+        line += ",\"time\":";
+        AppendNumber(line, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        line += ",\"sdk\":";
+        AppendJsonString(line, record.sdk);
+        line += ",\"kind\":";
+        AppendJsonString(line, record.kind);
+        line += ",\"name\":";
+        AppendJsonString(line, record.name);
+        line += ",\"value\":";
+        AppendJsonDouble(line, record.value);
+        line += ",\"params\":";
+        if (record.params.is_object() && record.params.empty())
+        {
+            line += "{}";
+        }
+        else
+        {
+            line += record.params.dump();
+        }
+        line += "}\n";
         int fd = m_Pending[m_PendingCurrent];
-        if (fd >= 0 && !WriteAll(fd, text + "\n") && !m_PendingWarned)
+        if (fd >= 0 && !WriteAll(fd, line) && !m_PendingWarned)
         {
             m_PendingWarned = warn = true;
         }
-        m_Adds.push_back({std::move(text), std::move(record.sdk), std::move(record.name), seq});
+        m_Adds.push_back(
+            {line.substr(0, line.size() - 1), std::move(record.sdk), std::move(record.name), seq});
     }
     if (warn)
     {
@@ -425,10 +517,20 @@ void AnalyticsOutbox::Run()
     std::string install;
     size_t rows = 0;
     size_t bytes = 0;
-    // Keeps the file within its limits; the number of events dropped.
+    // Keeps the file within its limits; the number of events dropped. Run once after a run of
+    // inserts: the oldest go first, so dropping them at the end leaves the same rows as dropping
+    // after each insert. The rows over the count go in one statement; the byte bound, rarely
+    // reached, one row at a time after that.
     auto keepWithinLimits = [&]
     {
         uint64_t dropped = 0;
+        if (rows > m_Limits.maxRows)
+        {
+            size_t over = rows - m_Limits.maxRows;
+            bytes -= std::min(bytes, store->DropOldest(over));
+            rows -= over;
+            dropped += over;
+        }
         while ((rows > m_Limits.maxRows || bytes > m_Limits.maxBytes) && rows > 0)
         {
             bytes -= store->DropOldest();
@@ -499,8 +601,8 @@ void AnalyticsOutbox::Run()
                 store->SaveSeq(sdk, name, seq);
                 ++rows;
                 bytes += line.text.size();
-                dropped += keepWithinLimits();
             }
+            dropped += keepWithinLimits();
             if (dropped > 0)
             {
                 store->AddToMeta("dropped", dropped);
@@ -592,10 +694,10 @@ void AnalyticsOutbox::Run()
                     store->Insert(q.body);
                     ++rows;
                     bytes += q.body.size();
-                    dropped += keepWithinLimits();
                     int64_t& last = seqs[{std::move(q.sdk), std::move(q.name)}];
                     last = std::max(last, q.seq);
                 }
+                dropped += keepWithinLimits();
                 for (const auto& [key, last] : seqs)
                 {
                     store->SaveSeq(key.first, key.second, last);
