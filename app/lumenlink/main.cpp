@@ -9,19 +9,23 @@
 #include "data/SecuritySettingsStore.h"
 #include "engine/App.h"
 #include "engine/CrashHandler.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Log.h"
+#include "engine/PrivateFiles.h"
 #include "engine/SettingsStore.h"
 #include "frame/ComfortSettings.h"
 #include "frame/Game.h"
 #include "frame/Pool.h"
 #include "game/CheatCodeController.h"
 #include "game/FeatureFlags.h"
+#include "platform/Platform.h"
 #include "services/AnalyticsOutbox.h"
 #include "tools/ConfigError.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,7 +45,17 @@ std::unique_ptr<Engine::ISettingsStore> OpenStore(const Options& options)
     }
     std::string path = Engine::SqliteSettingsStore::DefaultPath(options.dataDir);
     std::string folder = std::filesystem::path(path).parent_path().string();
-    std::filesystem::create_directories(folder);
+    Engine::PrivateFiles::MakeFolder(folder, options.dataDir.empty());
+    // One game per data folder, held until the program ends.
+    static Engine::DataFolderLock s_Lock;
+    if (std::string error; !s_Lock.Acquire(folder, error))
+    {
+        if (!options.headless)
+        {
+            Platform::ShowErrorBox("Lumen Link", error);
+        }
+        throw std::runtime_error(error);
+    }
     Engine::Application::SetPersistentDataPath(folder);
     auto store = std::make_unique<Engine::SqliteSettingsStore>(path);
     Engine::CrashHandler::TakePreviousReport(folder);
@@ -134,6 +148,9 @@ int main(int argc, char** argv)
     {
         return *rc;
     }
+    // --print-ab opens no window, with or without --headless: it steps the stepped clock (over
+    // that install's store with --data-dir, else a fresh one in memory).
+    options.headless = options.headless || options.printAb;
     Engine::Debug::SetFilter(options.verbose ? Engine::LogType::Log : Engine::LogType::Warning);
     try
     {

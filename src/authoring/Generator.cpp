@@ -4,6 +4,7 @@
 #include "authoring/RulesTerms.h"
 #include "authoring/Validator.h"
 #include "levels/SeededRandom.h"
+#include "rules/ClosedSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -263,6 +264,7 @@ bool Builder::PlanNetworks()
     return true;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 bool Builder::Grow()
 {
     Plan& p = m_Plan;
@@ -593,6 +595,7 @@ bool Builder::Extendable(int cell, int side) const
     return !m_Options.multiColor || p.network[static_cast<size_t>(other)] < 0;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 bool Builder::Finish()
 {
     Plan& p = m_Plan;
@@ -1077,6 +1080,18 @@ bool Generator::KeepDense(const RuleBoard& board, const GenerateOptions& options
     if (!Grader(board).Grade(1).finished)
     {
         return false;
+    }
+    // The solver's own first step (ClosedSearch) settles the count on nearly every dense board;
+    // the whole solver only when its count is not complete.
+    ClosedOutcome closed =
+        ClosedSearch(board).Run({}, 2, std::min(options.uniqueBudget, Solver::CLOSED_NODE_LIMIT));
+    if (closed.answers >= 2)
+    {
+        return false;
+    }
+    if (closed.answers == 1 && closed.exhausted && closed.complete)
+    {
+        return true;
     }
     SolveResult count = Solver(board).Solve({}, 2, options.uniqueBudget);
     return count.exhausted && count.solutions == 1;

@@ -28,7 +28,9 @@ public:
     {
         if (!readOnly)
             Engine::PrivateFiles::PrepareDatabase(path);
-        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        // Each connection is used by one thread at a time, so it needs none of SQLite's own locking.
+        int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                    SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &m_Db, flags, nullptr) != SQLITE_OK)
         {
             std::string error = m_Db ? sqlite3_errmsg(m_Db) : "out of memory";
@@ -51,8 +53,11 @@ public:
     }
     ~Store()
     {
-        // The kept statement goes first: a connection with an open statement does not close.
+        // The kept statements go first: a connection with an open statement does not close.
         m_Insert.reset();
+        m_Oldest.reset();
+        m_Drop.reset();
+        m_Delete.reset();
         sqlite3_close(m_Db);
     }
     Store(const Store&) = delete;
@@ -138,13 +143,19 @@ public:
         rows = static_cast<size_t>(sqlite3_column_int64(s.stmt, 0));
         bytes = static_cast<size_t>(sqlite3_column_int64(s.stmt, 1));
     }
+    // A statement prepared on first use and kept: the writes run once per event.
+    sqlite3_stmt* Kept(std::unique_ptr<Statement>& kept, const char* sql)
+    {
+        if (!kept)
+        {
+            kept = std::make_unique<Statement>(m_Db, sql);
+        }
+        sqlite3_reset(kept->stmt);
+        return kept->stmt;
+    }
     void Insert(const std::string& body)
     {
-        if (!m_Insert)
-        {
-            m_Insert = std::make_unique<Statement>(m_Db, "INSERT INTO events (body, bytes) VALUES (?, ?)");
-        }
-        sqlite3_reset(m_Insert->stmt);
+        Kept(m_Insert, "INSERT INTO events (body, bytes) VALUES (?, ?)");
         sqlite3_bind_text(m_Insert->stmt, 1, body.c_str(), static_cast<int>(body.size()), SQLITE_STATIC);
         sqlite3_bind_int64(m_Insert->stmt, 2, static_cast<sqlite3_int64>(body.size()));
         if (sqlite3_step(m_Insert->stmt) != SQLITE_DONE)
@@ -155,21 +166,27 @@ public:
     // Deletes the oldest event; its size, or 0 when there was none.
     size_t DropOldest()
     {
-        Statement s(m_Db, "SELECT row, bytes FROM events ORDER BY row LIMIT 1");
-        if (sqlite3_step(s.stmt) != SQLITE_ROW)
+        sqlite3_stmt* oldest = Kept(m_Oldest, "SELECT row, bytes FROM events ORDER BY row LIMIT 1");
+        if (sqlite3_step(oldest) != SQLITE_ROW)
         {
             return 0;
         }
-        int64_t row = sqlite3_column_int64(s.stmt, 0);
-        auto bytes = static_cast<size_t>(sqlite3_column_int64(s.stmt, 1));
-        Delete(row);
+        int64_t row = sqlite3_column_int64(oldest, 0);
+        auto bytes = static_cast<size_t>(sqlite3_column_int64(oldest, 1));
+        sqlite3_reset(oldest);
+        sqlite3_stmt* drop = Kept(m_Drop, "DELETE FROM events WHERE row = ?");
+        sqlite3_bind_int64(drop, 1, row);
+        sqlite3_step(drop);
         return bytes;
     }
     size_t Delete(int64_t row)
     {
-        Statement s(m_Db, "DELETE FROM events WHERE row = ? RETURNING bytes");
-        sqlite3_bind_int64(s.stmt, 1, row);
-        return sqlite3_step(s.stmt) == SQLITE_ROW ? static_cast<size_t>(sqlite3_column_int64(s.stmt, 0)) : 0;
+        sqlite3_stmt* stmt = Kept(m_Delete, "DELETE FROM events WHERE row = ? RETURNING bytes");
+        sqlite3_bind_int64(stmt, 1, row);
+        size_t bytes =
+            sqlite3_step(stmt) == SQLITE_ROW ? static_cast<size_t>(sqlite3_column_int64(stmt, 0)) : 0;
+        sqlite3_reset(stmt); // a RETURNING statement finishes its delete when reset
+        return bytes;
     }
     OutboxBatch Oldest(size_t maxEvents, const std::string& installId)
     {
@@ -193,6 +210,9 @@ public:
 private:
     sqlite3* m_Db = nullptr;
     std::unique_ptr<Statement> m_Insert;
+    std::unique_ptr<Statement> m_Oldest;
+    std::unique_ptr<Statement> m_Drop;
+    std::unique_ptr<Statement> m_Delete;
 };
 
 namespace

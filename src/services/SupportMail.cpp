@@ -3,6 +3,7 @@
 #include "data/SecuritySettingsStore.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/PrivateFiles.h"
 #include "engine/Process.h"
 #include "services/ServicesConfig.h"
 #include "tools/LocalizationWrapper.h"
@@ -48,6 +49,7 @@ std::string SupportMail::Write(const std::string& text)
 {
     std::filesystem::path folder = Engine::Application::PersistentDataPath();
     std::filesystem::path path = (folder.empty() ? std::filesystem::current_path() : folder) / LOG_FILE;
+    Engine::PrivateFiles::PrepareFile(path.string()); // the captured log is the player's alone
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();

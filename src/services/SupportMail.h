@@ -10,7 +10,7 @@
 namespace Korvel
 {
 
-struct ServicesConfig;
+class ServicesConfig;
 
 // One captured log message.
 struct SupportLogRecord
