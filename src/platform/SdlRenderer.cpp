@@ -1,5 +1,7 @@
 #include "platform/SdlRenderer.h"
 
+#include "engine/Language.h"
+
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -99,11 +101,9 @@ struct SdlRenderer::Cache
     // The clip in force (SetClip), in output pixels.
     bool clipped = false;
     SDL_Rect clip{0, 0, 0, 0};
-    std::unordered_map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, TextEntry> texts;
     std::string key;
     std::vector<SDL_Vertex> vertices;
-    bool fontFailed = false;
     // The software renderer draws two-triangle rectangles as whole-pixel blits, so positions
     // are snapped to whole pixels there; otherwise neighbouring pieces leave one-pixel gaps.
     bool snapPositions = false;
@@ -111,20 +111,13 @@ struct SdlRenderer::Cache
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontSettings fonts)
-    : m_Renderer(renderer), m_Fonts(std::move(fonts)), m_Cache(std::make_unique<Cache>())
+    : m_Renderer(renderer), m_Text(std::make_unique<TextEngine>(std::move(fonts))),
+      m_Cache(std::make_unique<Cache>())
 {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m_Renderer, &info) == 0)
     {
         m_Cache->snapPositions = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    }
-    if (TTF_Init() == 0)
-    {
-        m_TtfStarted = true;
-    }
-    else
-    {
-        Engine::Debug::LogError(std::string("text: TTF_Init failed: ") + TTF_GetError());
     }
 }
 
@@ -152,23 +145,12 @@ SdlRenderer::~SdlRenderer()
     {
         SDL_DestroyTexture(entry.texture);
     }
-    for (auto& [key, font] : m_Cache->fonts)
-    {
-        if (font)
-        {
-            TTF_CloseFont(font);
-        }
-    }
     for (SDL_Texture* t : m_Textures)
     {
         if (t)
         {
             SDL_DestroyTexture(t);
         }
-    }
-    if (m_TtfStarted)
-    {
-        TTF_Quit();
     }
 }
 
@@ -775,41 +757,8 @@ int SdlRenderer::PreparedCopies() const
 
 bool SdlRenderer::HasFonts()
 {
-    return m_TtfStarted && !m_Cache->fontFailed;
+    return m_Text->Ready();
 }
-
-namespace
-{
-TTF_Font* OpenFont(SdlRenderer::Cache& cache, const FontSettings& fonts, bool started, int pixelSize,
-                   bool bold)
-{
-    if (!started || cache.fontFailed)
-    {
-        return nullptr;
-    }
-    int key = pixelSize * 2 + (bold ? 1 : 0);
-    auto it = cache.fonts.find(key);
-    if (it != cache.fonts.end())
-    {
-        return it->second;
-    }
-    const std::string& path = bold ? fonts.boldPath : fonts.regularPath;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font && bold)
-    {
-        font = TTF_OpenFont(fonts.regularPath.c_str(), pixelSize);
-    }
-    if (!font)
-    {
-        cache.fontFailed = true;
-        Engine::Debug::LogError("text: cannot open the font \"" + path + "\": " + TTF_GetError() +
-                                " (text is not drawn; set the font path)");
-        return nullptr;
-    }
-    cache.fonts.emplace(key, font);
-    return font;
-}
-} // namespace
 
 void SdlRenderer::DrawText(std::string_view text, const TextStyle& style, const RectF& box)
 {
@@ -818,27 +767,31 @@ void SdlRenderer::DrawText(std::string_view text, const TextStyle& style, const 
         return;
     }
     int px = std::max(1, static_cast<int>(std::lround(style.size)));
-    TTF_Font* font = OpenFont(*m_Cache, m_Fonts, m_TtfStarted, px, style.bold);
-    if (!font)
+    // Right-to-left languages start their lines at the right.
+    TextAlign align = style.align;
+    if (Engine::Language::RightToLeft() && align == TextAlign::Left)
     {
-        return;
+        align = TextAlign::Right;
     }
+    // The layout depends on the box (wrapping, shrinking) and the shown language (the face).
     auto& key = m_Cache->key;
     key.assign(std::to_string(px));
     key.push_back(style.bold ? 'b' : 'r');
+    key.push_back(static_cast<char>('0' + static_cast<int>(align)));
+    key.append(std::to_string(static_cast<int>(box.w)));
+    key.push_back('x');
+    key.append(std::to_string(static_cast<int>(box.h)));
+    key.append(Engine::Language::Shown());
+    key.push_back('|');
     key.append(text);
     auto it = m_Cache->texts.find(key);
     if (it == m_Cache->texts.end())
     {
-        std::string s(text);
-        // Wrapped rendering breaks lines at '\n' only (a wrap length of 0).
-        SDL_Surface* surface =
-            s.find('\n') == std::string::npos
-                ? TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255})
-                : TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        TextEngine::Laid laid =
+            m_Text->Layout(text, style.size, style.bold, box.w, box.h, Engine::Language::Shown());
+        SDL_Surface* surface = m_Text->Render(laid, align);
         if (!surface)
         {
-            Engine::Debug::LogWarning(std::string("text: cannot render: ") + TTF_GetError());
             return;
         }
         Cache::TextEntry entry;
@@ -858,11 +811,11 @@ void SdlRenderer::DrawText(std::string_view text, const TextStyle& style, const 
     e.lastFrame = m_Cache->frame;
     float w = static_cast<float>(e.width), h = static_cast<float>(e.height);
     float x = box.x;
-    if (style.align == TextAlign::Center)
+    if (align == TextAlign::Center)
     {
         x = box.x + (box.w - w) * 0.5f;
     }
-    else if (style.align == TextAlign::Right)
+    else if (align == TextAlign::Right)
     {
         x = box.x + box.w - w;
     }
