@@ -69,6 +69,33 @@ void BM_PushEvent(benchmark::State& state)
 }
 BENCHMARK(BM_PushEvent)->Unit(benchmark::kMicrosecond);
 
+// The floor for BM_PushEvent: the same event made the same way and appended to a vector.
+void BM_PushEventFloor(benchmark::State& state)
+{
+    struct Pushed
+    {
+        std::string name;
+        float value;
+        AnalyticParams params;
+    };
+    constexpr size_t KEPT = 4096;
+    std::vector<Pushed> events;
+    events.reserve(KEPT);
+    Bench::MeasureWithAllocs(state,
+                             [&]
+                             {
+                                 AnalyticParams params;
+                                 params["level"] = 12;
+                                 params["time"] = 31;
+                                 events.push_back({"game_over", 1.0f, std::move(params)});
+                                 if (events.size() == KEPT)
+                                 {
+                                     events.clear();
+                                 }
+                             });
+}
+BENCHMARK(BM_PushEventFloor)->Unit(benchmark::kMicrosecond);
+
 // The same into the real outbox (its worker writes an in-memory file); allocations include the
 // worker's.
 void BM_PushEventToOutbox(benchmark::State& state)

@@ -27,6 +27,7 @@
 
 #include "AllocCounter.h"
 #include "BenchGame.h"
+#include "FloorFrame.h"
 #include "devmenu/DevMenuOverlay.h"
 #include "modules/CheatCode.h"
 
@@ -71,22 +72,60 @@ struct FrameFixture : Bench::BenchGame
     }
 };
 
+using Drawn = Bench::DrawnFrame;
+using Bench::MeasureFloor;
+
 void BM_FrameSoftware9x9(benchmark::State& state)
 {
     FrameFixture fixture(9);
-    Platform::OffscreenTarget target(WIDTH, HEIGHT);
-    Platform::SceneRenderer renderer(target.Renderer(), *fixture.scene.pictures);
+    Drawn drawn(WIDTH, HEIGHT, *fixture.scene.pictures);
     for (int i = 0; i < 30; ++i)
     {
-        fixture.Frame(renderer); // the atlas, text textures and lists warmed up
+        fixture.Frame(drawn.renderer); // the atlas, text textures and lists warmed up
     }
-    Bench::MeasureWithAllocs(state, [&] { fixture.Frame(renderer); });
+    Bench::MeasureWithAllocs(state, [&] { fixture.Frame(drawn.renderer); });
     state.counters["cells"] = static_cast<double>(fixture.scene.gamePlay->listGrids.size());
-    state.counters["fills"] = static_cast<double>(renderer.FillsDrawn());
-    state.counters["draw_calls"] = static_cast<double>(target.Renderer().DrawCalls());
+    state.counters["fills"] = static_cast<double>(drawn.renderer.FillsDrawn());
+    state.counters["draw_calls"] = static_cast<double>(drawn.target.Renderer().DrawCalls());
 }
 
 BENCHMARK(BM_FrameSoftware9x9)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FrameSoftware9x9Floor(benchmark::State& state)
+{
+    FrameFixture fixture(9);
+    Drawn drawn(WIDTH, HEIGHT, *fixture.scene.pictures);
+    for (int i = 0; i < 30; ++i)
+    {
+        fixture.Frame(drawn.renderer);
+    }
+    MeasureFloor(state, drawn, [&] { fixture.Frame(drawn.renderer); });
+}
+
+BENCHMARK(BM_FrameSoftware9x9Floor)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// An idle frame of the 9 x 9 board: nothing turns, every animation has ended.
+void BM_FrameIdle9x9(benchmark::State& state)
+{
+    FrameFixture fixture(9);
+    Drawn drawn(WIDTH, HEIGHT, *fixture.scene.pictures);
+    for (int i = 0; i < 240; ++i)
+    {
+        fixture.Step();
+        drawn.renderer.RenderFrame(*fixture.app);
+    }
+    Bench::MeasureWithAllocs(state,
+                             [&]
+                             {
+                                 fixture.Step();
+                                 drawn.renderer.RenderFrame(*fixture.app);
+                             });
+}
+
+BENCHMARK(BM_FrameIdle9x9)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One frame with the developer menu open over a 9 x 9 board (update, the menu built with ImGui,
 // the software draw of both); and the same closed, which must cost what a frame without it does.
@@ -125,11 +164,11 @@ BENCHMARK(BM_FrameMenuClosed)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 
 // One frame with the shop open over a 9 x 9 board and a page drag in progress: the finger
 // sweeps back and forth across the tile tab's paged view without letting go.
-void BM_FrameShop(benchmark::State& state)
+// The shop with a drag in progress, drawn through `drawn`; `measure` times its frames.
+template <typename Measure> void ShopFrames(benchmark::State& state, Measure&& measure)
 {
     FrameFixture fixture(9);
-    Platform::OffscreenTarget target(WIDTH, HEIGHT);
-    Platform::SceneRenderer renderer(target.Renderer(), *fixture.scene.pictures);
+    Drawn drawn(WIDTH, HEIGHT, *fixture.scene.pictures);
     fixture.scene.ui.group->OpenShop();
     fixture.Step(30); // the shop and the gold panel shown
     const Engine::Vector2 centre{WIDTH * 0.5f, HEIGHT * 0.5f};
@@ -141,7 +180,7 @@ void BM_FrameShop(benchmark::State& state)
         float sweep = static_cast<float>((frame++ % 40) - 20) * 6.0f; // -120 .. +114 pixels
         Engine::Input::PointerMove(centre + Engine::Vector2(sweep, 0.0f));
         fixture.Step();
-        renderer.RenderFrame(*fixture.app);
+        drawn.renderer.RenderFrame(*fixture.app);
     };
     for (int i = 0; i < 60; ++i)
     {
@@ -152,12 +191,28 @@ void BM_FrameShop(benchmark::State& state)
         state.SkipWithError("the drag did not take hold of the paged view");
         return;
     }
-    Bench::MeasureWithAllocs(state, dragFrame);
-    state.counters["fills"] = static_cast<double>(renderer.FillsDrawn());
-    state.counters["draw_calls"] = static_cast<double>(target.Renderer().DrawCalls());
+    measure(drawn, dragFrame);
+}
+
+void BM_FrameShop(benchmark::State& state)
+{
+    ShopFrames(state,
+               [&](Drawn& drawn, auto& dragFrame)
+               {
+                   Bench::MeasureWithAllocs(state, dragFrame);
+                   state.counters["fills"] = static_cast<double>(drawn.renderer.FillsDrawn());
+                   state.counters["draw_calls"] = static_cast<double>(drawn.target.Renderer().DrawCalls());
+               });
 }
 
 BENCHMARK(BM_FrameShop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FrameShopFloor(benchmark::State& state)
+{
+    ShopFrames(state, [&](Drawn& drawn, auto& dragFrame) { MeasureFloor(state, drawn, dragFrame); });
+}
+
+BENCHMARK(BM_FrameShopFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

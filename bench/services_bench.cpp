@@ -5,6 +5,7 @@
 #include "AllocCounter.h"
 #include "BenchGame.h"
 #include "BenchServices.h"
+#include "FloorFrame.h"
 
 #include "data/SecuritySettingsStore.h"
 #include "engine/Scene.h"
@@ -69,7 +70,8 @@ void BM_ServicesFrame(benchmark::State& state)
 
 BENCHMARK(BM_ServicesFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameInterstitial(benchmark::State& state)
+// A game frame with an interstitial on screen, drawn through `drawn`; `measure` times its frames.
+template <typename Measure> void InterstitialFrames(benchmark::State& state, Measure&& measure)
 {
     Testing::GameHarness game(ContentPaths::Find(), Secrets::ResolvePath());
     game.Start(3,
@@ -87,24 +89,46 @@ void BM_FrameInterstitial(benchmark::State& state)
         state.SkipWithError("no interstitial on screen");
         return;
     }
-    Platform::OffscreenTarget target(Testing::GameHarness::SCREEN_WIDTH, Testing::GameHarness::SCREEN_HEIGHT);
-    Platform::SceneRenderer renderer(target.Renderer(), GamePictures::Catalogue());
+    Bench::DrawnFrame drawn(Testing::GameHarness::SCREEN_WIDTH, Testing::GameHarness::SCREEN_HEIGHT,
+                            GamePictures::Catalogue());
     Platform::AdvertOverlay overlay(services.AdvertView());
-    renderer.AddOverlay(overlay);
+    drawn.renderer.AddOverlay(overlay);
     auto frame = [&]
     {
         game.Step();
-        renderer.RenderFrame(*game.app);
+        drawn.renderer.RenderFrame(*game.app);
     };
     for (int i = 0; i < 30; ++i)
     {
         frame();
     }
-    Bench::MeasureWithAllocs(state, frame);
-    state.counters["draw_calls"] = static_cast<double>(target.Renderer().DrawCalls());
+    measure(drawn, frame);
+    drawn.renderer.RemoveOverlay(overlay);
+}
+
+void BM_FrameInterstitial(benchmark::State& state)
+{
+    InterstitialFrames(state,
+                       [&](Bench::DrawnFrame& drawn, auto& frame)
+                       {
+                           Bench::MeasureWithAllocs(state, frame);
+                           state.counters["draw_calls"] =
+                               static_cast<double>(drawn.target.Renderer().DrawCalls());
+                       });
 }
 
 BENCHMARK(BM_FrameInterstitial)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_FrameInterstitialFloor(benchmark::State& state)
+{
+    InterstitialFrames(state, [&](Bench::DrawnFrame& drawn, auto& frame)
+                       { Bench::MeasureFloor(state, drawn, frame); });
+}
+
+BENCHMARK(BM_FrameInterstitialFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

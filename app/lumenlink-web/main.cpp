@@ -13,6 +13,7 @@
 #include "data/SecuritySettingsStore.h"
 #include "devmenu/DevMenuOverlay.h"
 #include "engine/App.h"
+#include "engine/Language.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -182,6 +183,14 @@ int Start()
     Secrets secrets = Secrets::Load(SECRETS_PATH);
     SecuritySettingsStore::SetUp(secrets);
     CheatCodeController::SetCodeOffset(secrets.cheatCodeOffset);
+
+    // The system's language is the browser's first choice (navigator.languages).
+    Engine::Language::SetSystemQuery(
+        []
+        {
+            std::vector<std::string> languages = Web::Languages();
+            return languages.empty() ? std::string() : languages.front();
+        });
 
     s_Game = new PageGame();
     PageGame& page = *s_Game;

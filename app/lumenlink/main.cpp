@@ -68,6 +68,8 @@ Plays Lumen Link in a window, from the player's saved level.
 Options:
   --headless              no window: fixed 60 Hz steps of a stepped clock
   --frames N              stop after N frames (headless default: 120)
+  --seed N                seed the run's random draws, the A/B draw included, so that it repeats
+                          (otherwise each install draws its A/B variants on its own)
   --screenshot FILE.png   render the last frame offscreen and save it (no display needed)
   --level N               start at level N (the save is updated as the player goes on)
   --data-dir DIR          keep the settings store in DIR (default $XDG_DATA_HOME/lumenlink)
@@ -146,6 +148,7 @@ struct Options
 {
     bool headless = false;
     std::optional<int> frames;
+    std::optional<int> seed;
     std::string screenshot;
     std::optional<int> level;
     std::string dataDir;
@@ -300,6 +303,15 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
                 return fail("--frames wants a whole number from 1 up");
             }
             options.frames = n;
+        }
+        else if (arg == "--seed")
+        {
+            int n = 0;
+            if (!need() || !ParseInt(value, 0, 2'147'483'647, n))
+            {
+                return fail("--seed wants a whole number from 0 up");
+            }
+            options.seed = n;
         }
         else if (arg == "--colour-symbols")
         {
@@ -492,8 +504,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& options)
     return std::nullopt;
 }
 
-// The stored services record, as JSON.
-int PrintServices()
+// The stored services record, as JSON, with what the analytics outbox beside it holds.
+int PrintServices(const std::string& outboxPath)
 {
     JsonSerializerModule json;
     SecureSettingsStoreModule secure(json);
@@ -506,6 +518,11 @@ int PrintServices()
     }
     JsonValue value;
     to_json(value, *record);
+    if (auto counts = AnalyticsOutbox::ReadCounts(outboxPath))
+    {
+        value["analyticsOutbox"] = {
+            {"pending", counts->pending}, {"dropped", counts->dropped}, {"refused", counts->refused}};
+    }
     std::printf("%s\n", value.dump(2).c_str());
     return 0;
 }
@@ -581,7 +598,10 @@ int Run(const Options& options, Clock::time_point started)
     Engine::Settings::SetStore(store.get());
     if (options.printServices)
     {
-        int rc = PrintServices();
+        int rc = PrintServices(
+            (std::filesystem::path(Engine::SqliteSettingsStore::DefaultPath(options.dataDir)).parent_path() /
+             AnalyticsOutbox::FILE_NAME)
+                .string());
         Engine::Settings::SetStore(nullptr);
         return rc;
     }
@@ -604,9 +624,10 @@ int Run(const Options& options, Clock::time_point started)
     Engine::ManualClock manual;
     Engine::App app(options.headless ? &manual : nullptr);
     Engine::Screen::SetSize(450, 800); // the window resizes it; headless frames keep the phone's 9:16
-    if (options.headless)
+    if (options.headless || options.seed)
     {
-        Engine::Random::Seed(1); // a headless run repeats exactly
+        // A headless run's play repeats exactly; its A/B draw repeats only with --seed.
+        Engine::Random::Seed(static_cast<uint64_t>(options.seed.value_or(1)));
     }
     // Our analytics SDKs keep what they send in an outbox in the data folder; a headless run
     // without one keeps it in memory, and only when it has a collector to send to.
@@ -658,6 +679,10 @@ int Run(const Options& options, Clock::time_point started)
                 };
             }
             built.services->analyticsOutbox = outbox;
+            if (options.seed)
+            {
+                built.services->abDrawSeed = static_cast<uint64_t>(*options.seed);
+            }
             // --flag is a development override on top of the applied A/B test.
             built.abTest->onApplied = [&options](Game& record)
             {
@@ -683,7 +708,9 @@ int Run(const Options& options, Clock::time_point started)
         options.collector.empty() ? game.services->config->collectorUrl : options.collector;
     if (outbox && !collectorUrl.empty())
     {
-        sender = std::make_unique<AnalyticsSender>(*outbox, app.Http(), collectorUrl);
+        SenderOptions senderOptions;
+        senderOptions.writeKey = secrets.collectorWriteKey;
+        sender = std::make_unique<AnalyticsSender>(*outbox, app.Http(), collectorUrl, senderOptions);
         app.AddFrameSystem(sender.get());
     }
     auto flushAnalytics = [&]

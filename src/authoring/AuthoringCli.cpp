@@ -3,6 +3,7 @@
 
 #include "authoring/Catalogue.h"
 #include "authoring/Generator.h"
+#include "authoring/Grader.h"
 #include "authoring/LevelsCli.h"
 #include "authoring/RulesTerms.h"
 #include "authoring/Stats.h"
@@ -154,6 +155,15 @@ const char* STATS_HELP =
     "drops by more than one size class; --plot FILE.png draws their effort against the level number\n"
     "(levels 1-200 unless --levels says otherwise).\n";
 
+const char* GRADE_HELP =
+    "usage: lumenlink-levels grade (N | --record TEXT) [--content DIR] [--depth K]\n"
+    "Grades what level N plays with the default switches (or the record TEXT) as a player reasons:\n"
+    "rounds of local deduction (a line end that faces the border, a wall, an empty cell or a\n"
+    "neighbour that cannot answer it is impossible; neighbours agree on every shared edge) until\n"
+    "nothing changes, then trials (try each remaining rotation of a piece, drop those that lead to a\n"
+    "contradiction) of the least depth that gets the deduction going again, up to K deep (default 2).\n"
+    "Prints the rounds, the trials (stalls a trial got past) and the deepest trial needed.\n";
+
 bool LoadTables(const Options& options, const std::string& command, LevelTables& tables, std::ostream& err)
 {
     try
@@ -243,6 +253,9 @@ void AuthoringCli::RegisterCommands()
     LevelsCli::Register({"stats", "stats [--content DIR] [--nodes N] [--records]",
                          "counts, taps, solver effort and unique solutions per size class and mode",
                          &AuthoringCli::RunStats});
+    LevelsCli::Register({"grade", "grade (N | --record TEXT) [--content DIR] [--depth K]",
+                         "rounds of deduction, trials and trial depth a player needs for a level",
+                         &AuthoringCli::RunGrade});
     LevelsCli::Register({"sheet-import",
                          "sheet-import --url URL --asset FILE.json --field NAME [--middleman URL]",
                          "fills a list field of a configuration asset from a sheet's rows", &RunSheetImport});
@@ -567,6 +580,95 @@ int AuthoringCli::RunValidate(const std::vector<std::string>& args, std::ostream
         << " mix-colour records over " << report.levelsChecked << " levels: " << report.errors
         << " error(s), " << report.warnings << " warning(s), " << report.decoys << " decoy cell(s)\n";
     return report.Ok() ? 0 : 1;
+}
+
+int AuthoringCli::RunGrade(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    Options options("grade", {"--record", "--content", "--depth"}, {});
+    if (!options.Parse(args, err))
+    {
+        return 2;
+    }
+    if (options.Help())
+    {
+        out << GRADE_HELP;
+        return 0;
+    }
+    auto depth = options.Number("--depth", Grader::MAX_DEPTH, 0, 4, err);
+    if (!depth)
+    {
+        return 2;
+    }
+    const bool byRecord = options.Has("--record");
+    if (options.Positional().size() != (byRecord ? 0u : 1u))
+    {
+        err << GRADE_HELP;
+        return 2;
+    }
+    std::string record;
+    std::string name = "the record";
+    if (byRecord)
+    {
+        record = *options.Value("--record");
+    }
+    else
+    {
+        std::optional<int32_t> level = LevelHelper::ParseInt32(options.Positional()[0]);
+        if (!level || *level < 1)
+        {
+            err << "grade: N wants a level number from 1, got '" << options.Positional()[0] << "'\n";
+            return 2;
+        }
+        LevelTables tables;
+        if (!LoadTables(options, "grade", tables, err))
+        {
+            return 1;
+        }
+        try
+        {
+            std::shared_ptr<GameConfig> config = LevelPlays::MakeConfig(tables);
+            LevelPlay play = LevelPlays::PlaysOf(*level, *config).front();
+            const auto& list = play.mix ? tables.mix : tables.classic;
+            record = list.at(static_cast<size_t>(play.index));
+            name = "level " + std::to_string(*level) + " (" +
+                   (play.mix ? "levelDataMixColor[" : "levelDataNormal[") + std::to_string(play.index) + "])";
+        }
+        catch (const std::exception& error)
+        {
+            err << "grade: level " << *level << ": " << error.what() << "\n";
+            return 1;
+        }
+    }
+    RuleBoard board;
+    try
+    {
+        board = LevelBoard::FromRecord(record);
+    }
+    catch (const std::exception& error)
+    {
+        err << "grade: " << name << " does not parse: " << error.what() << "\n";
+        return 2;
+    }
+    if (!board.Check(board.SolutionRotations()).won)
+    {
+        err << "grade: " << name << " is not won at its solution rotations\n";
+        return 1;
+    }
+    GradeResult grade = Grader(board).Grade(static_cast<int>(*depth));
+    out << name << ": " << board.rows << " x " << board.cols << (board.isLoop ? " loop" : "")
+        << (board.isMultiColor ? " colours" : "") << ", " << grade.pieces << " pieces the flow reaches\n";
+    out << "rounds " << grade.rounds << ", trials " << grade.trials << ", depth ";
+    if (grade.finished)
+    {
+        out << grade.depth;
+    }
+    else
+    {
+        out << "more than " << *depth << " (not finished)";
+    }
+    out << " (" << grade.firstRound << " of " << grade.pieces << " pieces decided in the first round"
+        << (grade.open ? "; the answer leaves line ends open, their edges not used" : "") << ")\n";
+    return grade.finished ? 0 : 1;
 }
 
 int AuthoringCli::RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

@@ -25,6 +25,8 @@ public:
     static int RunGenerate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static int RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    // `grade N | --record TEXT`: the player-style grade of what level N plays (default switches).
+    static int RunGrade(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 };
 

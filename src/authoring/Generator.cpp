@@ -1,5 +1,6 @@
 #include "authoring/Generator.h"
 
+#include "authoring/Grader.h"
 #include "authoring/RulesTerms.h"
 #include "authoring/Validator.h"
 #include "levels/SeededRandom.h"
@@ -139,6 +140,12 @@ private:
     bool TouchesNetwork(int cell, int except) const;
     bool DecoyKeepsUnique(int cell) const;
     bool Extendable(int cell, int side) const;
+    // The dense form: every cell but a few holes is a piece of some network, every line end meets
+    // a line end, every leaf is a source or a target.
+    std::optional<std::string> BuildDense();
+    bool GrowDense();
+    bool AssignDense();
+    bool FinishDense();
 
     const GenerateOptions& m_Options;
     Draw m_Draw;
@@ -744,6 +751,276 @@ std::string Builder::Record() const
     return record;
 }
 
+bool Builder::GrowDense()
+{
+    Plan& p = m_Plan;
+    const int n = p.Cells();
+    p.network.assign(static_cast<size_t>(n), -1);
+    p.used.assign(static_cast<size_t>(n), 0);
+    p.degree.assign(static_cast<size_t>(n), 0);
+    p.role.assign(static_cast<size_t>(n), Role::FREE);
+    p.color.assign(static_cast<size_t>(n), 0);
+    // Holes: a few empty cells, fewer on harder boards, never two side by side.
+    std::vector<uint8_t> hole(static_cast<size_t>(n), 0);
+    const int holes = static_cast<int>(std::lround(n * (0.06 - 0.05 * m_D) * (m_Draw.Below(3) / 2.0)));
+    for (int k = 0; k < holes; ++k)
+    {
+        int cell = m_Draw.Below(n);
+        bool lonely = p.tunnel[static_cast<size_t>(cell)] == 0;
+        for (int s = 0; s < 4 && lonely; ++s)
+        {
+            int other = p.link[static_cast<size_t>(cell)][static_cast<size_t>(s)];
+            lonely = other < 0 || hole[static_cast<size_t>(other)] == 0;
+        }
+        if (lonely)
+        {
+            hole[static_cast<size_t>(cell)] = 1;
+        }
+    }
+    struct Edge
+    {
+        int cell;
+        int side;
+    };
+    std::vector<Edge> frontier;
+    std::vector<Edge> later;
+    auto addFrontier = [&](int cell)
+    {
+        for (int s = 0; s < 4; ++s)
+        {
+            if (p.link[static_cast<size_t>(cell)][static_cast<size_t>(s)] >= 0)
+            {
+                frontier.push_back({cell, s});
+            }
+        }
+    };
+    auto join = [&](int from, int side, int to)
+    {
+        p.network[static_cast<size_t>(to)] = p.network[static_cast<size_t>(from)];
+        p.used[static_cast<size_t>(from)] |= SideBit(side);
+        p.used[static_cast<size_t>(to)] |= SideBit(OppositeSide(side));
+        ++p.degree[static_cast<size_t>(from)];
+        ++p.degree[static_cast<size_t>(to)];
+        addFrontier(to);
+    };
+    if (m_Options.loop)
+    {
+        // The first network starts across a pipe pair, so the level uses its pipes.
+        std::vector<int> ends;
+        for (int cell = 0; cell < n; ++cell)
+        {
+            if (p.tunnel[static_cast<size_t>(cell)] != 0 && hole[static_cast<size_t>(cell)] == 0)
+            {
+                ends.push_back(cell);
+            }
+        }
+        if (ends.empty())
+        {
+            return false;
+        }
+        int cell = ends[static_cast<size_t>(m_Draw.Below(static_cast<int>(ends.size())))];
+        int side = 0;
+        while ((p.tunnel[static_cast<size_t>(cell)] & SideBit(side)) == 0)
+        {
+            ++side;
+        }
+        int other = p.link[static_cast<size_t>(cell)][static_cast<size_t>(side)];
+        if (hole[static_cast<size_t>(other)] != 0)
+        {
+            return false;
+        }
+        m_Networks[0].root = cell;
+        p.network[static_cast<size_t>(cell)] = 0;
+        addFrontier(cell);
+        join(cell, side, other);
+    }
+    for (size_t k = m_Options.loop ? 1 : 0; k < m_Networks.size(); ++k)
+    {
+        // Roots spread out: the farthest of a few draws from the roots so far.
+        int best = -1;
+        int bestDistance = -1;
+        for (int tries = 0; tries < 6; ++tries)
+        {
+            int cell = m_Draw.Below(n);
+            if (p.network[static_cast<size_t>(cell)] >= 0 || hole[static_cast<size_t>(cell)] != 0)
+            {
+                continue;
+            }
+            int distance = 99;
+            for (size_t j = 0; j < k; ++j)
+            {
+                int root = m_Networks[j].root;
+                distance = std::min(distance, std::abs(root / p.cols - cell / p.cols) +
+                                                  std::abs(root % p.cols - cell % p.cols));
+            }
+            if (distance > bestDistance)
+            {
+                best = cell;
+                bestDistance = distance;
+            }
+        }
+        if (best < 0)
+        {
+            return false;
+        }
+        m_Networks[k].root = best;
+        p.network[static_cast<size_t>(best)] = static_cast<int>(k);
+        addFrontier(best);
+    }
+    // Junctions make three-way pieces (and leaves, so targets); harder boards branch more. A
+    // refused branch is kept for a second pass, so the networks still reach every cell they can.
+    const double branch = 0.2 + 0.45 * m_D;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        while (!frontier.empty())
+        {
+            size_t pick = static_cast<size_t>(m_Draw.Below(static_cast<int>(frontier.size())));
+            Edge e = frontier[pick];
+            frontier[pick] = frontier.back();
+            frontier.pop_back();
+            auto from = static_cast<size_t>(e.cell);
+            int to = p.link[from][static_cast<size_t>(e.side)];
+            if (p.network[static_cast<size_t>(to)] >= 0 || hole[static_cast<size_t>(to)] != 0 ||
+                p.degree[from] >= 3)
+            {
+                continue;
+            }
+            if (pass == 0 && p.degree[from] == 2 && !m_Draw.Chance(branch))
+            {
+                later.push_back(e);
+                continue;
+            }
+            join(e.cell, e.side, to);
+        }
+        frontier.swap(later);
+    }
+    return true;
+}
+
+bool Builder::AssignDense()
+{
+    Plan& p = m_Plan;
+    const int n = p.Cells();
+    for (size_t k = 0; k < m_Networks.size(); ++k)
+    {
+        Network& net = m_Networks[k];
+        std::vector<int> leaves;
+        for (int cell = 0; cell < n; ++cell)
+        {
+            if (p.network[static_cast<size_t>(cell)] == static_cast<int>(k) &&
+                p.degree[static_cast<size_t>(cell)] == 1 && !(net.rootIsSource && cell == net.root))
+            {
+                leaves.push_back(cell);
+            }
+        }
+        m_Draw.Shuffle(leaves);
+        std::array<int, 3> colors{};
+        const int sources = net.rootIsSource ? 0 : SetBits(net.colors, colors);
+        if (static_cast<int>(leaves.size()) < sources + 1)
+        {
+            return false;
+        }
+        if (net.rootIsSource)
+        {
+            if (p.degree[static_cast<size_t>(net.root)] == 0)
+            {
+                return false;
+            }
+            p.role[static_cast<size_t>(net.root)] = Role::SOURCE;
+        }
+        size_t next = 0;
+        for (int i = 0; i < sources; ++i)
+        {
+            int cell = leaves[next++];
+            p.role[static_cast<size_t>(cell)] = Role::SOURCE;
+            p.color[static_cast<size_t>(cell)] = static_cast<int8_t>(colors[static_cast<size_t>(i)]);
+        }
+        // Every other leaf is a target: nothing else may end a line.
+        const int mix = m_Options.multiColor ? MixOf(net.colors) : 0;
+        for (; next < leaves.size(); ++next)
+        {
+            p.role[static_cast<size_t>(leaves[next])] = Role::TARGET;
+            p.color[static_cast<size_t>(leaves[next])] = static_cast<int8_t>(mix);
+        }
+    }
+    return true;
+}
+
+bool Builder::FinishDense()
+{
+    Plan& p = m_Plan;
+    const int n = p.Cells();
+    p.token.assign(static_cast<size_t>(n), "000");
+    for (int cell = 0; cell < n; ++cell)
+    {
+        auto c = static_cast<size_t>(cell);
+        const SideMask mask = p.used[c];
+        const int count = PopCount(mask);
+        if (p.network[c] < 0 || count == 0)
+        {
+            if (p.role[c] != Role::FREE)
+            {
+                return false; // a source that grew nothing
+            }
+            continue; // a hole, or a cell no network reached: empty
+        }
+        const bool straight =
+            count == 2 && (mask == (SIDE_LEFT | SIDE_RIGHT) || mask == (SIDE_TOP | SIDE_BOT));
+        const SideMask base = count == 1   ? END_BASE
+                              : count == 3 ? CROSS_BASE
+                              : straight   ? STRAIGHT_BASE
+                                           : CURVE_BASE;
+        const int style = count == 1 ? 0 : count == 3 ? 3 : straight ? 1 : 2;
+        const int rot = RotationFor(base, mask, m_Draw);
+        std::string token;
+        switch (p.role[c])
+        {
+        case Role::SOURCE:
+            token = Digits2(style == 0 ? 51 : style * 10 + 1);
+            break;
+        case Role::TARGET:
+            token = Digits2(style == 0 ? 52 : style * 10 + 2);
+            break;
+        default:
+            if (count == 1)
+            {
+                return false;
+            }
+            token = Digits2(count == 3 ? 30 : straight ? 10 : 20);
+            break;
+        }
+        token += static_cast<char>('0' + rot);
+        if (m_Options.multiColor && (p.role[c] == Role::SOURCE || p.role[c] == Role::TARGET))
+        {
+            token += static_cast<char>('0' + p.color[c]);
+        }
+        p.token[c] = token;
+    }
+    return true;
+}
+
+std::optional<std::string> Builder::BuildDense()
+{
+    if (!PlanNetworks() || !GrowDense() || !AssignDense() || !FinishDense())
+    {
+        return std::nullopt;
+    }
+    if (m_Options.loop)
+    {
+        bool used = false;
+        for (int cell = 0; cell < m_Plan.Cells(); ++cell)
+        {
+            used = used ||
+                   (m_Plan.tunnel[static_cast<size_t>(cell)] & m_Plan.used[static_cast<size_t>(cell)]) != 0;
+        }
+        if (!used)
+        {
+            return std::nullopt;
+        }
+    }
+    return Record();
+}
+
 std::optional<std::string> Builder::Build()
 {
     m_D = std::clamp(m_Options.difficulty, 0, 100) / 100.0;
@@ -761,6 +1038,10 @@ std::optional<std::string> Builder::Build()
         {
             return std::nullopt;
         }
+    }
+    if (m_Options.unique && m_Options.dense)
+    {
+        return BuildDense();
     }
     if (!PlanNetworks() || !Grow() || !Assign())
     {
@@ -788,6 +1069,18 @@ std::optional<std::string> Builder::Build()
 }
 
 } // namespace
+
+bool Generator::KeepDense(const RuleBoard& board, const GenerateOptions& options)
+{
+    // A player can reason it out (local deduction and trials one deep finish it), and the solver
+    // finds one answer only.
+    if (!Grader(board).Grade(1).finished)
+    {
+        return false;
+    }
+    SolveResult count = Solver(board).Solve({}, 2, options.uniqueBudget);
+    return count.exhausted && count.solutions == 1;
+}
 
 uint64_t Generator::MixSeed(uint64_t base, uint64_t family, uint64_t index, uint64_t attempt)
 {
@@ -818,10 +1111,15 @@ std::optional<GeneratedLevel> Generator::Generate(const GenerateOptions& options
             continue;
         }
         RuleBoard board = LevelBoard::FromRecord(*record);
-        if (Validator::CheckBoard(board, options.multiColor).empty())
+        if (!Validator::CheckBoard(board, options.multiColor).empty())
         {
-            return GeneratedLevel{std::move(*record), std::move(board)};
+            continue;
         }
+        if (options.unique && options.dense && !KeepDense(board, options))
+        {
+            continue;
+        }
+        return GeneratedLevel{std::move(*record), std::move(board)};
     }
     return std::nullopt;
 }

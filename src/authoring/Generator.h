@@ -37,6 +37,11 @@ struct GenerateOptions
     // turn apart count once): each network is a tree that touches no other network cell, its
     // pieces have no spare ends, and a pocket of decoys touches it at one cell at most.
     bool unique = true;
+    // With `unique`: the dense form (every cell but a few holes a piece of some network, every line
+    // end met, every leaf a source or a target), kept only when the solver proves one answer within
+    // `uniqueBudget` search nodes. Without it, the sparse trees described above.
+    bool dense = true;
+    int64_t uniqueBudget = 20000;
     uint64_t seed = 1;
     int maxAttempts = 400;
 };
@@ -53,6 +58,10 @@ public:
     // One checked record, or nothing when no attempt produced a valid board (for example a
     // loop level on a board too small for pipes).
     static std::optional<GeneratedLevel> Generate(const GenerateOptions& options);
+    // The checks of a dense unique board past the rule check: the player-style grader finishes it
+    // with trials at most one deep, and it has one answer (the grader's count, exact for boards
+    // whose networks have one source each; the solver's for the others).
+    static bool KeepDense(const RuleBoard& board, const GenerateOptions& options);
     // A seed for slot `index` of a family of records, mixed from a base seed.
     static uint64_t MixSeed(uint64_t base, uint64_t family, uint64_t index, uint64_t attempt = 0);
 };

@@ -1,5 +1,6 @@
 #include "authoring/Stats.h"
 
+#include "authoring/Grader.h"
 #include "authoring/RulesTerms.h"
 #include "levels/GameConfig.h"
 
@@ -67,6 +68,11 @@ RecordStats Stats::Measure(const std::string& record, const LevelPlay& play, int
     SolveResult count = solver.Solve(start, 2, nodeLimit);
     s.solutions = count.solutions;
     s.exhausted = count.exhausted;
+    GradeResult grade = Grader(board).Grade();
+    s.rounds = grade.rounds;
+    s.trials = grade.trials;
+    s.depth = grade.depth;
+    s.pieces = grade.pieces;
     return s;
 }
 
@@ -148,12 +154,13 @@ std::vector<int> Stats::CurveDips(const std::vector<RecordStats>& levels)
 
 void Stats::PrintLevels(const std::vector<RecordStats>& levels, std::ostream& out)
 {
-    out << "level catalogue index size cells targets taps effort solutions\n";
+    out << "level catalogue index size cells targets taps effort solutions rounds trials depth\n";
     for (const RecordStats& s : levels)
     {
         out << s.level << " " << (s.mix ? "mix" : "classic") << " " << s.index << " " << s.rows << "x"
             << s.cols << (s.loop ? "L" : "") << " " << s.cells << " " << s.targets << " " << s.taps << " "
-            << s.effort << " " << s.solutions << (s.exhausted ? "" : "+") << "\n";
+            << s.effort << " " << s.solutions << (s.exhausted ? "" : "+") << " " << s.rounds << " "
+            << s.trials << " " << s.depth << "\n";
     }
     std::vector<int> dips = CurveDips(levels);
     out << "curve: " << dips.size() << " level(s) more than one size class below the five before";

@@ -31,6 +31,12 @@ struct RecordStats
     int solutions = 0;      // winning configurations found, at most 2
     bool exhausted = false; // the count is exact
     bool startsWon = false;
+    // The player-style grade (Grader): rounds of local deduction, stalls a trial got past, the
+    // deepest trial needed (Grader::MAX_DEPTH + 1: not finished), pieces graded.
+    int rounds = 0;
+    int trials = 0;
+    int depth = 0;
+    int pieces = 0;
 };
 
 class Stats

@@ -1,11 +1,14 @@
 #include "collector/Collector.h"
 
+#include "engine/PrivateFiles.h"
+
 #include <sqlite3.h>
 
-#include <functional>
+#include <algorithm>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
-#include <vector>
 
 namespace Korvel::Collector
 {
@@ -14,40 +17,14 @@ namespace
 {
 
 // The report reads the app-events SDK's copy of each push: it gets every event, unchanged,
-// with all its parameters (the others rename, filter or strip them).
+// with all its parameters (the others rename, filter or strip them). Our constant, so the
+// report's SQL holds it as a literal.
 constexpr const char* REPORT_SDK = "facebook";
+constexpr const char* SDK_IS = "sdk = 'facebook'";
 
-IngestResult Refuse(int status, std::string reason)
-{
-    return {status, Json{{"error", std::move(reason)}}};
-}
-
-// Empty when the event is well formed, otherwise what is wrong with it.
-std::string CheckEvent(const Json& e, const std::string& where)
-{
-    if (!e.is_object())
-    {
-        return where + ": not an object";
-    }
-    const std::pair<const char*, bool (Json::*)() const noexcept> fields[] = {
-        {"id", &Json::is_string},     {"time", &Json::is_number_integer}, {"sdk", &Json::is_string},
-        {"kind", &Json::is_string},   {"name", &Json::is_string},         {"value", &Json::is_number},
-        {"params", &Json::is_object},
-    };
-    for (const auto& [name, check] : fields)
-    {
-        auto it = e.find(name);
-        if (it == e.end() || !((*it).*check)())
-        {
-            return where + "." + name + ": missing or of the wrong type";
-        }
-    }
-    if (e["id"].get_ref<const std::string&>().empty() || e["name"].get_ref<const std::string&>().empty())
-    {
-        return where + ": empty id or name";
-    }
-    return {};
-}
+// The schema's version in PRAGMA user_version: 1 added the columns the report reads (taken
+// from params at ingest) and seq.
+constexpr int SCHEMA_VERSION = 1;
 
 struct Statement
 {
@@ -64,7 +41,15 @@ struct Statement
     Statement& operator=(const Statement&) = delete;
     void Bind(int index, const std::string& text)
     {
-        sqlite3_bind_text(stmt, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, index, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    void Bind(int index, const std::optional<int64_t>& n)
+    {
+        n ? sqlite3_bind_int64(stmt, index, *n) : sqlite3_bind_null(stmt, index);
+    }
+    void Bind(int index, const std::optional<std::string>& text)
+    {
+        text ? Bind(index, *text) : (void)sqlite3_bind_null(stmt, index);
     }
     Json Column(int i) const
     {
@@ -83,48 +68,249 @@ struct Statement
     }
 };
 
-// Rows of a query whose every "?" is the report's SDK.
-std::vector<std::vector<Json>> Rows(sqlite3* db, const char* sql)
-{
-    Statement s(db, sql);
-    for (int i = 1; i <= sqlite3_bind_parameter_count(s.stmt); ++i)
-    {
-        s.Bind(i, REPORT_SDK);
-    }
-    std::vector<std::vector<Json>> rows;
-    while (sqlite3_step(s.stmt) == SQLITE_ROW)
-    {
-        std::vector<Json> row;
-        for (int c = 0; c < sqlite3_column_count(s.stmt); ++c)
-        {
-            row.push_back(s.Column(c));
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 } // namespace
 
-EventStore::EventStore(const std::string& path)
+IngestResult Storage::Ingest(std::string_view body)
 {
+    ParsedBatch parsed = ParseBatch(body);
+    if (parsed.status != 200)
+    {
+        return {parsed.status, Json{{"error", parsed.error}}};
+    }
+    try
+    {
+        StoreCounts counts = Store(parsed.batch);
+        return {200, Json{{"accepted", counts.accepted}, {"duplicates", counts.duplicates}}, counts.accepted,
+                counts.duplicates};
+    }
+    catch (const std::exception& e)
+    {
+        return {500, Json{{"error", std::string("store: ") + e.what()}}};
+    }
+}
+
+// Two passes over the rows and two over the index by name: the database groups
+// (each figure's GROUP BY runs in it), and the small grouped results are summed here.
+Json Storage::Report()
+{
+    const std::string sdk = SDK_IS;
+    const std::string day = DayText();
+    auto integer = [](const Json& v) -> int64_t
+    {
+        return v.is_number() ? v.get<int64_t>() : 0;
+    };
+    Json report = Json::object();
+    report["sdk"] = REPORT_SDK;
+
+    // One pass over the app-events rows, grouped per install, name, Dx, Dy and day: the counts
+    // per name, the numbers below each install's highest that never arrived, the players of
+    // each counter's value, the level each install reached and the adverts and revenue per day.
+    struct Numbering
+    {
+        int64_t highest = 0;
+        int64_t stored = 0;
+    };
+    std::map<std::string, int64_t> counts;
+    std::map<std::pair<std::string, std::string>, Numbering> numbering;
+    std::map<int64_t, std::set<std::string>> dx;
+    std::map<int64_t, std::set<std::string>> dy;
+    std::map<std::string, int64_t> reached;
+    struct Adverts
+    {
+        int64_t shown = 0;
+        double revenue = 0.0;
+    };
+    std::map<std::string, Adverts> adverts;
+    for (auto& r : Query(
+             "SELECT install, kind, name, dx, dy, COUNT(*), MAX(seq), COUNT(DISTINCT seq), MAX(level), " +
+             day + ", SUM(value) FROM events WHERE " + sdk + " GROUP BY install, kind, name, dx, dy, " + day))
+    {
+        const std::string& install = r[0].get_ref<const std::string&>();
+        const std::string& name = r[2].get_ref<const std::string&>();
+        if (r[1] == "event")
+        {
+            counts[name] += integer(r[5]);
+            if (r[6].is_number())
+            {
+                Numbering& n = numbering[{install, name}];
+                n.highest = std::max(n.highest, integer(r[6]));
+                n.stored += integer(r[7]);
+            }
+        }
+        if (r[3].is_number())
+        {
+            dx[integer(r[3])].insert(install);
+        }
+        if (r[4].is_number())
+        {
+            dy[integer(r[4])].insert(install);
+        }
+        if (name == "show_full_ad" || name == "show_reward_ad")
+        {
+            adverts[r[9].get<std::string>()].shown += integer(r[5]);
+        }
+        else if (name == "rev_all_ad" && r[10].is_number())
+        {
+            adverts[r[9].get<std::string>()].revenue += r[10].get<double>();
+        }
+        if (name == "play_level" && r[8].is_number())
+        {
+            auto [it, fresh] = reached.try_emplace(install, integer(r[8]));
+            it->second = std::max(it->second, integer(r[8]));
+        }
+    }
+    report["events"] = Json::object();
+    for (const auto& [name, n] : counts)
+    {
+        report["events"][name] = n;
+    }
+    std::map<std::string, int64_t> gaps;
+    for (const auto& [key, n] : numbering)
+    {
+        gaps[key.second] += n.highest - n.stored;
+    }
+    report["gaps"] = Json::object();
+    for (const auto& [name, n] : gaps)
+    {
+        report["gaps"][name] = n;
+    }
+
+    std::map<std::string, Json> days;
+    auto dayRow = [&days](const std::string& d) -> Json&
+    {
+        Json& row = days[d];
+        if (row.is_null())
+        {
+            row = Json{{"day", d},    {"installs", 0}, {"sessions", 0},
+                       {"events", 0}, {"adverts", 0},  {"revenue", 0.0}};
+        }
+        return row;
+    };
+    // Per session and day (a session is one install's run): sessions and events per day, and
+    // each install's first day.
+    std::map<std::string, std::string> firstDay;
+    std::map<std::string, std::set<std::string>> sessions;
+    for (auto& r :
+         Query("SELECT install, session, " + day + ", SUM(CASE WHEN " + sdk +
+               " AND kind = 'event' THEN 1 ELSE 0 END) FROM events GROUP BY install, session, " + day))
+    {
+        std::string d = r[2].is_string() ? r[2].get<std::string>() : "";
+        Json& row = dayRow(d);
+        if (sessions[d].insert(r[1].get<std::string>()).second)
+        {
+            row["sessions"] = row["sessions"].get<int64_t>() + 1;
+        }
+        row["events"] = row["events"].get<int64_t>() + integer(r[3]);
+        auto [it, fresh] = firstDay.try_emplace(r[0].get<std::string>(), d);
+        if (!fresh && d < it->second)
+        {
+            it->second = d;
+        }
+    }
+    for (const auto& [install, d] : firstDay)
+    {
+        Json& row = dayRow(d);
+        row["installs"] = row["installs"].get<int64_t>() + 1;
+    }
+    for (const auto& [d, a] : adverts)
+    {
+        Json& row = dayRow(d);
+        row["adverts"] = a.shown;
+        row["revenue"] = a.revenue;
+    }
+    report["days"] = Json::array();
+    for (auto& [key, row] : days)
+    {
+        report["days"].push_back(row);
+    }
+
+    std::map<int64_t, Json> funnel;
+    for (auto& r :
+         Query("SELECT level, name, COUNT(DISTINCT install) FROM events WHERE " + sdk +
+               " AND name IN ('play_level', 'game_over') AND level IS NOT NULL AND (name = 'play_level' "
+               "OR result_level = 1) GROUP BY name, level"))
+    {
+        Json& row = funnel[integer(r[0])];
+        if (row.is_null())
+        {
+            row = Json{{"level", r[0]}, {"started", 0}, {"won", 0}};
+        }
+        row[r[1] == "play_level" ? "started" : "won"] = r[2];
+    }
+    report["funnel"] = Json::array();
+    for (auto& [n, row] : funnel)
+    {
+        report["funnel"].push_back(row);
+    }
+
+    for (const auto& [counter, players] : {std::pair{"Dx", &dx}, std::pair{"Dy", &dy}})
+    {
+        Json list = Json::array();
+        for (const auto& [n, installs] : *players)
+        {
+            list.push_back(Json{{counter, n}, {"players", installs.size()}});
+        }
+        report["retention"][counter] = std::move(list);
+    }
+
+    // Each test's variants: the players drawn into each and the mean level they reached.
+    std::map<std::pair<std::string, std::string>, std::pair<int64_t, std::pair<double, int64_t>>> variants;
+    for (auto& r :
+         Query("SELECT DISTINCT install, name, variant FROM events WHERE " + sdk +
+               // The range lets the index by name find the tests' rows.
+               " AND name >= 'AB_' AND name < 'AB`' AND name LIKE 'AB\\_%' ESCAPE '\\' AND variant IS "
+               "NOT NULL"))
+    {
+        auto& [players, sum] = variants[{r[1].get<std::string>(), r[2].get<std::string>()}];
+        ++players;
+        if (auto it = reached.find(r[0].get<std::string>()); it != reached.end())
+        {
+            sum.first += static_cast<double>(it->second);
+            ++sum.second;
+        }
+    }
+    Json tests = Json::array();
+    for (const auto& [key, value] : variants)
+    {
+        const auto& [players, sum] = value;
+        Json mean = sum.second ? Json(sum.first / static_cast<double>(sum.second)) : Json(nullptr);
+        tests.push_back(
+            Json{{"test", key.first}, {"variant", key.second}, {"players", players}, {"levelReached", mean}});
+    }
+    report["abTests"] = std::move(tests);
+    return report;
+}
+
+EventStore::EventStore(const std::string& path, bool create)
+{
+    if (!create && !std::filesystem::exists(path))
+    {
+        throw std::runtime_error("no such database " + path);
+    }
+    if (create)
+    {
+        Engine::PrivateFiles::PrepareDatabase(path);
+    }
     if (sqlite3_open_v2(path.c_str(), &m_Db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK)
     {
         std::string error = m_Db ? sqlite3_errmsg(m_Db) : "out of memory";
         sqlite3_close(m_Db);
         throw std::runtime_error("collector store " + path + ": " + error);
     }
-    sqlite3_busy_timeout(m_Db, 5000);
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=NORMAL");
-    Exec("CREATE TABLE IF NOT EXISTS events (id TEXT PRIMARY KEY, install TEXT NOT NULL, session TEXT NOT "
-         "NULL, "
-         "day TEXT NOT NULL, time INTEGER NOT NULL, sdk TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT "
-         "NULL, "
-         "value REAL NOT NULL, params TEXT NOT NULL) WITHOUT ROWID");
-    Exec("CREATE INDEX IF NOT EXISTS events_by_name ON events (sdk, name)");
+    try
+    {
+        sqlite3_busy_timeout(m_Db, 5000);
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=NORMAL");
+        Migrate();
+    }
+    catch (const std::exception& e)
+    {
+        sqlite3_close(m_Db);
+        throw std::runtime_error(std::string(e.what()) + " (" + path + ")");
+    }
 }
 
 EventStore::~EventStore()
@@ -143,42 +329,52 @@ void EventStore::Exec(const char* sql)
     }
 }
 
-IngestResult EventStore::Ingest(std::string_view body)
+void EventStore::Migrate()
 {
-    if (body.size() > MAX_BODY_BYTES)
+    Exec("CREATE TABLE IF NOT EXISTS events (id TEXT PRIMARY KEY, install TEXT NOT NULL, session TEXT NOT "
+         "NULL, day TEXT NOT NULL, time INTEGER NOT NULL, sdk TEXT NOT NULL, kind TEXT NOT NULL, name TEXT "
+         "NOT "
+         "NULL, value REAL NOT NULL, params TEXT NOT NULL) WITHOUT ROWID");
+    Exec("CREATE INDEX IF NOT EXISTS events_by_name ON events (sdk, name)");
+    Statement version(m_Db, "PRAGMA user_version");
+    sqlite3_step(version.stmt);
+    if (sqlite3_column_int(version.stmt, 0) >= SCHEMA_VERSION)
     {
-        return Refuse(413, "body of " + std::to_string(body.size()) + " bytes is over the limit of " +
-                               std::to_string(MAX_BODY_BYTES));
+        return;
     }
-    Json batch = Json::parse(body, nullptr, false);
-    if (batch.is_discarded())
+    // A file of an earlier collector: the report's columns are filled once from the stored params.
+    Exec("BEGIN IMMEDIATE");
+    try
     {
-        return Refuse(400, "body is not JSON");
-    }
-    if (!batch.is_object() || !batch.contains("install") || !batch["install"].is_string() ||
-        batch["install"].get_ref<const std::string&>().empty())
-    {
-        return Refuse(400, "install: missing, empty or not a string");
-    }
-    if (!batch.contains("events") || !batch["events"].is_array())
-    {
-        return Refuse(400, "events: missing or not an array");
-    }
-    const Json& events = batch["events"];
-    if (events.empty() || events.size() > MAX_BATCH_EVENTS)
-    {
-        return Refuse(400, "events: " + std::to_string(events.size()) + " events, want 1 to " +
-                               std::to_string(MAX_BATCH_EVENTS));
-    }
-    for (size_t i = 0; i < events.size(); ++i)
-    {
-        std::string fault = CheckEvent(events[i], "events[" + std::to_string(i) + "]");
-        if (!fault.empty())
+        Exec("ALTER TABLE events ADD COLUMN seq INTEGER");
+        Exec("ALTER TABLE events ADD COLUMN level INTEGER");
+        Exec("ALTER TABLE events ADD COLUMN result_level INTEGER");
+        Exec("ALTER TABLE events ADD COLUMN dx INTEGER");
+        Exec("ALTER TABLE events ADD COLUMN dy INTEGER");
+        Exec("ALTER TABLE events ADD COLUMN variant TEXT");
+        auto integer = [](const char* member)
         {
-            return Refuse(400, fault);
-        }
+            return std::string("CASE WHEN json_type(params, '$.") + member +
+                   "') = 'integer' THEN json_extract(params, '$." + member + "') END";
+        };
+        std::string fill = "UPDATE events SET level = " + integer("level") +
+                           ", result_level = " + integer("result_level") + ", dx = " + integer("Dx") +
+                           ", dy = " + integer("Dy") +
+                           ", variant = CASE WHEN json_type(params, '$.version') = 'text' THEN "
+                           "json_extract(params, '$.version') END";
+        Exec(fill.c_str());
+        Exec(("PRAGMA user_version = " + std::to_string(SCHEMA_VERSION)).c_str());
+        Exec("COMMIT");
     }
-    const std::string& install = batch["install"].get_ref<const std::string&>();
+    catch (...)
+    {
+        sqlite3_exec(m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+StoreCounts EventStore::Store(const Batch& batch)
+{
     int64_t accepted = 0;
     std::lock_guard lock(m_Mutex);
     Exec("BEGIN IMMEDIATE");
@@ -186,25 +382,27 @@ IngestResult EventStore::Ingest(std::string_view body)
     {
         Statement s(m_Db,
                     "INSERT OR IGNORE INTO events (id, install, session, day, time, sdk, kind, name, value, "
-                    "params) VALUES (?, ?, ?, date(? / 1000, 'unixepoch'), ?, ?, ?, ?, ?, ?)");
-        for (const Json& e : events)
+                    "params, seq, level, result_level, dx, dy, variant) VALUES (?, ?, ?, date(? / 1000, "
+                    "'unixepoch'), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const Event& e : batch.events)
         {
-            const std::string& id = e["id"].get_ref<const std::string&>();
-            // An id is install-run-sequence: the session is the run.
-            size_t cut = id.rfind('-');
-            std::string session = cut == std::string::npos ? install : id.substr(0, cut);
-            auto time = e["time"].get<int64_t>();
             sqlite3_reset(s.stmt);
-            s.Bind(1, id);
-            s.Bind(2, install);
-            s.Bind(3, session);
-            sqlite3_bind_int64(s.stmt, 4, time);
-            sqlite3_bind_int64(s.stmt, 5, time);
-            s.Bind(6, e["sdk"].get_ref<const std::string&>());
-            s.Bind(7, e["kind"].get_ref<const std::string&>());
-            s.Bind(8, e["name"].get_ref<const std::string&>());
-            sqlite3_bind_double(s.stmt, 9, e["value"].get<double>());
-            s.Bind(10, e["params"].dump());
+            s.Bind(1, e.id);
+            s.Bind(2, batch.install);
+            s.Bind(3, e.session);
+            sqlite3_bind_int64(s.stmt, 4, e.time);
+            sqlite3_bind_int64(s.stmt, 5, e.time);
+            s.Bind(6, e.sdk);
+            s.Bind(7, e.kind);
+            s.Bind(8, e.name);
+            sqlite3_bind_double(s.stmt, 9, e.value);
+            s.Bind(10, e.params);
+            s.Bind(11, e.seq);
+            s.Bind(12, e.level);
+            s.Bind(13, e.resultLevel);
+            s.Bind(14, e.dx);
+            s.Bind(15, e.dy);
+            s.Bind(16, e.variant);
             if (sqlite3_step(s.stmt) != SQLITE_DONE)
             {
                 throw std::runtime_error(sqlite3_errmsg(m_Db));
@@ -213,13 +411,12 @@ IngestResult EventStore::Ingest(std::string_view body)
         }
         Exec("COMMIT");
     }
-    catch (const std::exception& e)
+    catch (...)
     {
-        Exec("ROLLBACK");
-        return Refuse(500, std::string("store: ") + e.what());
+        sqlite3_exec(m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
-    auto total = static_cast<int64_t>(events.size());
-    return {200, Json{{"accepted", accepted}, {"duplicates", total - accepted}}};
+    return {accepted, static_cast<int64_t>(batch.events.size()) - accepted};
 }
 
 int64_t EventStore::EventCount()
@@ -230,112 +427,40 @@ int64_t EventStore::EventCount()
     return sqlite3_column_int64(s.stmt, 0);
 }
 
-Json EventStore::Report()
+bool EventStore::Reachable()
 {
     std::lock_guard lock(m_Mutex);
-    Json report = Json::object();
-    report["sdk"] = REPORT_SDK;
-    Json events = Json::object();
-    for (auto& r :
-         Rows(m_Db, "SELECT name, COUNT(*) FROM events WHERE sdk = ? AND kind = 'event' GROUP BY name "
-                    "ORDER BY name"))
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = sqlite3_prepare_v2(m_Db, "SELECT 1 FROM events LIMIT 1", -1, &stmt, nullptr) == SQLITE_OK;
+    if (ok)
     {
-        events[r[0].get<std::string>()] = r[1];
+        int rc = sqlite3_step(stmt);
+        ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
     }
-    report["events"] = std::move(events);
+    sqlite3_finalize(stmt);
+    return ok;
+}
 
-    std::map<std::string, Json> days;
-    auto day = [&days](const Json& d) -> Json&
+Rows EventStore::Query(const std::string& sql)
+{
+    std::lock_guard lock(m_Mutex);
+    Statement s(m_Db, sql.c_str());
+    Rows rows;
+    while (sqlite3_step(s.stmt) == SQLITE_ROW)
     {
-        Json& row = days[d.is_string() ? d.get<std::string>() : ""];
-        if (row.is_null())
+        std::vector<Json> row;
+        for (int c = 0; c < sqlite3_column_count(s.stmt); ++c)
         {
-            row = Json{{"day", d}, {"installs", 0}, {"sessions", 0}, {"adverts", 0}, {"revenue", 0.0}};
+            row.push_back(s.Column(c));
         }
-        return row;
-    };
-    for (auto& r :
-         Rows(m_Db, "SELECT day, COUNT(*) FROM (SELECT install, MIN(day) AS day FROM events GROUP BY "
-                    "install) GROUP BY day"))
-    {
-        day(r[0])["installs"] = r[1];
+        rows.push_back(std::move(row));
     }
-    for (auto& r : Rows(m_Db, "SELECT day, COUNT(DISTINCT session) FROM events GROUP BY day"))
-    {
-        day(r[0])["sessions"] = r[1];
-    }
-    for (auto& r : Rows(m_Db, "SELECT day, COUNT(*) FROM events WHERE sdk = ? AND name IN ('show_full_ad', "
-                              "'show_reward_ad') GROUP BY day"))
-    {
-        day(r[0])["adverts"] = r[1];
-    }
-    for (auto& r :
-         Rows(m_Db, "SELECT day, SUM(value) FROM events WHERE sdk = ? AND name = 'rev_all_ad' GROUP BY day"))
-    {
-        day(r[0])["revenue"] = r[1];
-    }
-    report["days"] = Json::array();
-    for (auto& [key, row] : days)
-    {
-        report["days"].push_back(row);
-    }
+    return rows;
+}
 
-    std::map<int64_t, Json> funnel;
-    auto level = [&funnel](const Json& n) -> Json&
-    {
-        Json& row = funnel[n.is_number_integer() ? n.get<int64_t>() : 0];
-        if (row.is_null())
-        {
-            row = Json{{"level", n}, {"started", 0}, {"won", 0}};
-        }
-        return row;
-    };
-    for (auto& r :
-         Rows(m_Db, "SELECT json_extract(params, '$.level') AS n, COUNT(DISTINCT install) FROM events "
-                    "WHERE sdk = ? AND name = 'play_level' AND n IS NOT NULL GROUP BY n"))
-    {
-        level(r[0])["started"] = r[1];
-    }
-    for (auto& r :
-         Rows(m_Db, "SELECT json_extract(params, '$.level') AS n, COUNT(DISTINCT install) FROM events "
-                    "WHERE sdk = ? AND name = 'game_over' AND json_extract(params, '$.result_level') = 1 "
-                    "AND n IS NOT NULL GROUP BY n"))
-    {
-        level(r[0])["won"] = r[1];
-    }
-    report["funnel"] = Json::array();
-    for (auto& [n, row] : funnel)
-    {
-        report["funnel"].push_back(row);
-    }
-
-    for (const char* counter : {"Dx", "Dy"})
-    {
-        std::string sql =
-            std::string("SELECT json_extract(params, '$.") + counter +
-            "') AS d, COUNT(DISTINCT install) FROM events WHERE sdk = ? AND d IS NOT NULL GROUP BY d "
-            "ORDER BY d";
-        Json list = Json::array();
-        for (auto& r : Rows(m_Db, sql.c_str()))
-        {
-            list.push_back(Json{{counter, r[0]}, {"players", r[1]}});
-        }
-        report["retention"][counter] = std::move(list);
-    }
-
-    Json tests = Json::array();
-    for (auto& r :
-         Rows(m_Db, "SELECT a.name, a.variant, COUNT(*), AVG(m.reached) FROM (SELECT DISTINCT install, "
-                    "name, json_extract(params, '$.version') AS variant FROM events WHERE sdk = ? AND "
-                    "name LIKE 'AB\\_%' ESCAPE '\\' AND variant IS NOT NULL) AS a LEFT JOIN (SELECT "
-                    "install, MAX(json_extract(params, '$.level')) AS reached FROM events WHERE sdk = ? "
-                    "AND name = 'play_level' GROUP BY install) AS m USING (install) GROUP BY a.name, "
-                    "a.variant ORDER BY a.name, a.variant"))
-    {
-        tests.push_back(Json{{"test", r[0]}, {"variant", r[1]}, {"players", r[2]}, {"levelReached", r[3]}});
-    }
-    report["abTests"] = std::move(tests);
-    return report;
+bool IsPostgresUrl(const std::string& db)
+{
+    return db.starts_with("postgresql://") || db.starts_with("postgres://");
 }
 
 } // namespace Korvel::Collector

@@ -145,6 +145,14 @@ Secrets Secrets::Load(const std::string& path)
         }
         secrets.sheetMiddlemanToken = it->get<std::string>();
     }
+    if (auto it = root.find("collectorWriteKey"); it != root.end())
+    {
+        if (!it->is_string())
+        {
+            throw ConfigError(path, "collectorWriteKey", "must be text");
+        }
+        secrets.collectorWriteKey = it->get<std::string>();
+    }
     if (secrets.isDevelopment)
     {
         Engine::Debug::LogWarning(

@@ -12,7 +12,8 @@
 // and "supportLogKey" (the 32-byte key of the support log's cipher as 64 hexadecimal digits);
 // "development": true marks the public development file; "cheatCodeOffset" (an integer) is
 // mixed into the developer menu's code of the day, and without it the menu's code prompt accepts
-// nothing. Other members are ignored.
+// nothing; "collectorWriteKey" (text) is the key the analytics batches carry to the collector.
+// Other members are ignored.
 // A release build needs its own file and must keep it for as long as saves must stay readable.
 #pragma once
 
@@ -38,6 +39,9 @@ struct Secrets
     std::optional<int32_t> cheatCodeOffset;
     // The sheet middleman's access token, used by the level tool's sheet import (may be absent).
     std::string sheetMiddlemanToken;
+    // The build's write key, sent with every analytics batch so the collector takes it (may be
+    // absent: batches go without a key).
+    std::string collectorWriteKey;
 
     // Reads and checks the file. Throws ConfigError naming the file and the field; no message
     // shows a secret value.

@@ -292,7 +292,17 @@ void SecuritySettingsStore::SetSecurityValue(const std::string& key, const std::
     {
         return;
     }
-    Engine::Settings::Store().SetString(StoredKey(key), Encrypt(value + MakeHash(value)));
+    Engine::Settings::Store().SetString(StoredKey(key), Encrypt(value + EntryHash(key, value)));
+}
+
+std::string SecuritySettingsStore::EntryHash(std::string_view key, std::string_view value)
+{
+    // The stored key name has a fixed length, so no other key and value run into the same text.
+    std::string bound = StoredKey(key);
+    bound += value;
+    std::string hash = MakeHash(bound);
+    OPENSSL_cleanse(bound.data(), bound.size());
+    return hash;
 }
 
 std::string SecuritySettingsStore::GetSecurityValue(const std::string& key)
@@ -327,14 +337,22 @@ std::string SecuritySettingsStore::GetSecurityValue(const std::string& key)
         return unreadable("is too short to hold its digest");
     }
     std::string value = d->substr(0, d->size() - HASH_LEN);
-    bool matches = MakeHash(value) == std::string_view(*d).substr(d->size() - HASH_LEN);
+    const std::string check = d->substr(d->size() - HASH_LEN);
     OPENSSL_cleanse(d->data(), d->size());
-    if (!matches)
+    if (check == EntryHash(key, value))
     {
-        OPENSSL_cleanse(value.data(), value.size());
-        return unreadable("fails its digest check");
+        return value;
     }
-    return value;
+    // Stores written before entries were bound to their keys carry the digest of the value
+    // alone. They still read, and the entry is written again in the bound form, which the next
+    // save makes durable.
+    if (check == MakeHash(value))
+    {
+        Engine::Settings::Store().SetString(StoredKey(key), Encrypt(value + EntryHash(key, value)));
+        return value;
+    }
+    OPENSSL_cleanse(value.data(), value.size());
+    return unreadable("fails its digest check (altered, or the entry of another key)");
 }
 
 void SecuritySettingsStore::SetInt(const std::string& key, int value)

@@ -3,7 +3,11 @@
 // the clear and an altered entry is detected.
 //
 //   stored key  = MakeHash(key + saltForKey)
-//   stored text = Encrypt(value + MakeHash(value))
+//   stored text = Encrypt(value + MakeHash(stored key + value))
+//
+// The digest covers the key, so an entry moved under another key (the player record swapped
+// with the services record) fails its check instead of reading as that key's value. Entries of
+// the earlier form, Encrypt(value + MakeHash(value)), still read and are rewritten bound.
 //
 // MakeHash is MD5 as 32 lowercase hex digits; Encrypt is AES-256-CBC with PKCS#7 padding,
 // written as Base64. saltForKey, the cipher key and the vector come from PBKDF2-HMAC-SHA1 over
@@ -55,6 +59,8 @@ public:
     static std::optional<std::string> DecipherSupportText(std::string_view text);
     // The engine-store key under which key is kept.
     static std::string StoredKey(std::string_view key);
+    // The digest stored after a value: MakeHash(StoredKey(key) + value).
+    static std::string EntryHash(std::string_view key, std::string_view value);
 
     static void SetSecurityValue(const std::string& key, const std::string& value);
     static std::string GetSecurityValue(const std::string& key);

@@ -148,27 +148,36 @@ std::vector<Scene*> App::LoadedScenes() const
     return result;
 }
 
-void App::ForEachNode(const std::function<bool(Node&)>& fn, bool includeInactive) const
+namespace
 {
-    // Depth first, in child order; inactive subtrees are skipped unless asked for.
-    std::function<bool(Node&)> walk = [&](Node& node) -> bool
+// Depth first, in child order; inactive subtrees are skipped unless asked for. A plain function
+// rather than a recursive std::function, which would allocate on every walk.
+bool WalkNode(Node& node, const std::function<bool(Node&)>& fn, bool includeInactive)
+{
+    if (!node.IsAlive() || (!includeInactive && !node.ActiveInHierarchy()))
     {
-        if (!node.IsAlive() || (!includeInactive && !node.ActiveInHierarchy()))
-        {
-            return true;
-        }
-        if (!fn(node))
+        return true;
+    }
+    if (!fn(node))
+    {
+        return false;
+    }
+    for (size_t i = 0; i < node.Children().size(); ++i)
+    {
+        if (!WalkNode(*node.Children()[i], fn, includeInactive))
         {
             return false;
         }
-        for (size_t i = 0; i < node.m_Children.size(); ++i)
-        {
-            if (!walk(*node.m_Children[i]))
-            {
-                return false;
-            }
-        }
-        return true;
+    }
+    return true;
+}
+} // namespace
+
+void App::ForEachNode(const std::function<bool(Node&)>& fn, bool includeInactive) const
+{
+    auto walk = [&](Node& node)
+    {
+        return WalkNode(node, fn, includeInactive);
     };
     auto walkScene = [&](const Scene& scene) -> bool
     {

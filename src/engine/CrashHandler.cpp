@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <execinfo.h>
@@ -11,6 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Korvel::Engine
@@ -61,18 +65,43 @@ void WriteInt(int fd, int value)
     WriteText(fd, digits + i);
 }
 
+void WriteHex(int fd, uintptr_t value)
+{
+    static constexpr char HEX[] = "0123456789abcdef";
+    char digits[2 + 2 * sizeof(uintptr_t) + 1];
+    int i = static_cast<int>(sizeof digits) - 1;
+    digits[i] = '\0';
+    do
+    {
+        digits[--i] = HEX[value & 0xf];
+        value >>= 4;
+    } while (value != 0 && i > 2);
+    digits[--i] = 'x';
+    digits[--i] = '0';
+    WriteText(fd, digits + i);
+}
+
+// What the kernel says about a signal: the address of a fault, or who sent it.
+struct SignalOrigin
+{
+    bool fault = false; // raised by the processor for an instruction of ours
+    uintptr_t address = 0;
+    int sender = 0;
+};
+
 // Writes the report once per process; the first of a signal and the terminate handler wins.
-void WriteReport(const char* what, int signal)
+void WriteReport(const char* what, int signal, SignalOrigin origin = {})
 {
     if (s_Written.exchange(true) || s_ReportPath[0] == '\0')
     {
         return;
     }
-    int fd = ::open(s_ReportPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = ::open(s_ReportPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
     {
         return;
     }
+    ::fchmod(fd, 0600); // a report left by an earlier version keeps its mode otherwise
     WriteText(fd, "crash: ");
     WriteText(fd, what);
     if (signal != 0)
@@ -80,6 +109,16 @@ void WriteReport(const char* what, int signal)
         WriteText(fd, " (signal ");
         WriteInt(fd, signal);
         WriteText(fd, ")");
+        if (origin.fault)
+        {
+            WriteText(fd, " at address ");
+            WriteHex(fd, origin.address);
+        }
+        else
+        {
+            WriteText(fd, " sent by process ");
+            WriteInt(fd, origin.sender);
+        }
     }
     WriteText(fd, "\nversion: ");
     WriteText(fd, s_Version);
@@ -111,9 +150,17 @@ const char* SignalName(int signal)
     }
 }
 
-void OnSignal(int signal)
+void OnSignal(int signal, siginfo_t* info, void* /*context*/)
 {
-    WriteReport(SignalName(signal), signal);
+    SignalOrigin origin;
+    if (info)
+    {
+        // A positive code is the kernel's own (a fault); zero and below come from kill or raise.
+        origin.fault = info->si_code > 0 && signal != SIGABRT;
+        origin.address = reinterpret_cast<uintptr_t>(info->si_addr);
+        origin.sender = static_cast<int>(info->si_pid);
+    }
+    WriteReport(SignalName(signal), signal, origin);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -154,6 +201,33 @@ int Overflow(volatile int* depth)
     return frame[0];
 }
 
+// A write to a page mapped without access: a real invalid access, unlike a raised signal, so
+// the report's fault address and the alternate stack are tried as a player's crash meets them.
+void InvalidAccess()
+{
+    long page = ::sysconf(_SC_PAGESIZE);
+    void* guard = ::mmap(nullptr, static_cast<size_t>(page), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (guard == MAP_FAILED)
+    {
+        Debug::LogError("Force crash: no page to fault on");
+        return;
+    }
+    *static_cast<volatile int*>(guard) = 1;
+    ::munmap(guard, static_cast<size_t>(page));
+}
+
+[[noreturn]] __attribute__((noinline)) void ThrowForcedException()
+{
+    throw std::runtime_error("forced crash: an exception nobody catches");
+}
+
+// The frame loop and the developer menu catch what a call throws, so the exception leaves
+// through a noexcept boundary, as one leaving a destructor or a C library's callback does.
+void EscapeWithException() noexcept
+{
+    ThrowForcedException();
+}
+
 } // namespace
 
 void CrashHandler::Install(const std::string& folder, const std::string& version)
@@ -175,8 +249,8 @@ void CrashHandler::Install(const std::string& folder, const std::string& version
     struct sigaction action
     {
     };
-    action.sa_handler = OnSignal;
-    action.sa_flags = SA_ONSTACK;
+    action.sa_sigaction = OnSignal;
+    action.sa_flags = SA_ONSTACK | SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
     {
@@ -226,7 +300,8 @@ void CrashHandler::ForceCrash(const std::string& category)
     }
     if (category == "SegmentationFault")
     {
-        std::raise(SIGSEGV);
+        InvalidAccess();
+        return;
     }
     if (category == "StackOverflow")
     {
@@ -235,7 +310,7 @@ void CrashHandler::ForceCrash(const std::string& category)
     }
     if (category == "UncaughtException")
     {
-        std::terminate();
+        EscapeWithException();
     }
     Debug::LogError("Force crash: unknown kind \"" + category + "\"");
 }

@@ -1,7 +1,9 @@
 #include "engine/SettingsStore.h"
 
 #include "engine/Log.h"
+#include "engine/PrivateFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sqlite3.h>
@@ -88,16 +90,37 @@ void CheckSettingsColumns(sqlite3* db)
                                  "), expected (key, kind, value)");
     }
 }
+// A damaged page deep in the file reads as a store until a write reaches it, and then every
+// write fails: check the whole file before anything is written.
+void CheckIntegrity(sqlite3* db)
+{
+    Statement s(db, "PRAGMA quick_check(1)");
+    if (sqlite3_step(s.stmt) != SQLITE_ROW)
+    {
+        throw std::runtime_error(std::string("its integrity check did not run: ") + sqlite3_errmsg(db));
+    }
+    const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+    std::string text = answer ? answer : "";
+    std::replace(text.begin(), text.end(), '\n', ' '); // one line in the message
+    if (text != "ok")
+    {
+        throw std::runtime_error("it is damaged (" + text + ")");
+    }
+}
 } // namespace
 
 SqliteSettingsStore::SqliteSettingsStore(const std::string& path) : m_Path(path)
 {
-    std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty())
+    try
     {
-        std::filesystem::create_directories(parent, ec);
+        PrivateFiles::MakeFolder(parent.string());
     }
+    catch (const std::runtime_error&)
+    {
+        // The open below names the file and the reason.
+    }
+    PrivateFiles::PrepareDatabase(path);
     if (sqlite3_open_v2(path.c_str(), &m_Db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK)
@@ -110,6 +133,7 @@ SqliteSettingsStore::SqliteSettingsStore(const std::string& path) : m_Path(path)
     sqlite3_busy_timeout(m_Db, 2000);
     try
     {
+        CheckIntegrity(m_Db);
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
         Exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
@@ -120,7 +144,9 @@ SqliteSettingsStore::SqliteSettingsStore(const std::string& path) : m_Path(path)
     {
         sqlite3_close(m_Db);
         m_Db = nullptr;
-        throw std::runtime_error("settings store " + path + " is not usable: " + e.what());
+        throw std::runtime_error("settings store " + path + " is not usable: " + e.what() +
+                                 ". Nothing in it was changed: to start afresh, move it (and its -wal "
+                                 "file) out of the folder; or put back a copy that worked");
     }
     Begin();
 }
@@ -164,6 +190,7 @@ void SqliteSettingsStore::Begin()
 
 void SqliteSettingsStore::Put(const std::string& key, const SettingsValue& value)
 {
+    Changed();
     Statement s(m_Db, "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?, ?, ?)");
     sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const int* i = std::get_if<int>(&value))
@@ -252,6 +279,7 @@ bool SqliteSettingsStore::HasKey(const std::string& key) const
 
 void SqliteSettingsStore::DeleteKey(const std::string& key)
 {
+    Changed();
     Statement s(m_Db, "DELETE FROM settings WHERE key = ?");
     sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_step(s.stmt);
@@ -259,6 +287,7 @@ void SqliteSettingsStore::DeleteKey(const std::string& key)
 
 void SqliteSettingsStore::DeleteAll()
 {
+    Changed();
     Exec("DELETE FROM settings");
 }
 

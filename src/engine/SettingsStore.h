@@ -2,6 +2,7 @@
 // A key holds one kind of value; reading it as another kind gives the default.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,6 +30,17 @@ public:
     virtual void DeleteAll() = 0;
     // Makes every change so far durable. Changes after the last Save may be lost on a crash.
     virtual void Save() = 0;
+
+    // Moves on every change; no two stores (nor one store before and after a change) share a
+    // value, so a reader may keep what it read for as long as the store and this stay the same.
+    uint64_t Revision() const { return m_Revision; }
+
+protected:
+    void Changed() { m_Revision = ++s_Revisions; }
+
+private:
+    static inline std::atomic<uint64_t> s_Revisions{0};
+    uint64_t m_Revision = ++s_Revisions;
 };
 
 using SettingsValue = std::variant<int, float, std::string>;
@@ -37,15 +49,35 @@ using SettingsValue = std::variant<int, float, std::string>;
 class MemorySettingsStore final : public ISettingsStore
 {
 public:
-    void SetInt(const std::string& key, int value) override { m_Values[key] = value; }
+    void SetInt(const std::string& key, int value) override
+    {
+        m_Values[key] = value;
+        Changed();
+    }
     int GetInt(const std::string& key, int defaultValue = 0) const override;
-    void SetFloat(const std::string& key, float value) override { m_Values[key] = value; }
+    void SetFloat(const std::string& key, float value) override
+    {
+        m_Values[key] = value;
+        Changed();
+    }
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
-    void SetString(const std::string& key, const std::string& value) override { m_Values[key] = value; }
+    void SetString(const std::string& key, const std::string& value) override
+    {
+        m_Values[key] = value;
+        Changed();
+    }
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
     bool HasKey(const std::string& key) const override { return m_Values.count(key) != 0; }
-    void DeleteKey(const std::string& key) override { m_Values.erase(key); }
-    void DeleteAll() override { m_Values.clear(); }
+    void DeleteKey(const std::string& key) override
+    {
+        m_Values.erase(key);
+        Changed();
+    }
+    void DeleteAll() override
+    {
+        m_Values.clear();
+        Changed();
+    }
     void Save() override { ++m_SaveCount; }
     int SaveCount() const { return m_SaveCount; }
 

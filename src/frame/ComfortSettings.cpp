@@ -26,7 +26,18 @@ float ComfortSettings::SoundVolume()
 
 bool ComfortSettings::ColourSymbols()
 {
-    return Engine::Settings::Store().GetInt(SYMBOLS_KEY, 0) != 0;
+    // Asked by every symbol every frame: read again only when the store has changed.
+    static const Engine::ISettingsStore* s_Store = nullptr;
+    static uint64_t s_Revision = 0;
+    static bool s_Value = false;
+    const Engine::ISettingsStore& store = Engine::Settings::Store();
+    if (&store != s_Store || store.Revision() != s_Revision)
+    {
+        s_Value = store.GetInt(SYMBOLS_KEY, 0) != 0;
+        s_Store = &store;
+        s_Revision = store.Revision();
+    }
+    return s_Value;
 }
 
 bool ComfortSettings::ReducedMotion()

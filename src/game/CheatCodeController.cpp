@@ -23,6 +23,7 @@
 #include "ui/UIGroup.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Korvel
 {
@@ -32,6 +33,33 @@ using KorvelModules_::CheatCodeParam;
 using KorvelModules_::InputParam;
 using KorvelModules_::ParseInputInt;
 using KorvelModules_::ShowCheatCodeState;
+
+namespace
+{
+// The command's first input as a whole number within [low, high]: one that does not parse
+// stops the command (the menu logs it, --cheat refuses it); one outside is clamped, saying so.
+int32_t ClampedInput(const CheatCodeParam& param, int64_t low, int64_t high)
+{
+    int64_t value = 0;
+    try
+    {
+        value = KorvelModules_::ParseInputLong(param, 0);
+    }
+    catch (const KorvelModules_::CheatCodeInputError&)
+    {
+        (void)ParseInputInt(param, 0); // throws the same refusal, naming the command's type
+        throw;
+    }
+    int64_t clamped = std::clamp(value, low, high);
+    if (clamped != value)
+    {
+        Engine::Debug::LogWarning("\"" + param.buttonText + "\": " + std::to_string(value) + " is outside " +
+                                  std::to_string(low) + " to " + std::to_string(high) + "; " +
+                                  std::to_string(clamped) + " is used");
+    }
+    return static_cast<int32_t>(clamped);
+}
+} // namespace
 
 std::string CheatCodeController::DailyCode(DateTime utcNow, int32_t offset)
 {
@@ -145,7 +173,7 @@ void CheatCodeController::RegisterCommands()
     menu.AddCheatCodeButtonWithInput("Set Level",
                                      [](CheatCodeParam& param)
                                      {
-                                         int32_t level = ParseInputInt(param, 0);
+                                         int32_t level = ClampedInput(param, 1, MAX_LEVEL);
                                          if (PlayerSecret* data = PlayerData())
                                          {
                                              data->level = level;
@@ -156,7 +184,11 @@ void CheatCodeController::RegisterCommands()
     menu.AddCheatCodeButtonWithInput("Add Gold",
                                      [](CheatCodeParam& param)
                                      {
-                                         int32_t gold = ParseInputInt(param, 0);
+                                         // The sum must stay a 32-bit number.
+                                         PlayerSecret* data = PlayerData();
+                                         int64_t held = data ? data->gold : 0;
+                                         int32_t gold =
+                                             ClampedInput(param, INT32_MIN - held, INT32_MAX - held);
                                          if (ShopController* shop = Controllers::Get<ShopController>())
                                          {
                                              shop->AddGold(gold);
@@ -171,7 +203,7 @@ void CheatCodeController::RegisterCommands()
     menu.AddCheatCodeButtonWithInput("Set Giftbox Level",
                                      [](CheatCodeParam& param)
                                      {
-                                         int32_t level = ParseInputInt(param, 0);
+                                         int32_t level = ClampedInput(param, 1, MAX_LEVEL);
                                          PlayerSecret* data = PlayerData();
                                          if (!data)
                                          {
@@ -216,24 +248,24 @@ void CheatCodeController::RegisterCommands()
                                 param.buttonText = std::string("NoAds: ") + (isNoAds ? "True" : "False");
                             });
     // The purchase service's test screen (development builds have it, as the shop's button to it).
-    menu.AddCheatCodeButton(
-        "Shop Test Purchase",
-        [](CheatCodeParam&)
-        {
-            UIGroup* ui = UI();
-            if (ScreenUI* test = ui ? ui->ScreenShopTestOf() : nullptr)
-            {
-                if (KorvelModules_::ModuleController::cheatCode)
-                {
-                    KorvelModules_::ModuleController::cheatCode->SetCheatCodeState(ShowCheatCodeState::Hide);
-                }
-                ui->ShowScreen(test);
-            }
-            else
-            {
-                Engine::Debug::LogWarning("Shop Test Purchase: this build has no test purchase screen");
-            }
-        });
+    menu.AddCheatCodeButton("Shop Test Purchase",
+                            [](CheatCodeParam&)
+                            {
+                                UIGroup* ui = UI();
+                                if (ScreenUI* test = ui ? ui->ScreenShopTestOf() : nullptr)
+                                {
+                                    if (CheatCode* open = KorvelModules_::ModuleController::cheatCode.Get())
+                                    {
+                                        open->SetCheatCodeState(ShowCheatCodeState::Hide);
+                                    }
+                                    ui->ShowScreen(test);
+                                }
+                                else
+                                {
+                                    Engine::Debug::LogWarning(
+                                        "Shop Test Purchase: this build has no test purchase screen");
+                                }
+                            });
 }
 
 void CheatCodeController::BehaviourUpdate(float /*deltaTime*/)
@@ -244,6 +276,14 @@ void CheatCodeController::BehaviourUpdate(float /*deltaTime*/)
         return;
     }
     Engine::CrashHandler::SetLevel(data->level);
+    // A player's game steps levels by key only once the developer's code was given: a skipped
+    // level would count as played.
+    ServicesController* services = Services();
+    bool development = Engine::Application::IsEditor() || (services && services->isEditor);
+    if (!development && !(cheatCode && cheatCode->HaveInputPassword()))
+    {
+        return;
+    }
     if (Engine::Input::GetKeyDown("right"))
     {
         GamePlayGroup* play = GamePlay();

@@ -39,6 +39,9 @@ public:
     static void SetCodeOffset(std::optional<int32_t> offset) { s_CodeOffset = offset; }
     static std::optional<int32_t> CodeOffset() { return s_CodeOffset; }
 
+    // The highest level (and gift-box level) a command sets; the title still shows it whole.
+    static constexpr int32_t MAX_LEVEL = 1'000'000;
+
     KorvelModules_::CheatCode* cheatCode = nullptr;
 
     void LocateController() override { Controllers::Add<CheatCodeController>(this); }

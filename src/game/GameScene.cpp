@@ -1,4 +1,5 @@
 #include "game/GameScene.h"
+#include "game/GameLanguage.h"
 
 #include "board/ChooseBlock.h"
 #include "board/ColorConfig.h"
@@ -57,6 +58,7 @@ namespace Korvel
 GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const BeforeLoad& beforeLoad)
 {
     GameScene built;
+    GameLanguage::Apply(paths);
     built.gameConfig = GameConfigLoader::Load(paths);
     built.colorConfig = std::make_shared<ColorConfig>(
         ColorConfigLoader::LoadFile(paths.Config(ColorConfigLoader::FILE_NAME)));

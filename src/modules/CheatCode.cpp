@@ -330,7 +330,7 @@ std::vector<ObjectField> CheatCode::FieldsOf(Korvel::Game& game)
 // --- Running and running by text
 // ---------------------------------------------------------------------------------
 
-void CheatCode::RunCommand(CheatCodeParam& param)
+std::string CheatCode::RunCommand(CheatCodeParam& param)
 {
     // The action may replace or remove its own command: keep it alive for the call.
     std::shared_ptr<CheatCodeParam> keep;
@@ -343,7 +343,7 @@ void CheatCode::RunCommand(CheatCodeParam& param)
     }
     if (!param.action)
     {
-        return;
+        return {};
     }
     try
     {
@@ -352,11 +352,14 @@ void CheatCode::RunCommand(CheatCodeParam& param)
     catch (const CheatCodeInputError& error)
     {
         Debug::LogError(std::string("Cheat code ") + error.what());
+        return error.what();
     }
     catch (const std::exception& error)
     {
+        // Thrown on purpose by a command ("Create Exception!!!!!"): the input was taken.
         Debug::LogException(error);
     }
+    return {};
 }
 
 void CheatCode::ChooseOption(CheatCodeParam& param, int index)
@@ -475,8 +478,7 @@ std::string CheatCode::RunByText(const std::string& buttonText, const std::vecto
     {
         param->inputParams[i].value = values[i];
     }
-    RunCommand(*param);
-    return {};
+    return RunCommand(*param);
 }
 
 // --- State and opening -----------------------------------------------------------------------

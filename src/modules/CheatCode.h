@@ -148,14 +148,16 @@ public:
     static std::vector<ObjectField> FieldsOf(Korvel::Game& game);
 
     // Runs a command as a press of its button: its action with the command itself; a parse
-    // error or any other exception is logged and stops only this command.
-    void RunCommand(CheatCodeParam& param);
+    // error or any other exception is logged and stops only this command. Returns the refused
+    // input's message, or an empty text.
+    std::string RunCommand(CheatCodeParam& param);
     // Runs the drop-down option `index` as choosing it from the open list.
     void ChooseOption(CheatCodeParam& param, int index);
 
     // Runs the command with this button text as a tester would from the open menu: `values` fill
     // its inputs in order, or choose its drop-down option (by text, or by index as a number).
-    // Returns an empty text, or why nothing ran (an unknown text lists the close matches).
+    // Returns an empty text, or why nothing ran (an unknown text lists the close matches, a
+    // refused input says which).
     std::string RunByText(const std::string& buttonText, const std::vector<std::string>& values);
     // Button texts near `text` (containing it or a few edits away), best first.
     std::vector<std::string> CloseMatches(const std::string& text) const;

@@ -32,9 +32,9 @@ void ModuleController::Awake()
 void ModuleController::ResetStatics()
 {
     s_Instance.Reset();
-    cheatCode = nullptr;
-    googleSheetToCsv = nullptr;
-    notificationBehaviour = nullptr;
+    cheatCode.Reset();
+    googleSheetToCsv.Reset();
+    notificationBehaviour.Reset();
 }
 
 } // namespace KorvelModules_

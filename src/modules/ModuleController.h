@@ -2,6 +2,7 @@
 // the log filter from the stored logging switch.
 #pragma once
 
+#include "engine/Object.h"
 #include "frame/BaseBehaviour_.h"
 
 namespace KorvelModules_
@@ -17,9 +18,11 @@ public:
     static constexpr const char* LOG_ENABLED_KEY = "tellarLogger.logEnabled";
 
     static ModuleController* instance() { return s_Instance.Get(); }
-    static inline CheatCode* cheatCode = nullptr;
-    static inline GoogleSheetToCSV* googleSheetToCsv = nullptr;
-    static inline NotificationBehaviour* notificationBehaviour = nullptr;
+    // Weak handles: a module destroyed with its scene reads as null here, never dangles into
+    // the next scene (or the next test).
+    static inline Korvel::Engine::Ref<CheatCode> cheatCode;
+    static inline Korvel::Engine::Ref<GoogleSheetToCSV> googleSheetToCsv;
+    static inline Korvel::Engine::Ref<NotificationBehaviour> notificationBehaviour;
 
     void Awake() override;
     static void ResetStatics();

@@ -122,7 +122,7 @@ std::string NotificationData::GetMessage(size_t id) const
 void BaseNotification::Init()
 {
     Debug::LogWarning("Notification: Init");
-    if (CheatCode* menu = ModuleController::cheatCode)
+    if (CheatCode* menu = ModuleController::cheatCode.Get())
     {
         menu->AddCheatCodeButtonWithInput("Send Test Notification",
                                           [this](CheatCodeParam& param)

@@ -1,5 +1,7 @@
 #include "platform/AdvertOverlay.h"
 
+#include "engine/Language.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -98,7 +100,7 @@ void Gradient(IRenderer& r, float x, float y, float w, float h, Color top, Color
     r.DrawGeometry(0, v.data(), 4, idx.data(), 6);
 }
 
-void Text(IRenderer& r, const char* text, float size, Color color, RectF box, bool bold = true,
+void Text(IRenderer& r, std::string_view text, float size, Color color, RectF box, bool bold = true,
           TextAlign align = TextAlign::Center)
 {
     TextStyle style;
@@ -148,8 +150,9 @@ void AdvertOverlay::DrawFullScreen(IRenderer& r, float w, float h)
     float pulse = std::sin(m_View.elapsed * 3.0f);
     Art(r, c, {w * 0.5f, h * 0.42f}, unit * 1.4f, pulse);
 
-    Text(r, c.title, unit * 0.95f, Color::White(), {0.0f, h * 0.62f, w, unit * 1.3f});
-    Text(r, c.line, unit * 0.45f, Color(1.0f, 1.0f, 1.0f, 0.8f),
+    Text(r, Engine::Language::Translate(c.title), unit * 0.95f, Color::White(),
+         {0.0f, h * 0.62f, w, unit * 1.3f});
+    Text(r, Engine::Language::Translate(c.line), unit * 0.45f, Color(1.0f, 1.0f, 1.0f, 0.8f),
          {0.0f, h * 0.62f + unit * 1.25f, w, unit * 0.7f}, false);
     // The call to action.
     float bw = w * 0.62f;
@@ -158,13 +161,11 @@ void AdvertOverlay::DrawFullScreen(IRenderer& r, float w, float h)
     float by = h * 0.78f;
     Box(r, bx, by + bh * 0.08f, bw, bh, Color(0.0f, 0.0f, 0.0f, 0.3f));
     Box(r, bx, by, bw, bh, Color(0.25f, 0.8f, 0.4f, 1.0f));
-    Text(r, "Get it in the shop", unit * 0.5f, Color::White(), {bx, by, bw, bh});
+    Text(r, Engine::Language::Translate("Get it in the shop"), unit * 0.5f, Color::White(), {bx, by, bw, bh});
 
     // Label, countdown and close button along the top.
-    char line[64];
-    std::snprintf(line, sizeof(line), "Ad \xc2\xb7 %.*s", static_cast<int>(m_View.network.size()),
-                  m_View.network.data());
-    Text(r, line, unit * 0.36f, Color(1.0f, 1.0f, 1.0f, 0.75f),
+    const std::string label = Engine::Language::Translate("Ad") + " \xc2\xb7 " + std::string(m_View.network);
+    Text(r, label, unit * 0.36f, Color(1.0f, 1.0f, 1.0f, 0.75f),
          {unit * 0.4f, unit * 0.35f, w * 0.6f, unit * 0.6f}, false, TextAlign::Left);
     Engine::AdvertView::Box close = Engine::AdvertView::CloseButton(w, h);
     if (m_View.kind == Engine::AdvertView::Kind::Rewarded)
@@ -175,8 +176,10 @@ void AdvertOverlay::DrawFullScreen(IRenderer& r, float w, float h)
         progress = progress > 1.0f ? 1.0f : progress;
         Box(r, 0.0f, h - unit * 0.16f, w, unit * 0.16f, Color(0.0f, 0.0f, 0.0f, 0.4f));
         Box(r, 0.0f, h - unit * 0.16f, w * progress, unit * 0.16f, c.glow);
-        std::snprintf(line, sizeof(line), "Reward in %d s", static_cast<int>(std::ceil(left)));
-        Text(r, line, unit * 0.42f, Color::White(), {0.0f, h * 0.9f, w, unit * 0.8f});
+        Text(r,
+             Engine::Language::Fill(Engine::Language::Translate("Reward in {0} s"),
+                                    static_cast<int64_t>(std::ceil(left))),
+             unit * 0.42f, Color::White(), {0.0f, h * 0.9f, w, unit * 0.8f});
     }
     if (m_View.closeAvailable)
     {
@@ -187,10 +190,10 @@ void AdvertOverlay::DrawFullScreen(IRenderer& r, float w, float h)
     }
     else
     {
-        std::snprintf(line, sizeof(line), "%d", static_cast<int>(std::ceil(m_View.closeIn)));
+        std::string count = Engine::Language::Fill("{0}", static_cast<int64_t>(std::ceil(m_View.closeIn)));
         Vector2 centre{close.x + close.w * 0.5f, close.y + close.h * 0.5f};
         Disc(r, centre, close.w * 0.5f, Color(0.0f, 0.0f, 0.0f, 0.35f), Color(0.0f, 0.0f, 0.0f, 0.35f));
-        Text(r, line, close.w * 0.5f, Color::White(), {close.x, close.y, close.w, close.h});
+        Text(r, count, close.w * 0.5f, Color::White(), {close.x, close.y, close.w, close.h});
     }
 }
 
@@ -203,13 +206,14 @@ void AdvertOverlay::DrawBanner(IRenderer& r, float w, float h)
     Box(r, 0.0f, y, w, 1.0f, Color(0.0f, 0.0f, 0.0f, 0.12f));
     float unit = bh * 0.32f;
     Disc(r, {bh * 0.55f, y + bh * 0.5f}, unit * 1.2f, c.glow, c.top);
-    Text(r, c.title, bh * 0.34f, Color(0.1f, 0.12f, 0.2f, 1.0f),
+    Text(r, Engine::Language::Translate(c.title), bh * 0.34f, Color(0.1f, 0.12f, 0.2f, 1.0f),
          {bh * 1.15f, y + bh * 0.1f, w * 0.55f, bh * 0.45f}, true, TextAlign::Left);
-    Text(r, c.line, bh * 0.24f, Color(0.35f, 0.38f, 0.45f, 1.0f),
+    Text(r, Engine::Language::Translate(c.line), bh * 0.24f, Color(0.35f, 0.38f, 0.45f, 1.0f),
          {bh * 1.15f, y + bh * 0.52f, w * 0.55f, bh * 0.36f}, false, TextAlign::Left);
     float bw = w * 0.22f;
     Box(r, w - bw - bh * 0.2f, y + bh * 0.2f, bw, bh * 0.6f, Color(0.25f, 0.8f, 0.4f, 1.0f));
-    Text(r, "Open", bh * 0.3f, Color::White(), {w - bw - bh * 0.2f, y + bh * 0.2f, bw, bh * 0.6f});
+    Text(r, Engine::Language::Translate("Open"), bh * 0.3f, Color::White(),
+         {w - bw - bh * 0.2f, y + bh * 0.2f, bw, bh * 0.6f});
 }
 
 } // namespace Korvel::Platform

@@ -60,6 +60,12 @@ std::string KeyName(int sdlKeycode)
     return name;
 }
 
+bool ShowErrorBox(const std::string& title, const std::string& text)
+{
+    // Needs no SDL_Init: SDL opens what the box needs, and it fails without a display.
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 WindowLoop::WindowLoop(Engine::App& app, const WindowOptions& options) : m_App(app), m_Options(options)
 {
 }

@@ -72,6 +72,10 @@ struct Viewport
 };
 Viewport FitPortrait(int drawableWidth, int drawableHeight);
 
+// Shows a message box with an error a player must see before the program exits (a second game
+// on the same data folder); false when there is no display to show it on.
+bool ShowErrorBox(const std::string& title, const std::string& text);
+
 // Lower-case key name of an SDL key code, as Engine::Input receives it.
 std::string KeyName(int sdlKeycode);
 

@@ -13,6 +13,9 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_Color;
 
 namespace Korvel::Platform
 {
@@ -51,12 +54,29 @@ public:
     SDL_Renderer* Native() const { return m_Renderer; }
     // True when the fonts opened (false: text is skipped and measured approximately).
     bool HasFonts();
+    // Modulated or scaled copies and opaque shapes kept prepared (the software renderer), for tests.
+    int PreparedCopies() const;
 
     // Fonts, rendered texts and the vertex buffer (defined with the implementation).
     struct Cache;
 
 private:
     SDL_Texture* Get(TextureId texture) const;
+    // An unturned copy of the texture's `src` to `dst`, modulated by `c` and flipped (SDL flip
+    // bits); the software renderer copies a repeated modulated or scaled one prepared.
+    void Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c, int flip);
+    // The texture's `src` drawn into a new texture of w x h pixels, modulated and flipped.
+    SDL_Texture* Prepare(SDL_Texture* tex, const SDL_Rect& src, int w, int h, SDL_Color c, int flip);
+    // Lets go of the prepared copies of a texture that goes away.
+    void ForgetPrepared(SDL_Texture* tex);
+    // The software renderer's geometry made of upright single-colour rectangles (nine slices,
+    // quads), drawn as the copies it would make of them; false when it is not such geometry.
+    bool DrawRectangles(SDL_Texture* tex, int vertexCount, const int* indices, int indexCount);
+    // The last converted vertices, as triangles, are upright single-colour rectangles.
+    bool IsRectangles(int vertexCount, const int* indices, int indexCount, bool textured) const;
+    // An opaque plain-colour shape repeated from frame to frame, copied from a texture it was
+    // drawn into once; false when it is not such a shape.
+    bool DrawShape(int vertexCount, const int* indices, int indexCount);
 
     SDL_Renderer* m_Renderer;
     FontSettings m_Fonts;

@@ -180,7 +180,7 @@ const SpriteAtlas::Entry* SpriteAtlas::Find(std::string_view name) const
     {
         return nullptr;
     }
-    std::string key(name);
+    std::string_view key = name;
     if (auto alias = m_Aliases.find(key); alias != m_Aliases.end())
     {
         key = alias->second;
@@ -190,11 +190,12 @@ const SpriteAtlas::Entry* SpriteAtlas::Find(std::string_view name) const
     {
         return &it->second;
     }
-    if (!m_UnknownSeen[key])
+    if (m_UnknownSeen.find(key) == m_UnknownSeen.end())
     {
-        m_UnknownSeen[key] = true;
-        m_Unknown.push_back(key);
-        Engine::Debug::LogWarning("renderer: no sprite named \"" + key + "\" (drawn as nothing)");
+        m_UnknownSeen.emplace(std::string(key), true);
+        m_Unknown.emplace_back(key);
+        Engine::Debug::LogWarning("renderer: no sprite named \"" + std::string(key) +
+                                  "\" (drawn as nothing)");
     }
     return nullptr;
 }

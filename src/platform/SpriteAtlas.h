@@ -8,6 +8,7 @@
 #include "platform/Artwork.h"
 #include "platform/Renderer.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,16 +73,24 @@ public:
     int Builds() const { return m_Builds; }
 
 private:
+    // Lets a map keyed by string be searched by a string_view without making a string.
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    template <typename T> using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+
     void Build(Engine::PictureSpace space, float density);
 
     IRenderer& m_Renderer;
     const Engine::PictureCatalogue& m_Pictures;
     // The drawn world pictures, kept for the turned copies.
-    std::unordered_map<std::string, RgbaImage> m_Drawn;
-    std::unordered_map<std::string, Entry> m_Entries;
-    std::unordered_map<std::string, std::string> m_Aliases;
+    NameMap<RgbaImage> m_Drawn;
+    NameMap<Entry> m_Entries;
+    NameMap<std::string> m_Aliases;
     mutable std::vector<std::string> m_Unknown;
-    mutable std::unordered_map<std::string, bool> m_UnknownSeen;
+    mutable NameMap<bool> m_UnknownSeen;
     float m_WorldDensity = 0.0f;
     float m_UiDensity = 0.0f;
     int m_Builds = 0;

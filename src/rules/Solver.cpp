@@ -1,5 +1,7 @@
 #include "rules/Solver.h"
 
+#include "rules/ClosedSearch.h"
+
 #include <algorithm>
 #include <array>
 
@@ -937,7 +939,40 @@ SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int6
     m_Random = 0;
     int64_t spent = 0;
     m_LimitHit = nodeLimit <= 0; // no budget at all: nothing could be searched
-    if (m_CountLimit == 1)
+    if (!m_Rules.oneWay && !m_Rules.laserWalls && nodeLimit > 0 &&
+        m_Board.rotatable.size() >= CLOSED_MIN_PIECES)
+    {
+        // First on the hypothesis that the answer joins every line end: quick on dense boards, and
+        // its count is the whole count when its answer reaches every piece with one source per
+        // network (ClosedSearch).
+        ClosedSearch closed(m_Board);
+        ClosedOutcome outcome = closed.Run(m_Start, m_CountLimit, std::min(nodeLimit, CLOSED_NODE_LIMIT));
+        spent = outcome.nodes;
+        const bool counted = outcome.answers >= m_CountLimit || (outcome.exhausted && outcome.complete);
+        if (outcome.answers > 0 && counted)
+        {
+            m_Result.solutions = outcome.answers;
+            m_Result.rotations = outcome.rotations;
+            for (size_t i = 0; i < n; ++i)
+            {
+                if (m_Result.rotations[i] < 0 || !m_Board.cells[i].IsRotatable())
+                {
+                    // Out of the flow: it keeps its rotation.
+                    m_Result.rotations[i] = m_Board.cells[i].IsRotatable() ? m_Start[i] : int8_t{0};
+                }
+            }
+            m_Result.nodes = spent;
+            m_Result.exhausted = outcome.answers < m_CountLimit;
+            m_Result.status = SolveStatus::SOLVED;
+            m_Result.taps = Taps(m_Start, m_Result.rotations);
+            return m_Result;
+        }
+        if (spent >= nodeLimit)
+        {
+            m_LimitHit = true;
+        }
+    }
+    if (m_CountLimit == 1 && !m_LimitHit)
     {
         // One solution: short runs with shuffled ties, each twice as long as the one before,
         // cut the long unlucky searches short; a run that ends inside its budget has seen the
@@ -969,12 +1004,12 @@ SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int6
             spent += m_Result.nodes;
         }
     }
-    else
+    else if (!m_LimitHit)
     {
         Reset();
-        m_NodeLimit = nodeLimit;
+        m_NodeLimit = nodeLimit - spent;
         Search();
-        spent = m_Result.nodes;
+        spent += m_Result.nodes;
     }
     m_Result.nodes = spent;
     m_Result.exhausted = !m_LimitHit && m_Result.solutions < m_CountLimit;

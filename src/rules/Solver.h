@@ -42,6 +42,10 @@ class Solver
 {
 public:
     static constexpr int64_t DEFAULT_NODE_LIMIT = 2'000'000;
+    // The share of a budget the search on the closed-answer hypothesis (ClosedSearch) may take first, on
+    // boards of at least CLOSED_MIN_PIECES pieces (small ones the wet-region search does at once).
+    static constexpr int64_t CLOSED_NODE_LIMIT = 20'000;
+    static constexpr size_t CLOSED_MIN_PIECES = 16;
 
     explicit Solver(const RuleBoard& board, const RuleOptions& rules = {});
 

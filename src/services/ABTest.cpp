@@ -156,7 +156,7 @@ bool AnalyticABTestModule::SetUpTest(const ABTestConfig& config, int32_t version
         return true; // a drawn variant is never drawn again
     }
     auto count = static_cast<int32_t>(config.ListEventsAB.size());
-    int32_t index = GetRandomIndexByRatioList(config.ListRandomRatio, count);
+    int32_t index = GetRandomIndexByRatioList(config.ListRandomRatio, count, &m_Draw);
     int32_t value = config.IsForceValue ? config.ForceValue : index % count;
     m_Data.SetInt(config.KeyName, value);
     m_Data.SetInt("Ver" + config.KeyName, versionCode);
@@ -194,18 +194,26 @@ const ABTestConfig* AnalyticABTestModule::GetConfig(const std::string& keyNameAB
     return it == m_Configs.end() ? nullptr : &it->second;
 }
 
-int32_t AnalyticABTestModule::GetRandomIndexByRatioList(const std::vector<int32_t>& ratio, int32_t itemLength)
+int32_t AnalyticABTestModule::GetRandomIndexByRatioList(const std::vector<int32_t>& ratio, int32_t itemLength,
+                                                        std::mt19937_64* generator)
 {
+    auto uniform = [generator](int32_t count)
+    {
+        count = std::max(count, 1);
+        return generator ? std::uniform_int_distribution<int32_t>(0, count - 1)(*generator)
+                         : Engine::Random::Range(0, count);
+    };
     if (ratio.empty())
     {
-        return Engine::Random::Range(0, std::max(itemLength, 1));
+        return uniform(itemLength);
     }
     float total = 0.0f;
     for (int32_t r : ratio)
     {
         total += static_cast<float>(r);
     }
-    float r = Engine::Random::Range(0.0f, total);
+    float r = generator ? std::uniform_real_distribution<float>(0.0f, total)(*generator)
+                        : Engine::Random::Range(0.0f, total);
     float running = 0.0f;
     for (size_t i = 0; i < ratio.size(); ++i)
     {
@@ -219,7 +227,7 @@ int32_t AnalyticABTestModule::GetRandomIndexByRatioList(const std::vector<int32_
             return static_cast<int32_t>(i);
         }
     }
-    return Engine::Random::Range(0, std::max(itemLength, 1));
+    return uniform(itemLength);
 }
 
 } // namespace Korvel

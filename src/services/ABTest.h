@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,7 +84,9 @@ public:
 class AnalyticABTestModule final : public IAnalyticABTestService
 {
 public:
-    explicit AnalyticABTestModule(IDataService& data) : m_Data(data) {}
+    // Each install draws from its own generator, seeded by drawSeed (a run that must repeat
+    // gives one; the services controller draws a fresh one from the system otherwise).
+    AnalyticABTestModule(IDataService& data, uint64_t drawSeed) : m_Data(data), m_Draw(drawSeed) {}
 
     bool SetUpTest(const ABTestConfig& config, int32_t versionCode, bool isNewInstall,
                    const ActionLog& actionLog) override;
@@ -91,11 +94,14 @@ public:
     bool HasValue(const std::string& keyNameAB) override { return m_Data.HasKey(keyNameAB); }
     int32_t GetValue(const std::string& keyNameAB, int32_t defaultValue) override;
     const ABTestConfig* GetConfig(const std::string& keyNameAB) const override;
-    // A weighted draw over the ratios (entries <= 0 never win); uniform without ratios.
-    static int32_t GetRandomIndexByRatioList(const std::vector<int32_t>& ratio, int32_t itemLength);
+    // A weighted draw over the ratios (entries <= 0 never win); uniform without ratios. From
+    // generator when given, else from the engine's random source.
+    static int32_t GetRandomIndexByRatioList(const std::vector<int32_t>& ratio, int32_t itemLength,
+                                             std::mt19937_64* generator = nullptr);
 
 private:
     IDataService& m_Data;
+    std::mt19937_64 m_Draw;
     std::map<std::string, ABTestConfig> m_Configs;
 };
 

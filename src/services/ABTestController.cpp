@@ -146,7 +146,7 @@ void ABTestController::BehaviourStart()
     }
     if (index >= 0)
     {
-        if (KorvelModules_::CheatCode* menu = KorvelModules_::ModuleController::cheatCode)
+        if (KorvelModules_::CheatCode* menu = KorvelModules_::ModuleController::cheatCode.Get())
         {
             std::vector<std::string> names;
             for (const ABTestConfig* test : list)
@@ -213,7 +213,7 @@ void ABTestController::ApplyAbTest(const ABTestConfig* abConfig)
         }
     }
     run(abConfig->GetUpdateAbTestAction(), v);
-    if (KorvelModules_::CheatCode* menu = KorvelModules_::ModuleController::cheatCode)
+    if (KorvelModules_::CheatCode* menu = KorvelModules_::ModuleController::cheatCode.Get())
     {
         menu->AddCheatCodeButtonWithDropdown(
             "AB Test Version",

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "services/ServicesConfig.h"
 
 #include <algorithm>
 
@@ -267,7 +268,7 @@ void FBAnalyticEvent::PushCachedEvents()
 
 AdjustAnalyticModule::AdjustAnalyticModule(AnalyticsSdk& sdk, const std::string& androidID,
                                            const std::string& iosID, const std::string& platform)
-    : m_Sdk(sdk), m_AppToken(platform == "android" ? androidID : iosID)
+    : m_Sdk(sdk), m_AppToken(IsPlatformName(platform, "android") ? androidID : iosID)
 {
     Debug::Log("Adjust AppID: " + (m_AppToken.empty() ? std::string("null") : m_AppToken));
     m_IsSandbox = Engine::Settings::Store().GetInt(ADJUST_SANDBOX, 0) == 1;

@@ -1,10 +1,15 @@
 #include "services/AnalyticsOutbox.h"
 
 #include "engine/Log.h"
+#include "engine/PrivateFiles.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace Korvel
@@ -17,10 +22,12 @@ using Engine::Debug;
 class AnalyticsOutbox::Store
 {
 public:
-    explicit Store(const std::string& path)
+    explicit Store(const std::string& path, bool readOnly = false)
     {
-        if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK)
+        if (!readOnly)
+            Engine::PrivateFiles::PrepareDatabase(path);
+        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        if (sqlite3_open_v2(path.c_str(), &m_Db, flags, nullptr) != SQLITE_OK)
         {
             std::string error = m_Db ? sqlite3_errmsg(m_Db) : "out of memory";
             sqlite3_close(m_Db);
@@ -28,11 +35,17 @@ public:
             throw std::runtime_error("analytics outbox " + path + ": " + error);
         }
         sqlite3_busy_timeout(m_Db, 2000);
+        if (readOnly)
+        {
+            return;
+        }
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
         Exec("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
         Exec("CREATE TABLE IF NOT EXISTS events (row INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT NULL, "
              "bytes INTEGER NOT NULL)");
+        Exec("CREATE TABLE IF NOT EXISTS seqs (sdk TEXT NOT NULL, name TEXT NOT NULL, last INTEGER NOT NULL, "
+             "PRIMARY KEY (sdk, name))");
     }
     ~Store()
     {
@@ -87,6 +100,34 @@ public:
         sqlite3_bind_text(s.stmt, 1, key, -1, SQLITE_STATIC);
         sqlite3_bind_text(s.stmt, 2, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         sqlite3_step(s.stmt);
+    }
+    // A counter of the meta table moved on by n.
+    void AddToMeta(const char* key, uint64_t n)
+    {
+        std::string text = Meta(key);
+        SetMeta(key, std::to_string((text.empty() ? 0 : std::stoull(text)) + n));
+    }
+    std::map<std::pair<std::string, std::string>, int64_t> Seqs()
+    {
+        std::map<std::pair<std::string, std::string>, int64_t> seqs;
+        Statement s(m_Db, "SELECT sdk, name, last FROM seqs");
+        while (sqlite3_step(s.stmt) == SQLITE_ROW)
+        {
+            seqs[{s.Text(0), s.Text(1)}] = sqlite3_column_int64(s.stmt, 2);
+        }
+        return seqs;
+    }
+    void SaveSeq(const std::string& sdk, const std::string& name, int64_t last)
+    {
+        Statement s(m_Db, "INSERT INTO seqs (sdk, name, last) VALUES (?, ?, ?) "
+                          "ON CONFLICT (sdk, name) DO UPDATE SET last = MAX(last, excluded.last)");
+        sqlite3_bind_text(s.stmt, 1, sdk.c_str(), static_cast<int>(sdk.size()), SQLITE_STATIC);
+        sqlite3_bind_text(s.stmt, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(s.stmt, 3, last);
+        if (sqlite3_step(s.stmt) != SQLITE_DONE)
+        {
+            throw std::runtime_error(std::string("analytics outbox: ") + sqlite3_errmsg(m_Db));
+        }
     }
     void Totals(size_t& rows, size_t& bytes)
     {
@@ -152,6 +193,55 @@ private:
     std::unique_ptr<Statement> m_Insert;
 };
 
+namespace
+{
+
+std::string PendingPath(const std::string& path, int index)
+{
+    return path + ".pending-" + std::to_string(index);
+}
+
+// The complete lines of a pending file; a last line without its end was torn by the kill.
+std::vector<std::string> PendingLines(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> lines;
+    std::string all = text.str();
+    size_t start = 0;
+    for (size_t end = all.find('\n'); end != std::string::npos; end = all.find('\n', start))
+    {
+        if (end > start)
+        {
+            lines.push_back(all.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size())
+    {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
 // ---- The outbox ----
 
 AnalyticsOutbox::AnalyticsOutbox(std::string path, Engine::MainThreadDispatcher& dispatcher,
@@ -160,6 +250,8 @@ AnalyticsOutbox::AnalyticsOutbox(std::string path, Engine::MainThreadDispatcher&
 {
     m_Busy = true; // until the file is open
     m_Worker = std::thread([this] { Run(); });
+    std::unique_lock lock(m_Mutex);
+    m_Idle.wait(lock, [this] { return m_Opened; });
 }
 
 AnalyticsOutbox::~AnalyticsOutbox()
@@ -170,15 +262,43 @@ AnalyticsOutbox::~AnalyticsOutbox()
     }
     m_Wake.notify_all();
     m_Worker.join();
+    for (int fd : m_Pending)
+    {
+        if (fd >= 0)
+        {
+            ::close(fd);
+        }
+    }
 }
 
 void AnalyticsOutbox::Add(AnalyticsRecord record)
 {
     auto now = std::chrono::system_clock::now().time_since_epoch();
+    bool warn = false;
     {
         std::lock_guard lock(m_Mutex);
-        m_Adds.push_back(
-            {std::move(record), std::chrono::duration_cast<std::chrono::milliseconds>(now).count()});
+        int64_t seq = ++m_Seqs[{record.sdk, record.name}];
+        JsonValue body = JsonValue::object();
+        body["id"] = m_IdPrefix + std::to_string(++m_Sequence);
+        body["seq"] = seq;
+        body["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+        body["sdk"] = record.sdk;
+        body["kind"] = std::move(record.kind);
+        body["name"] = record.name;
+        body["value"] = record.value;
+        body["params"] = std::move(record.params);
+        std::string text = body.dump();
+        int fd = m_Pending[m_PendingCurrent];
+        if (fd >= 0 && !WriteAll(fd, text + "\n") && !m_PendingWarned)
+        {
+            m_PendingWarned = warn = true;
+        }
+        m_Adds.push_back({std::move(text), std::move(record.sdk), std::move(record.name), seq});
+    }
+    if (warn)
+    {
+        Debug::LogWarning("analytics outbox: cannot write " + PendingPath(m_Path, 0) +
+                          ": events of this run may be lost if it is killed");
     }
     ++m_Queued;
     m_Wake.notify_one();
@@ -202,11 +322,49 @@ void AnalyticsOutbox::Remove(std::vector<int64_t> rows)
     m_Wake.notify_one();
 }
 
+void AnalyticsOutbox::Refuse(std::vector<int64_t> rows)
+{
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Refusals.insert(m_Refusals.end(), rows.begin(), rows.end());
+    }
+    m_Wake.notify_one();
+}
+
 void AnalyticsOutbox::WaitIdle()
 {
     std::unique_lock lock(m_Mutex);
     m_Idle.wait(lock,
-                [this] { return !m_Busy && m_Adds.empty() && m_Requests.empty() && m_Removes.empty(); });
+                [this] {
+                    return !m_Busy && m_Adds.empty() && m_Requests.empty() && m_Removes.empty() &&
+                           m_Refusals.empty();
+                });
+}
+
+std::optional<AnalyticsOutbox::Counts> AnalyticsOutbox::ReadCounts(const std::string& path)
+{
+    try
+    {
+        Store store(path, true);
+        Counts counts;
+        size_t rows = 0;
+        size_t bytes = 0;
+        store.Totals(rows, bytes);
+        counts.pending = rows;
+        for (int i = 0; i < 2; ++i)
+        {
+            counts.pending += PendingLines(PendingPath(path, i)).size();
+        }
+        std::string dropped = store.Meta("dropped");
+        std::string refused = store.Meta("refused");
+        counts.dropped = dropped.empty() ? 0 : std::stoull(dropped);
+        counts.refused = refused.empty() ? 0 : std::stoull(refused);
+        return counts;
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
 }
 
 std::string AnalyticsOutbox::InstallId() const
@@ -242,11 +400,21 @@ std::string NewInstallId()
 void AnalyticsOutbox::Run()
 {
     std::unique_ptr<Store> store;
-    std::string prefix;
     std::string install;
     size_t rows = 0;
     size_t bytes = 0;
-    uint64_t sequence = 0;
+    // Keeps the file within its limits; the number of events dropped.
+    auto keepWithinLimits = [&]
+    {
+        uint64_t dropped = 0;
+        while ((rows > m_Limits.maxRows || bytes > m_Limits.maxBytes) && rows > 0)
+        {
+            bytes -= store->DropOldest();
+            --rows;
+            ++dropped;
+        }
+        return dropped;
+    };
     try
     {
         store = std::make_unique<Store>(m_Path);
@@ -260,9 +428,51 @@ void AnalyticsOutbox::Run()
         int64_t run = (runText.empty() ? 0 : std::stoll(runText)) + 1;
         store->SetMeta("run", std::to_string(run));
         store->Totals(rows, bytes);
-        prefix = install + "-" + std::to_string(run) + "-";
+        int pending[2] = {-1, -1};
+        if (m_Path != ":memory:")
+        {
+            // What a killed run numbered but did not commit; an event the commit did take comes
+            // again under the same id, which the collector stores once.
+            store->Exec("BEGIN");
+            uint64_t dropped = 0;
+            for (int i = 0; i < 2; ++i)
+            {
+                for (const std::string& line : PendingLines(PendingPath(m_Path, i)))
+                {
+                    JsonValue e = JsonValue::parse(line, nullptr, false);
+                    if (!e.is_object() || !e.contains("seq") || !e["seq"].is_number_integer() ||
+                        !e.contains("sdk") || !e["sdk"].is_string() || !e.contains("name") ||
+                        !e["name"].is_string())
+                    {
+                        continue;
+                    }
+                    store->Insert(line);
+                    store->SaveSeq(e["sdk"].get<std::string>(), e["name"].get<std::string>(),
+                                   e["seq"].get<int64_t>());
+                    ++rows;
+                    bytes += line.size();
+                    dropped += keepWithinLimits();
+                }
+            }
+            if (dropped > 0)
+            {
+                store->AddToMeta("dropped", dropped);
+            }
+            store->Exec("COMMIT");
+            m_Dropped += dropped;
+            for (int i = 0; i < 2; ++i)
+            {
+                pending[i] = ::open(PendingPath(m_Path, i).c_str(),
+                                    O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+            }
+        }
+        auto seqs = store->Seqs();
         std::lock_guard lock(m_Mutex);
         m_InstallId = install;
+        m_IdPrefix = install + "-" + std::to_string(run) + "-";
+        m_Seqs = std::move(seqs);
+        m_Pending[0] = pending[0];
+        m_Pending[1] = pending[1];
     }
     catch (const std::exception& e)
     {
@@ -271,14 +481,23 @@ void AnalyticsOutbox::Run()
         m_OpenError = e.what();
     }
     m_Stored = rows;
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Opened = true;
+    }
+    m_Idle.notify_all();
 
     std::unique_lock lock(m_Mutex);
     for (;;)
     {
         m_Busy = false;
         m_Idle.notify_all();
-        m_Wake.wait(lock, [this]
-                    { return m_Stopping || !m_Adds.empty() || !m_Requests.empty() || !m_Removes.empty(); });
+        m_Wake.wait(lock,
+                    [this]
+                    {
+                        return m_Stopping || !m_Adds.empty() || !m_Requests.empty() || !m_Removes.empty() ||
+                               !m_Refusals.empty();
+                    });
         // Adds before the stop are still written: they are what the next start sends.
         std::vector<Queued> adds;
         adds.swap(m_Adds);
@@ -286,6 +505,16 @@ void AnalyticsOutbox::Run()
         requests.swap(m_Requests);
         std::vector<int64_t> removes;
         removes.swap(m_Removes);
+        std::vector<int64_t> refusals;
+        refusals.swap(m_Refusals);
+        // The adds taken now are all in the current pending file: Add goes on in the other one,
+        // and this one is emptied once they are committed.
+        int emptied = -1;
+        if (!adds.empty() && m_Pending[m_PendingCurrent] >= 0)
+        {
+            emptied = m_PendingCurrent;
+            m_PendingCurrent ^= 1;
+        }
         bool stopping = m_Stopping;
         m_Busy = true;
         lock.unlock();
@@ -295,39 +524,49 @@ void AnalyticsOutbox::Run()
             try
             {
                 store->Exec("BEGIN");
-                for (int64_t row : removes)
+                uint64_t refused = 0;
+                for (auto* list : {&removes, &refusals})
                 {
-                    size_t size = store->Delete(row);
-                    if (size > 0)
+                    for (int64_t row : *list)
                     {
-                        --rows;
-                        bytes -= size;
+                        size_t size = store->Delete(row);
+                        if (size > 0)
+                        {
+                            --rows;
+                            bytes -= size;
+                            refused += list == &refusals ? 1 : 0;
+                        }
                     }
                 }
                 uint64_t dropped = 0;
+                std::map<std::pair<std::string, std::string>, int64_t> seqs;
                 for (Queued& q : adds)
                 {
-                    JsonValue body = JsonValue::object();
-                    body["id"] = prefix + std::to_string(++sequence);
-                    body["time"] = q.timeMs;
-                    body["sdk"] = std::move(q.record.sdk);
-                    body["kind"] = std::move(q.record.kind);
-                    body["name"] = std::move(q.record.name);
-                    body["value"] = q.record.value;
-                    body["params"] = std::move(q.record.params);
-                    std::string text = body.dump();
-                    store->Insert(text);
+                    store->Insert(q.body);
                     ++rows;
-                    bytes += text.size();
-                    while ((rows > m_Limits.maxRows || bytes > m_Limits.maxBytes) && rows > 0)
-                    {
-                        bytes -= store->DropOldest();
-                        --rows;
-                        ++dropped;
-                    }
+                    bytes += q.body.size();
+                    dropped += keepWithinLimits();
+                    int64_t& last = seqs[{std::move(q.sdk), std::move(q.name)}];
+                    last = std::max(last, q.seq);
+                }
+                for (const auto& [key, last] : seqs)
+                {
+                    store->SaveSeq(key.first, key.second, last);
+                }
+                if (dropped > 0)
+                {
+                    store->AddToMeta("dropped", dropped);
+                }
+                if (refused > 0)
+                {
+                    store->AddToMeta("refused", refused);
                 }
                 store->Exec("COMMIT");
                 m_Dropped += dropped;
+                if (emptied >= 0 && ::ftruncate(m_Pending[emptied], 0) != 0)
+                {
+                    // Left as it is: the next open stores its events again, under their ids.
+                }
             }
             catch (const std::exception&)
             {
@@ -353,7 +592,7 @@ void AnalyticsOutbox::Run()
         m_Queued -= adds.size();
 
         lock.lock();
-        if (stopping && m_Adds.empty() && m_Removes.empty())
+        if (stopping && m_Adds.empty() && m_Removes.empty() && m_Refusals.empty())
         {
             break;
         }
@@ -381,7 +620,8 @@ void AnalyticsSender::Advance(float seconds)
     if (dropped != m_DroppedLogged)
     {
         Debug::LogWarning("analytics outbox full: dropped " + std::to_string(dropped - m_DroppedLogged) +
-                          " oldest events (" + std::to_string(dropped) + " since start)");
+                          " oldest events (" + std::to_string(dropped) + " since start, " +
+                          std::to_string(m_Outbox.Pending()) + " pending)");
         m_DroppedLogged = dropped;
     }
     if (m_State != State::Idle)
@@ -409,9 +649,21 @@ void AnalyticsSender::OnBatch(OutboxBatch batch)
         return;
     }
     m_State = State::Posting;
-    m_Http.PostJson(m_Url, std::move(batch.body),
-                    [this, rows = std::move(batch.rows)](const Engine::HttpResponse& response)
-                    { OnAnswer(rows, response); });
+    Engine::HttpRequestOptions options;
+    if (!m_Options.writeKey.empty())
+    {
+        options.headers.push_back({WRITE_KEY_HEADER, m_Options.writeKey});
+    }
+    m_Http.PostJson(
+        m_Url, std::move(batch.body),
+        [this, rows = std::move(batch.rows)](const Engine::HttpResponse& response)
+        { OnAnswer(rows, response); },
+        std::move(options));
+}
+
+bool AnalyticsSender::IsRefusal(int status)
+{
+    return status == 400 || status == 413 || status == 422;
 }
 
 void AnalyticsSender::OnAnswer(const std::vector<int64_t>& rows, const Engine::HttpResponse& response)
@@ -424,15 +676,21 @@ void AnalyticsSender::OnAnswer(const std::vector<int64_t>& rows, const Engine::H
         m_Outbox.Remove(rows);
         return;
     }
-    if (response.error == Engine::HttpError::None && response.status >= 400 && response.status < 500)
+    if (response.error == Engine::HttpError::None && IsRefusal(response.status))
     {
         // Sending it again would be refused again.
-        Debug::LogWarning("analytics: the collector refused a batch of " + std::to_string(rows.size()) +
-                          " events (" + std::to_string(response.status) + "): " + response.body);
         m_Refused += rows.size();
-        m_Outbox.Remove(rows);
+        size_t pending = m_Outbox.Pending();
+        pending = pending > rows.size() ? pending - rows.size() : 0;
+        m_Outbox.Refuse(rows);
+        Debug::LogWarning("analytics: the collector refused a batch of " + std::to_string(rows.size()) +
+                          " events as malformed (" + std::to_string(response.status) + "): " + response.body +
+                          "; dropped (" + std::to_string(m_Refused) + " since start, " +
+                          std::to_string(pending) + " pending)");
         return;
     }
+    // Anything else (no answer, a refused key, a wrong address, too many requests, a server
+    // error) says nothing against the batch: it stays for the next try.
     ++m_Failures;
     float wait = m_Options.backoffMinSeconds;
     for (int i = 1; i < m_Failures && wait < m_Options.backoffMaxSeconds; ++i)
@@ -440,6 +698,9 @@ void AnalyticsSender::OnAnswer(const std::vector<int64_t>& rows, const Engine::H
         wait *= 2.0f;
     }
     m_Wait = std::min(wait, m_Options.backoffMaxSeconds);
+    Debug::LogWarning("analytics: a batch of " + std::to_string(rows.size()) + " events was not taken (" +
+                      response.Failure() + "); kept with " + std::to_string(m_Outbox.Pending()) +
+                      " pending, next try in " + std::to_string(static_cast<int>(m_Wait)) + " s");
 }
 
 bool AnalyticsSender::Flush(Engine::MainThreadDispatcher& dispatcher, std::chrono::milliseconds budget)

@@ -2,13 +2,19 @@
 //
 // The outbox is a SQLite file owned by one worker thread: the main thread only queues records
 // (Add) and requests (TakeBatch, Remove), and answers come back through the main-thread
-// dispatcher, so the main thread never waits on the disk. Each stored event gets an id made of
-// the install's id, the run number and a sequence number, so a batch sent twice is counted once
-// by the collector. The file is bounded in rows and bytes; the oldest events go first, counted.
+// dispatcher, so the main thread never waits on the database. Add numbers each event before it
+// returns: an id made of the install's id, the run number and a sequence number (so a batch sent
+// twice is counted once by the collector) and "seq", counting each SDK's events of one name from 1
+// over the install's life (so a lost event shows as a gap). It also appends the event to a
+// pending file, one write to the operating system, so that a process killed before the worker's
+// commit loses nothing: the next open stores what the pending files hold. There are two pending
+// files; Add appends to one while the worker empties the other after its commit. The database
+// is bounded in rows and bytes; the oldest events go first, counted.
 //
 // The sender moves batches from the outbox to the collector over the engine's HTTP client, one
-// batch in flight, with back-off after a failure; a batch the collector refuses (4xx) is dropped
-// so it cannot block the rest.
+// batch in flight, with back-off after a failure. Only a batch the collector refuses as malformed
+// (400, 413, 422) is dropped, as sending it again would be refused again; any other answer keeps
+// it for the next try.
 #pragma once
 
 #include "engine/App.h"
@@ -21,7 +27,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,8 +55,9 @@ class AnalyticsOutbox final : public IAnalyticsOutbox
 public:
     static constexpr const char* FILE_NAME = "analytics-outbox.sqlite";
 
-    // path ":memory:" keeps the outbox for this run only. Opening happens on the worker; a file
-    // that cannot be opened leaves an outbox that stores nothing (OpenError says why).
+    // path ":memory:" keeps the outbox for this run only (and has no pending files). Opening
+    // happens on the worker, and the constructor waits for it (the numbering continues from the
+    // file); a file that cannot be opened leaves an outbox that stores nothing (OpenError says why).
     AnalyticsOutbox(std::string path, Engine::MainThreadDispatcher& dispatcher, OutboxLimits limits = {});
     ~AnalyticsOutbox() override;
     AnalyticsOutbox(const AnalyticsOutbox&) = delete;
@@ -59,6 +68,8 @@ public:
     // (with an empty batch when there is nothing to send).
     void TakeBatch(size_t maxEvents, std::function<void(OutboxBatch)> done);
     void Remove(std::vector<int64_t> rows);
+    // Removes events the collector refused, counting them in the file.
+    void Refuse(std::vector<int64_t> rows);
     // Blocks until the worker has done everything asked so far (tools, tests, quit).
     void WaitIdle();
 
@@ -69,11 +80,24 @@ public:
     std::string InstallId() const;
     std::string OpenError() const;
 
+    // What a file holds, for a report without starting an outbox: events waiting (in the
+    // database and its pending files), dropped to keep within the limits and refused by the
+    // collector, over the install's life. Empty values when there is no readable file.
+    struct Counts
+    {
+        uint64_t pending = 0;
+        uint64_t dropped = 0;
+        uint64_t refused = 0;
+    };
+    static std::optional<Counts> ReadCounts(const std::string& path);
+
 private:
     struct Queued
     {
-        AnalyticsRecord record;
-        int64_t timeMs;
+        std::string body; // the event's JSON, numbered
+        std::string sdk;
+        std::string name;
+        int64_t seq;
     };
     struct Request
     {
@@ -94,10 +118,20 @@ private:
     std::vector<Queued> m_Adds;
     std::vector<Request> m_Requests;
     std::vector<int64_t> m_Removes;
+    std::vector<int64_t> m_Refusals;
+    bool m_Opened = false;
     bool m_Busy = false;
     bool m_Stopping = false;
     std::string m_InstallId;
     std::string m_OpenError;
+    // Numbering, read from the file at open and then given out by Add.
+    std::string m_IdPrefix;
+    uint64_t m_Sequence = 0;
+    std::map<std::pair<std::string, std::string>, int64_t> m_Seqs;
+    // The pending files' descriptors (-1 without) and the one Add appends to.
+    int m_Pending[2] = {-1, -1};
+    int m_PendingCurrent = 0;
+    bool m_PendingWarned = false;
 
     std::atomic<size_t> m_Stored{0};
     std::atomic<size_t> m_Queued{0};
@@ -110,12 +144,17 @@ struct SenderOptions
     size_t batchEvents = 200;
     float backoffMinSeconds = 1.0f;
     float backoffMaxSeconds = 60.0f;
+    // Sent as the X-Write-Key header of every batch when not empty; never logged.
+    std::string writeKey;
 };
 
 // Sends the outbox to url (the collector's batch address) from the frame loop.
 class AnalyticsSender final : public Engine::IFrameSystem
 {
 public:
+    // The header that carries the build's write key to the collector.
+    static constexpr const char* WRITE_KEY_HEADER = "X-Write-Key";
+
     AnalyticsSender(AnalyticsOutbox& outbox, Engine::HttpClient& http, std::string url,
                     SenderOptions options = {});
 
@@ -127,6 +166,8 @@ public:
     bool IsBusy() const { return m_State != State::Idle; }
     uint64_t SentEvents() const { return m_Sent; }
     uint64_t RefusedEvents() const { return m_Refused; }
+    // Whether the collector drops a batch answered with this status (it is malformed).
+    static bool IsRefusal(int status);
     int Failures() const { return m_Failures; }
     // Seconds until the next try after a failure.
     float Backoff() const { return m_Wait; }

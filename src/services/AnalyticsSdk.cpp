@@ -32,4 +32,11 @@ void AnalyticsSdk::SetUserProperty(const std::string& name, const std::string& v
     }
 }
 
+void AnalyticsSdk::LogPurchase(double amount, const std::string& currency)
+{
+    JsonValue params = JsonValue::object();
+    params["currency"] = currency;
+    LogEvent(PURCHASE_EVENT, amount, std::move(params));
+}
+
 } // namespace Korvel

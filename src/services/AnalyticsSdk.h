@@ -47,6 +47,10 @@ public:
 
     void LogEvent(const std::string& name, double value, JsonValue params);
     void SetUserProperty(const std::string& name, const std::string& value);
+    // The purchase event of the ad attribution: its amount as the value, with the currency.
+    void LogPurchase(double amount, const std::string& currency);
+
+    static constexpr const char* PURCHASE_EVENT = "purchase";
 
 private:
     std::string m_Name;

@@ -313,6 +313,12 @@ std::string Lower(std::string text)
 
 } // namespace
 
+bool IsPlatformName(std::string_view platform, std::string_view name)
+{
+    return std::equal(platform.begin(), platform.end(), name.begin(), name.end(),
+                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+}
+
 const VersionConfig& ServicesConfig::GetPlatformVersion(const std::string& platformName) const
 {
     return Lower(platformName) == "ios" ? versionIOS : versionAndroid;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Korvel
@@ -83,6 +84,9 @@ struct AdNetworkConfig
     std::string countryCode;
 };
 
+// Platform names compare without regard to case ("Android" is "android").
+bool IsPlatformName(std::string_view platform, std::string_view name);
+
 class ServicesConfig
 {
 public:
@@ -141,6 +145,8 @@ public:
     void SetActiveAbByVersion();
     const VersionConfig& GetPlatformVersion() const { return GetPlatformVersion(platform); }
     const VersionConfig& GetPlatformVersion(const std::string& platformName) const;
+    // Whether the running platform is Android, whatever the case of its name.
+    bool IsAndroid() const { return IsPlatformName(platform, "android"); }
     // The running platform's record: ios on "ios", android otherwise.
     const AdsPlatformConfig& Platform(const AdsConfig& config) const;
     AdsPlatformConfig& Platform(AdsConfig& config) const;

@@ -1,4 +1,5 @@
 #include "services/ServicesController.h"
+#include "tools/LocalizationWrapper.h"
 
 #include "engine/HttpClient.h"
 #include "services/AnalyticSinks.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <sys/utsname.h>
 
@@ -88,12 +90,12 @@ void ServicesController::BehaviourAwake()
     m_LogListener = Debug::AddListener(
         [this](Engine::LogType type, std::string_view message)
         {
-            if (m_SaveLog.size() >= MAX_SAVE_LOG)
-            {
-                m_SaveLog.erase(m_SaveLog.begin());
-            }
-            m_SaveLog.push_back(
-                {std::string(message), "", Engine::LogTypeName(type), DateTime::Now().ToString()});
+            // The oldest record's strings take the new one, so a full log allocates little.
+            LogRecord& record = m_SaveLog.PushSlot();
+            record.condition.assign(message);
+            record.stackTrace.clear();
+            record.type.assign(Engine::LogTypeName(type));
+            record.time = DateTime::Now().ToString();
         });
     Init();
     InitServices();
@@ -201,7 +203,17 @@ void ServicesController::InitServices()
     {
         sink->Init();
     }
-    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal);
+    uint64_t drawSeed = 0;
+    if (abDrawSeed)
+    {
+        drawSeed = *abDrawSeed;
+    }
+    else
+    {
+        std::random_device device;
+        drawSeed = (static_cast<uint64_t>(device()) << 32) ^ device();
+    }
+    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal, drawSeed);
     config->SetActiveAbByVersion();
     for (const ABTestConfig& test : config->abTestConfigs)
     {
@@ -284,7 +296,7 @@ ServicesController::EventTableNames(bool AdjustAnalyticEventConfig::PlatformPara
     }
     for (const auto& entry : config->adjustEventConfig->listData)
     {
-        const auto& platform = config->platform == "android" ? entry.android : entry.iOS;
+        const auto& platform = config->IsAndroid() ? entry.android : entry.iOS;
         if (platform.*flag == wanted)
         {
             names.push_back(entry.gameEvent);
@@ -956,6 +968,7 @@ void ServicesController::PushFBLogPurchase()
     }
     float amount = GetValueToSum();
     Debug::Log("purchase event: " + std::to_string(amount) + " USD");
+    m_FacebookSdk.LogPurchase(amount, "USD");
 }
 
 float ServicesController::GetValueToSum()
@@ -1032,14 +1045,16 @@ std::string ServicesController::SaveLogToFile()
     }
 }
 
-void ServicesController::SendEmail()
+bool ServicesController::SendEmail()
 {
     std::string path = SaveLogToFile();
     const std::string& product = Engine::Application::ProductName();
     std::string lower = config->platform;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    std::string subject = product + (lower == "ios" ? " IOS Support" : " Android Support");
+    std::string subject =
+        product + " " +
+        LocalizationWrapper::GetTranslation(lower == "ios" ? "IOS Support" : "Android Support");
     std::string body =
         product + " version: " + Engine::Application::Version() + "\n" + "\n" + "Hello, " + "\n";
     Debug::Log("message SendEmail: " + body);
@@ -1056,7 +1071,9 @@ void ServicesController::SendEmail()
     {
         Debug::LogWarning("support mail: the desktop's mail program (xdg-email) could not start (" + error +
                           "); the log is kept at " + (path.empty() ? std::string("(not written)") : path));
+        return false;
     }
+    return true;
 }
 
 bool ServicesController::OpenPrivacyPolicy()

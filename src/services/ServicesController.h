@@ -8,6 +8,7 @@
 #pragma once
 
 #include "data/IServicesStorage.h"
+#include "engine/RingBuffer.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
 #include "services/AdsTypes.h"
@@ -101,6 +102,9 @@ public:
     // Where our analytics SDKs put what they send. When set before the service start, the SDK
     // sinks replace the logging mock.
     std::shared_ptr<IAnalyticsOutbox> analyticsOutbox;
+    // The seed of this install's A/B draw: given for runs that must repeat, else one from the
+    // system, so that every install draws on its own.
+    std::optional<uint64_t> abDrawSeed;
 
     // ---- Lifecycle and wiring ----
     void LocateController() override;
@@ -132,7 +136,7 @@ public:
     // The remote switch of the Firebase sink: off when the remote store says so.
     void SetPushCustomEventFirebase();
     bool IsNewInstall() const { return m_IsNewInstall; }
-    const std::vector<LogRecord>& SaveLog() const { return m_SaveLog; }
+    const Engine::RingBuffer<LogRecord>& SaveLog() const { return m_SaveLog; }
 
     static std::string MyEscapeURL(const std::string& url);
     static int GetIntDeviceVerion(const std::string& version);
@@ -229,8 +233,8 @@ public:
     // Writes log.txt in the data folder; its path, or empty when it could not be written.
     std::string SaveLogToFile();
     // Writes log.txt and opens the desktop's mail program (xdg-email) with it attached; without
-    // one the log says so and the file stays.
-    void SendEmail();
+    // one the log says so and the file stays (false, for the player's notice).
+    bool SendEmail();
     // Opens the privacy policy's page in the desktop's browser (xdg-open); false (logged) when
     // there is no address or the browser could not start.
     bool OpenPrivacyPolicy();
@@ -268,7 +272,7 @@ private:
     bool m_IsNewInstall = true;
     bool m_IsInitializing = true;
     std::vector<std::string> m_InitEvents;
-    std::vector<LogRecord> m_SaveLog;
+    Engine::RingBuffer<LogRecord> m_SaveLog{MAX_SAVE_LOG};
     int m_LogListener = 0;
     Engine::RoutineHandle m_LoadLoop;
     std::map<RevAdType, std::vector<int>> m_DictListMilestoneAd;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
 #include "engine/ui/Graphic.h"
+#include "tools/LanguageTable.h"
 
 namespace Korvel
 {
@@ -28,23 +31,48 @@ void TextTransInfo::Localize() const
     std::string joined;
     for (const LocalizeContent& part : listContent)
     {
-        joined += part.isLocalize ? LocalizationWrapper::GetTranslation(part.content) : part.content;
+        const std::string words =
+            part.isLocalize ? LocalizationWrapper::GetTranslation(part.content) : part.content;
+        joined += part.numbers.empty() ? words : Languages::Current().Fill(words, part.numbers);
     }
     text->SetText(std::move(joined));
 }
 
 std::string LocalizationWrapper::CurrentLanguage()
 {
-    return "English";
+    return Languages::Current().englishName;
 }
 
-void LocalizationWrapper::ChangeLanguage(const std::string& /*language*/)
+void LocalizationWrapper::ChangeLanguage(const std::string& language)
 {
+    std::string tag = language;
+    for (const LanguageTable& table : Languages::All())
+    {
+        if (table.name == language || table.englishName == language)
+        {
+            tag = table.code;
+        }
+    }
+    if (!Languages::Choose(tag))
+    {
+        Engine::Debug::LogWarning("localisation: no language \"" + language + "\" (the language stays " +
+                                  Languages::Current().code + ")");
+        return;
+    }
+    Engine::Settings::Store().SetString(Languages::STORE_KEY, Languages::Current().code);
+    Engine::Settings::Store().Save();
+    LocalizeAll(false);
 }
 
 std::string LocalizationWrapper::GetTranslation(const std::string& term)
 {
-    return s_Translator ? s_Translator(term) : term;
+    return s_Translator ? s_Translator(term) : Languages::Translate(term);
+}
+
+void LocalizationWrapper::TranslationWith(Engine::Text* text, const std::string& term,
+                                          std::vector<int64_t> numbers)
+{
+    Translation(text, {{term, true, std::move(numbers)}});
 }
 
 void LocalizationWrapper::Translation(Engine::Text* text, const std::string& term, const std::string& suffix,
@@ -74,8 +102,14 @@ void LocalizationWrapper::Translation(Engine::Text* text, std::vector<LocalizeCo
     found->Localize();
 }
 
-void LocalizationWrapper::LocalizeAll(bool /*isForce*/)
+void LocalizationWrapper::LocalizeAll(bool isForce)
 {
+    const std::string& shown = Languages::Current().code;
+    if (!isForce && shown == s_LocalizedLanguage)
+    {
+        return;
+    }
+    s_LocalizedLanguage = shown;
     std::erase_if(s_ListTextTransInfo, [](const TextTransInfo& info) { return !info.textTrans; });
     for (const TextTransInfo& info : s_ListTextTransInfo)
     {
@@ -98,6 +132,7 @@ void LocalizationWrapper::ResetStatics()
 {
     s_ListTextTransInfo.clear();
     s_Translator = nullptr;
+    s_LocalizedLanguage.clear();
 }
 
 } // namespace Korvel

@@ -1,9 +1,11 @@
 // The one way an on-screen text gets its words: an element is registered with its parts (fixed
 // text and terms to translate), the wrapper joins them into the element and keeps the
 // registration so every registered text can be shown again when a translation table plugs in.
-// The game carries no table: a term shows as it is.
+// The words come from the chosen language's table (tools/LanguageTable.h); numbers in a text are
+// kept as numbers and written the language's way each time it is shown.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ struct LocalizeContent
     std::string content;
     // The part is a term to translate, as opposed to fixed text.
     bool isLocalize = false;
+    // Numbers for the part's "{0}", "{1}" …, written in the shown language's digits.
+    std::vector<int64_t> numbers = {};
 };
 
 class TextTransInfo
@@ -42,22 +46,26 @@ public:
 class LocalizationWrapper
 {
 public:
-    // Turns a term into the words shown; installed by a translation table, none in the game.
+    // Turns a term into the words shown, in place of the language tables (tests).
     using Translator = std::function<std::string(const std::string& term)>;
 
-    // The system language's name ("English": the engine reports no other).
+    // The English name of the language shown ("Japanese").
     static std::string CurrentLanguage();
-    // The game has one language.
+    // Shows the language named by its tag, its own name or its English name, keeps the choice in
+    // the settings store and shows every registered text again; an unknown language changes
+    // nothing (logged).
     static void ChangeLanguage(const std::string& language);
-    // The term through the installed table, or as it is without one.
+    // The term's words in the language shown (English for a missing one).
     static std::string GetTranslation(const std::string& term);
+    // A term with numbers for its placeholders ("Level {0}", {12}).
+    static void TranslationWith(Engine::Text* text, const std::string& term, std::vector<int64_t> numbers);
 
     // Registers `text` as prefix + term + suffix and shows it.
     static void Translation(Engine::Text* text, const std::string& term, const std::string& suffix = {},
                             const std::string& prefix = {});
     // Registers `text` with these parts (replacing its earlier parts) and shows it.
     static void Translation(Engine::Text* text, std::vector<LocalizeContent> listContent);
-    // Shows every registered text again (forced or not: there is no language change to wait for).
+    // Shows every registered text again: forced, or when the language changed since the last call.
     static void LocalizeAll(bool isForce);
 
     // The translation hook a table installs; empty removes it.
@@ -70,6 +78,7 @@ public:
 private:
     static inline std::vector<TextTransInfo> s_ListTextTransInfo;
     static inline Translator s_Translator;
+    static inline std::string s_LocalizedLanguage;
 };
 
 } // namespace Korvel

@@ -9,11 +9,11 @@ namespace Korvel
 namespace
 {
 
-const std::array<std::pair<ComfortText, std::string>, 13> TEXTS = {{
+const std::array<std::pair<ComfortText, std::string>, 14> TEXTS = {{
     {ComfortText::SettingsTitle, "Settings"},
     {ComfortText::Sound, "Sound"},
-    {ComfortText::SoundFull, "100%"},
-    {ComfortText::SoundHalf, "50%"},
+    {ComfortText::SoundFull, "{0}%"},
+    {ComfortText::SoundHalf, "{0}%"},
     {ComfortText::SoundOff, "Off"},
     {ComfortText::ColourSymbols, "Colour symbols"},
     {ComfortText::ReducedMotion, "Reduced motion"},
@@ -23,6 +23,7 @@ const std::array<std::pair<ComfortText, std::string>, 13> TEXTS = {{
     {ComfortText::PrivacyPolicy, "Privacy policy"},
     {ComfortText::CaptionLoop, "Pipes off one edge come back on the other"},
     {ComfortText::CaptionOneWay, "Arrows let the flow pass one way only"},
+    {ComfortText::Language, "Language"},
 }};
 
 } // namespace

@@ -22,6 +22,7 @@ enum class ComfortText
     PrivacyPolicy,
     CaptionLoop,
     CaptionOneWay,
+    Language,
 };
 
 const std::string& UiText(ComfortText id);

@@ -25,18 +25,16 @@ std::shared_ptr<ConsentScreen> ConsentScreen::Build(Engine::Node& canvas)
 
     Engine::Node* card = Card(*n, {880.0f, 1100.0f}, {0.0f, 40.0f}, InterfaceBuilder::BLUE, "Your Privacy");
     screen->panelConsent = card;
-    const char* lines[] = {"We and our advertising partners use", "data about your device to show ads",
-                           "that suit you and keep the game free.",
-                           "You can read how in our privacy policy."};
-    for (int i = 0; i < 4; ++i)
-    {
-        Engine::Node* line = Rect(*card, "Text" + std::to_string(i), {0.5f, 0.5f}, {800.0f, 70.0f},
-                                  {0.0f, 230.0f - 75.0f * static_cast<float>(i)});
-        AddText(*line, lines[i], 42.0f, InterfaceBuilder::INK)->bold = false;
-    }
+    // One paragraph that the text drawing wraps, so that every language breaks its own lines.
+    Engine::Node* text = Rect(*card, "Text", {0.5f, 0.5f}, {800.0f, 300.0f}, {0.0f, 118.0f});
+    AddTerm(*text,
+            "We and our advertising partners use data about your device to show ads that suit you and keep "
+            "the game free. You can read how in our privacy policy.",
+            42.0f, InterfaceBuilder::INK)
+        ->bold = false;
     Engine::Node* policy = Rect(*card, "BtnConsentURL", {0.5f, 0.0f}, {560.0f, 100.0f}, {0.0f, 330.0f});
     AddImage(*policy, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
-    AddText(*policy, "Privacy Policy", 52.0f, InterfaceBuilder::BLUE);
+    AddTerm(*policy, "Privacy Policy", 52.0f, InterfaceBuilder::BLUE);
     screen->btnConsentURL = policy->AddComponent<Engine::Button>();
     screen->btnAccept = MakeButton(*card, "BtnAccept", {0.5f, 0.0f}, {560.0f, 170.0f}, {0.0f, 150.0f},
                                    InterfaceBuilder::GREEN, "", "Accept", 76.0f);

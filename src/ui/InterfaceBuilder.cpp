@@ -3,6 +3,7 @@
 #include "ui/InterfaceBuilder.h"
 
 #include "board/ChooseBlock.h"
+#include "board/ColourSymbol.h"
 #include "engine/Drawable.h"
 #include "engine/Node.h"
 #include "engine/Spinner.h"
@@ -239,7 +240,8 @@ ScreenLevelWin* BuildWin(Node& canvas)
     screen->coinTxt = AddText(*Rect(*amount, "Text", {0.5f, 0.5f}, {280.0f, 120.0f}, {60.0f, 0.0f}), "0",
                               80.0f, InterfaceBuilder::INK);
     screen->btnGet = MakeButton(*reward, "BtnGet", {0.5f, 0.5f}, {560.0f, 160.0f}, {0.0f, -30.0f},
-                                InterfaceBuilder::ORANGE, "ui_icon_video", "Get x5", 70.0f);
+                                InterfaceBuilder::ORANGE, "ui_icon_video", "Get x{0}", 70.0f);
+    LabelNumbers(*screen->btnGet, "Get x{0}", {5});
     Node* noThanks = Rect(*reward, "BtnNoThanks", {0.5f, 0.0f}, {460.0f, 100.0f}, {0.0f, 40.0f});
     AddImage(*noThanks, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
     AddTerm(*noThanks, "No, thanks", 52.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
@@ -330,17 +332,32 @@ Button* SettingsRow(Node& card, const std::string& name, const std::string& labe
 PopupSettings* BuildSettingsPopup(Node& canvas)
 {
     Node* card = nullptr;
-    auto* popup = PopupFrame<PopupSettings>(canvas, "PopupSettings", {860.0f, 1040.0f},
+    auto* popup = PopupFrame<PopupSettings>(canvas, "PopupSettings", {860.0f, 1180.0f},
                                             InterfaceBuilder::BLUE, UiText(ComfortText::SettingsTitle), card);
-    popup->btnSound = SettingsRow(*card, "Sound", UiText(ComfortText::Sound), 280.0f);
-    popup->btnSymbols = SettingsRow(*card, "Symbols", UiText(ComfortText::ColourSymbols), 130.0f);
-    popup->btnMotion = SettingsRow(*card, "Motion", UiText(ComfortText::ReducedMotion), -20.0f);
-    popup->btnSupport = MakeButton(*card, "BtnSupport", {0.5f, 0.0f}, {600.0f, 150.0f}, {0.0f, 290.0f},
+    // The first row keeps clear of the close button on the card's corner.
+    popup->btnSound = SettingsRow(*card, "Sound", UiText(ComfortText::Sound), 300.0f);
+    popup->btnSymbols = SettingsRow(*card, "Symbols", UiText(ComfortText::ColourSymbols), 150.0f);
+    // A sample badge on the switch's corner shows the symbols at once, whatever the level on the
+    // board (single-colour levels have none to show).
+    Node* sample =
+        Rect(popup->btnSymbols->GetNode(), "SymbolSample", {1.0f, 1.0f}, {64.0f, 64.0f}, {-10.0f, -10.0f});
+    AddImage(*sample, "ui_circle", Color(0.93f, 0.27f, 0.3f, 1.0f))->raycastTarget = false;
+    AddImage(*Stretch(*sample, "Symbol"), ColourSymbol::PictureName(1), Color::White())->raycastTarget =
+        false;
+    popup->symbolSample = sample;
+    popup->btnMotion = SettingsRow(*card, "Motion", UiText(ComfortText::ReducedMotion), 0.0f);
+    popup->btnLanguage = SettingsRow(*card, "Language", UiText(ComfortText::Language), -150.0f);
+    popup->btnSupport = MakeButton(*card, "BtnSupport", {0.5f, 0.0f}, {600.0f, 150.0f}, {0.0f, 270.0f},
                                    InterfaceBuilder::ORANGE, "", UiText(ComfortText::ContactSupport), 60.0f);
-    Node* privacy = Rect(*card, "BtnPrivacy", {0.5f, 0.0f}, {520.0f, 100.0f}, {0.0f, 130.0f});
+    Node* privacy = Rect(*card, "BtnPrivacy", {0.5f, 0.0f}, {520.0f, 100.0f}, {0.0f, 120.0f});
     AddImage(*privacy, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
     AddTerm(*privacy, UiText(ComfortText::PrivacyPolicy), 52.0f, InterfaceBuilder::BLUE)->bold = false;
     popup->btnPrivacy = privacy->AddComponent<Button>();
+    Node* notice = Rect(*card, "Notice", {0.5f, 0.0f}, {760.0f, 90.0f}, {0.0f, 0.0f});
+    AddImage(*notice, "ui_pill", Color(0.02f, 0.03f, 0.08f, 0.85f), true)->raycastTarget = false;
+    popup->txtNotice = AddText(*Stretch(*notice, "Text"), "", 40.0f, Color::White());
+    popup->txtNotice->bold = false;
+    notice->SetActive(false);
     return popup;
 }
 
@@ -361,7 +378,8 @@ PopupGiftboxLevelUp* BuildGiftPopup(Node& canvas)
     popup->txtGold = AddText(*Rect(*amount, "Text", {0.5f, 0.5f}, {280.0f, 120.0f}, {60.0f, 0.0f}), "0",
                              80.0f, InterfaceBuilder::INK);
     popup->btnGetX = MakeButton(*card, "BtnGetX3", {0.5f, 0.0f}, {560.0f, 160.0f}, {0.0f, 300.0f},
-                                InterfaceBuilder::ORANGE, "ui_icon_video", "Get x3", 70.0f);
+                                InterfaceBuilder::ORANGE, "ui_icon_video", "Get x{0}", 70.0f);
+    LabelNumbers(*popup->btnGetX, "Get x{0}", {3});
     popup->btnGet = MakeButton(*card, "BtnGet", {0.5f, 0.0f}, {400.0f, 130.0f}, {0.0f, 120.0f},
                                InterfaceBuilder::BLUE, "", "Get", 64.0f);
     return popup;

@@ -5,9 +5,11 @@
 #include "engine/ui/Graphic.h"
 #include "frame/ComfortSettings.h"
 #include "services/ServicesController.h"
+#include "tools/LanguageTable.h"
 #include "tools/LocalizationWrapper.h"
 #include "ui/ComfortTexts.h"
 #include "ui/InterfaceBuilder.h"
+#include "ui/UIGroup.h"
 
 namespace Korvel
 {
@@ -17,7 +19,7 @@ namespace
 
 constexpr Engine::Color OFF_COLOR{0.62f, 0.66f, 0.76f, 1.0f};
 
-void ShowToggle(Engine::Button* button, const std::string& label, bool on)
+void ShowToggle(Engine::Button* button, const std::string& label, bool on, std::vector<int64_t> numbers = {})
 {
     if (!button)
     {
@@ -31,7 +33,7 @@ void ShowToggle(Engine::Button* button, const std::string& label, bool on)
     {
         if (auto* text = node->GetComponent<Engine::Text>())
         {
-            LocalizationWrapper::Translation(text, label);
+            LocalizationWrapper::TranslationWith(text, label, std::move(numbers));
         }
     }
 }
@@ -46,6 +48,7 @@ void PopupSettings::OnCreate()
     SetEvent(btnMotion, [this] { OnMotionClick(); });
     SetEvent(btnSupport, [this] { OnSupportClick(); });
     SetEvent(btnPrivacy, [this] { OnPrivacyClick(); });
+    SetEvent(btnLanguage, [this] { OnLanguageClick(); });
 }
 
 void PopupSettings::Show()
@@ -77,7 +80,10 @@ void PopupSettings::OnSupportClick()
 {
     if (ServicesController* services = Services())
     {
-        services->SendEmail();
+        if (!services->SendEmail())
+        {
+            ShowNotice("Your mail app could not open");
+        }
     }
 }
 
@@ -85,8 +91,44 @@ void PopupSettings::OnPrivacyClick()
 {
     if (ServicesController* services = Services())
     {
-        services->OpenPrivacyPolicy();
+        if (!services->OpenPrivacyPolicy())
+        {
+            ShowNotice("Your browser could not open");
+        }
     }
+}
+
+void PopupSettings::ShowNotice(const std::string& term)
+{
+    if (!txtNotice)
+    {
+        return;
+    }
+    LocalizationWrapper::Translation(txtNotice, term);
+    txtNotice->GetNode().Parent()->SetActive(true);
+    StopRoutine(m_NoticeRoutine);
+    m_NoticeRoutine = StartRoutine(HideNotice());
+}
+
+Engine::Routine PopupSettings::HideNotice()
+{
+    co_await Engine::WaitSeconds{NOTICE_SECONDS};
+    if (txtNotice)
+    {
+        txtNotice->GetNode().Parent()->SetActive(false);
+    }
+}
+
+void PopupSettings::OnLanguageClick()
+{
+    const std::vector<LanguageTable>& all = Languages::All();
+    size_t at = static_cast<size_t>(&Languages::Current() - all.data());
+    LocalizationWrapper::ChangeLanguage(all[(at + 1) % all.size()].code);
+    if (UIGroup* group = UI())
+    {
+        group->UpdateGold(); // the counter's digits follow the language
+    }
+    Refresh();
 }
 
 void PopupSettings::Refresh()
@@ -96,9 +138,24 @@ void PopupSettings::Refresh()
                UiText(volume > 0.75f  ? ComfortText::SoundFull
                       : volume > 0.0f ? ComfortText::SoundHalf
                                       : ComfortText::SoundOff),
-               volume > 0.0f);
+               volume > 0.0f, {volume > 0.75f ? 100 : 50});
     const bool symbols = ComfortSettings::ColourSymbols();
     ShowToggle(btnSymbols, UiText(symbols ? ComfortText::On : ComfortText::Off), symbols);
+    if (symbolSample)
+    {
+        symbolSample->SetActive(symbols);
+    }
+    if (btnLanguage)
+    {
+        if (Engine::Node* node = btnLanguage->GetNode().Find("Label"))
+        {
+            if (auto* text = node->GetComponent<Engine::Text>())
+            {
+                // Named in itself: a fixed part, never translated.
+                LocalizationWrapper::Translation(text, {{Languages::Current().name, false}});
+            }
+        }
+    }
     const bool calm = ComfortSettings::ReducedMotion();
     ShowToggle(btnMotion, UiText(calm ? ComfortText::On : ComfortText::Off), calm);
 }

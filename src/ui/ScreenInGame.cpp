@@ -65,7 +65,7 @@ void ScreenInGame::SetLevel(int32_t level)
 {
     if (txtLevel)
     {
-        LocalizationWrapper::Translation(txtLevel, "Level", " " + StringHelper::ToStringCached(level));
+        LocalizationWrapper::TranslationWith(txtLevel, "Level {0}", {level});
     }
     if (btnHint)
     {

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "tools/LocalizationWrapper.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/ItemClaimShop.h"
 #include "ui/ItemShop.h"
@@ -281,9 +282,9 @@ ScreenShop* InterfaceBuilder::BuildShop(Node& canvas, bool development)
     screen->m_GoldObj = Rect(*addGold, "Gold", {0.5f, 0.5f}, {300.0f, 110.0f}, {50.0f, 4.0f});
     NoHit(AddImage(*Rect(*screen->m_GoldObj, "Coin", {0.0f, 0.5f}, {80.0f, 80.0f}, {40.0f, 0.0f}), "ui_coin",
                    Color::White()));
-    AddText(*Rect(*screen->m_GoldObj, "Amount", {0.5f, 0.5f}, {200.0f, 110.0f}, {40.0f, 0.0f}), "+200", 62.0f,
-            Color::White(), true)
-        ->raycastTarget = false;
+    Text* amount = AddText(*Rect(*screen->m_GoldObj, "Amount", {0.5f, 0.5f}, {200.0f, 110.0f}, {40.0f, 0.0f}),
+                           "", 62.0f, Color::White(), true);
+    LocalizationWrapper::TranslationWith(amount, "+{0}", {200});
     screen->m_TxtTimeCountDown =
         AddText(*Rect(*addGold, "CountDown", {0.5f, 0.5f}, {300.0f, 110.0f}, {50.0f, 4.0f}), "05:00", 62.0f,
                 Color::White(), true);

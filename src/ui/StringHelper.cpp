@@ -1,5 +1,7 @@
 #include "ui/StringHelper.h"
 
+#include "tools/LanguageTable.h"
+
 #include <unordered_map>
 
 namespace Korvel
@@ -18,6 +20,13 @@ constexpr size_t MAX_CACHED = 4096;
 const std::string& StringHelper::ToStringCached(int64_t value)
 {
     auto& cache = Cache();
+    // The texts are in the shown language's digits: a new language starts a new cache.
+    static std::string s_CachedLanguage;
+    if (s_CachedLanguage != Languages::Current().code)
+    {
+        cache.clear();
+        s_CachedLanguage = Languages::Current().code;
+    }
     auto it = cache.find(value);
     if (it != cache.end())
     {
@@ -27,7 +36,7 @@ const std::string& StringHelper::ToStringCached(int64_t value)
     {
         cache.clear();
     }
-    return cache.emplace(value, std::to_string(value)).first->second;
+    return cache.emplace(value, Languages::Current().FormatNumber(value)).first->second;
 }
 
 std::string StringHelper::Grouped(int64_t value, char separator)
@@ -56,7 +65,17 @@ std::string StringHelper::GetTime(int totalSeconds)
     text += std::to_string(minutes);
     text += seconds < 10 ? ":0" : ":";
     text += std::to_string(seconds);
-    return text;
+    const LanguageTable& language = Languages::Current();
+    if (language.digits[0] == "0")
+    {
+        return text;
+    }
+    std::string shown;
+    for (char c : text)
+    {
+        shown += c >= '0' && c <= '9' ? language.digits[static_cast<size_t>(c - '0')] : std::string(1, c);
+    }
+    return shown;
 }
 
 } // namespace Korvel

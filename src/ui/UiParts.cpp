@@ -7,6 +7,7 @@
 #include "tools/LocalizationWrapper.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace Korvel::UiParts
 {
@@ -80,6 +81,14 @@ Button* MakeButton(Node& parent, const std::string& name, Vector2 anchor, Vector
         AddTerm(*l, label, labelSize, Color::White(), true);
     }
     return button;
+}
+
+void LabelNumbers(Button& button, const std::string& term, std::vector<int64_t> numbers)
+{
+    Node* label = button.GetNode().Find("Label");
+    Text* text = label ? label->GetComponent<Text>() : nullptr;
+    assert(text && "LabelNumbers needs a button made with a label");
+    LocalizationWrapper::TranslationWith(text, term, std::move(numbers));
 }
 
 EffectUI* AddEffect(Node& n, EffectUI::ActionType action, EffectUI::EffectType effect, float time,

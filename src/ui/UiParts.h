@@ -6,7 +6,9 @@
 #include "engine/TweenEase.h"
 #include "ui/EffectUI.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Korvel
 {
@@ -38,6 +40,8 @@ Engine::Text* AddTerm(Engine::Node& n, const std::string& term, float size, Engi
 Engine::Button* MakeButton(Engine::Node& parent, const std::string& name, Engine::Vector2 anchor,
                            Engine::Vector2 size, Engine::Vector2 pos, Engine::Color color,
                            const std::string& icon, const std::string& label = "", float labelSize = 64.0f);
+// Shows a button's label as a term with numbers for its placeholders ("Get x{0}", {5}).
+void LabelNumbers(Engine::Button& button, const std::string& term, std::vector<int64_t> numbers);
 EffectUI* AddEffect(Engine::Node& n, EffectUI::ActionType action, EffectUI::EffectType effect, float time,
                     Engine::Ease ease);
 // A dark veil over everything below it, which also takes every press.

@@ -8,9 +8,15 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/wait.h>
+
 #include <atomic>
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <numeric>
+#include <set>
 #include <thread>
 
 namespace Korvel
@@ -92,6 +98,76 @@ TEST(Outbox, KeepsTheNewestWithinItsBoundsAndAcrossReopening)
     EXPECT_EQ(outbox.Pending(), 0u);
 }
 
+// A process killed right after its pushes returned: the next start has every event, numbered per
+// SDK and name without a gap, and the numbering goes on from there.
+TEST(Outbox, EventsAddedJustBeforeAKillAreThereAtTheNextStartNumberedWithoutGaps)
+{
+    TempDir dir;
+    const std::string file = dir.File("o.sqlite");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        Engine::MainThreadDispatcher dispatcher;
+        AnalyticsOutbox outbox(file, dispatcher);
+        for (int i = 0; i < 2000; ++i)
+        {
+            outbox.Add(Event(i % 2 == 0 ? "even" : "odd"));
+        }
+        outbox.Add({"firebase", "event", "even", 1.0, JsonValue::object()});
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Engine::MainThreadDispatcher dispatcher;
+    AnalyticsOutbox outbox(file, dispatcher);
+    outbox.Add(Event("even"));
+    OutboxBatch batch = TakeNow(outbox, dispatcher, 3000);
+    JsonValue events = JsonValue::parse(batch.body)["events"];
+    std::map<std::string, std::vector<int64_t>> seqs;
+    std::set<std::string> ids;
+    for (const JsonValue& e : events)
+    {
+        seqs[e["sdk"].get<std::string>() + "/" + e["name"].get<std::string>()].push_back(
+            e["seq"].get<int64_t>());
+        ids.insert(e["id"].get<std::string>());
+    }
+    std::vector<int64_t> even(1001);
+    std::iota(even.begin(), even.end(), 1);
+    std::vector<int64_t> odd(1000);
+    std::iota(odd.begin(), odd.end(), 1);
+    EXPECT_EQ(seqs["facebook/even"], even); // 1000 before the kill, the next after it
+    EXPECT_EQ(seqs["facebook/odd"], odd);
+    EXPECT_EQ(seqs["firebase/even"], (std::vector<int64_t>{1}));
+    EXPECT_EQ(ids.size(), 2002u);
+}
+
+TEST(Outbox, RefusedAndDroppedEventsAreCountedInTheFile)
+{
+    TempDir dir;
+    const std::string file = dir.File("o.sqlite");
+    Engine::MainThreadDispatcher dispatcher;
+    {
+        AnalyticsOutbox outbox(file, dispatcher, {3, size_t{1} << 20});
+        for (int i = 0; i < 5; ++i)
+        {
+            outbox.Add(Event("e"));
+        }
+        outbox.WaitIdle();
+        OutboxBatch batch = TakeNow(outbox, dispatcher, 1);
+        outbox.Refuse(batch.rows);
+        outbox.WaitIdle();
+    }
+    auto counts = AnalyticsOutbox::ReadCounts(file);
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(counts->pending, 2u);
+    EXPECT_EQ(counts->dropped, 2u);
+    EXPECT_EQ(counts->refused, 1u);
+    EXPECT_FALSE(AnalyticsOutbox::ReadCounts(dir.File("none.sqlite")).has_value());
+}
+
 TEST(Outbox, AnUnopenableFileStoresNothingAndSaysWhy)
 {
     Engine::MainThreadDispatcher dispatcher;
@@ -113,6 +189,7 @@ public:
                       {
                           std::lock_guard lock(m_Mutex);
                           m_Bodies.push_back(req.body);
+                          m_Keys.push_back(req.get_header_value("X-Write-Key"));
                           size_t n = m_Bodies.size() - 1;
                           res.status = n < m_Statuses.size() ? m_Statuses[n] : 200;
                           res.set_content("{}", "application/json");
@@ -131,12 +208,18 @@ public:
         std::lock_guard lock(m_Mutex);
         return m_Bodies;
     }
+    std::vector<std::string> Keys()
+    {
+        std::lock_guard lock(m_Mutex);
+        return m_Keys;
+    }
 
 private:
     httplib::Server m_Server;
     std::vector<int> m_Statuses;
     std::mutex m_Mutex;
     std::vector<std::string> m_Bodies;
+    std::vector<std::string> m_Keys;
     int m_Port = 0;
     std::thread m_Thread;
 };
@@ -170,7 +253,7 @@ TEST_F(SenderTest, RetriesWithTheSameIdsAfterBackingOffAndEmptiesTheOutbox)
     ScriptedServer server({503, 503});
     Engine::HttpClient http(dispatcher);
     AnalyticsOutbox outbox(dir.File("o.sqlite"), dispatcher);
-    AnalyticsSender sender(outbox, http, server.Url(), {100, 1.0f, 60.0f});
+    AnalyticsSender sender(outbox, http, server.Url(), {100, 1.0f, 60.0f, "k"});
     outbox.Add(Event("a"));
     outbox.Add(Event("b"));
     outbox.WaitIdle();
@@ -189,19 +272,37 @@ TEST_F(SenderTest, RetriesWithTheSameIdsAfterBackingOffAndEmptiesTheOutbox)
     EXPECT_EQ(bodies[0], bodies[2]);
 }
 
-TEST_F(SenderTest, ARefusedBatchIsDroppedAndTheNextGoesOn)
+// Only a batch refused as malformed is dropped; a refused key, a wrong address, a time-out, too
+// many requests or a server error keep it, and it goes again after the back-off.
+TEST_F(SenderTest, OnlyAMalformedBatchIsDroppedEveryOtherRefusalIsKeptAndRetried)
 {
-    ScriptedServer server({400});
-    Engine::HttpClient http(dispatcher);
-    AnalyticsOutbox outbox(dir.File("o.sqlite"), dispatcher);
-    AnalyticsSender sender(outbox, http, server.Url(), {1, 1.0f, 60.0f});
-    outbox.Add(Event("refused"));
-    outbox.Add(Event("accepted"));
-    outbox.WaitIdle();
-    RunFrames(sender, 0.016f, [&] { return sender.SentEvents() == 1; });
-    EXPECT_EQ(sender.RefusedEvents(), 1u);
-    EXPECT_EQ(sender.Failures(), 0);
-    EXPECT_NE(server.Bodies().back().find("accepted"), std::string::npos);
+    struct Case
+    {
+        int status;
+        bool dropped;
+    };
+    const Case cases[] = {{400, true},  {413, true},  {422, true},  {401, false}, {403, false},
+                          {404, false}, {408, false}, {429, false}, {500, false}};
+    for (const Case& c : cases)
+    {
+        TempDir caseDir;
+        ScriptedServer server({c.status});
+        Engine::HttpClient http(dispatcher);
+        AnalyticsOutbox outbox(caseDir.File("o.sqlite"), dispatcher);
+        AnalyticsSender sender(outbox, http, server.Url(), {1, 1.0f, 60.0f, "the-key"});
+        outbox.Add(Event("first"));
+        outbox.Add(Event("second"));
+        outbox.WaitIdle();
+        RunFrames(sender, 0.25f, [&] { return sender.SentEvents() == (c.dropped ? 1u : 2u); });
+        EXPECT_EQ(sender.RefusedEvents(), c.dropped ? 1u : 0u) << c.status;
+        auto bodies = server.Bodies();
+        ASSERT_EQ(bodies.size(), 3u - (c.dropped ? 1u : 0u)) << c.status;
+        EXPECT_NE(bodies[0].find("first"), std::string::npos) << c.status;
+        EXPECT_EQ(bodies[1].find("first") != std::string::npos, !c.dropped) << c.status; // sent again
+        EXPECT_EQ(server.Keys(), std::vector<std::string>(bodies.size(), "the-key")) << c.status;
+        outbox.WaitIdle();
+        EXPECT_EQ(outbox.Pending(), 0u) << c.status;
+    }
 }
 
 TEST_F(SenderTest, TheQuitFlushSendsWhatIsLeftOrGivesUpInTime)
@@ -209,7 +310,7 @@ TEST_F(SenderTest, TheQuitFlushSendsWhatIsLeftOrGivesUpInTime)
     ScriptedServer server({});
     Engine::HttpClient http(dispatcher);
     AnalyticsOutbox outbox(dir.File("o.sqlite"), dispatcher);
-    AnalyticsSender sender(outbox, http, server.Url(), {50, 1.0f, 60.0f});
+    AnalyticsSender sender(outbox, http, server.Url(), {50, 1.0f, 60.0f, ""});
     for (int i = 0; i < 120; ++i)
     {
         outbox.Add(Event("e"));

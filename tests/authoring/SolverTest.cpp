@@ -51,6 +51,7 @@ TEST(Solver, ProvesABoardUnsolvableAndNamesTheBudgetWhenItRunsOut)
     options.rows = 9;
     options.cols = 9;
     options.seed = 5;
+    options.dense = false; // sparse trees: no quick proof on the closed-answer hypothesis
     RuleBoard big = LevelBoard::FromRecord(Generator::Generate(options)->record);
     SolveResult cut = Solver(big).Solve({}, 1000000, 10);
     EXPECT_FALSE(cut.exhausted);

@@ -13,6 +13,7 @@
 #include "engine/App.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Language.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
@@ -20,6 +21,7 @@
 #include "frame/EventController.h"
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
+#include "game/GameLanguage.h"
 #include "game/GameScene.h"
 #include "services/ABTestController.h"
 #include "ui/UiServices.h"
@@ -52,6 +54,8 @@ public:
         Engine::Random::Seed(1);
         Engine::Settings::SetStore(&store);
         SecuritySettingsStore::SetUp(Secrets::Load(secretsPath));
+        // The machine's locale does not choose the tests' language.
+        Engine::Language::SetSystemQuery([] { return std::string("en"); });
     }
     ~GameHarness()
     {
@@ -61,6 +65,8 @@ public:
         EventController::ResetStatics();
         Engine::Input::Reset();
         Engine::Debug::SetConsoleEnabled(true);
+        GameLanguage::SetForRun("");
+        Engine::Language::SetSystemQuery(nullptr);
     }
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;

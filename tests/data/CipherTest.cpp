@@ -97,12 +97,15 @@ TEST_F(CipherTest, DerivationHashAndCipherMatchOpenssl)
 
     const std::string value = R"({"gold":120,"level":7,"name":"caf\u00e9 \u2728"})";
     Store::SetString("PlayerData", value);
-    std::string stored = m_Store.GetString(Md5("PlayerData" + salt), "");
-    EXPECT_EQ(stored, Openssl(enc + WriteFile("entry.txt", value + Md5(value))));
+    // The digest after the value covers the stored key name too, binding the entry to its key.
+    const std::string storedKey = Md5("PlayerData" + salt);
+    const std::string sealed = value + Md5(storedKey + value);
+    std::string stored = m_Store.GetString(storedKey, "");
+    EXPECT_EQ(stored, Openssl(enc + WriteFile("entry.txt", sealed)));
 
     // The stored form reads back with the standard tool, given the secrets file.
     std::string dec = "openssl enc -d -aes-256-cbc -K " + key + " -iv " + iv + " -base64 -A -in ";
-    EXPECT_EQ(Openssl(dec + WriteFile("stored.txt", stored)), value + Md5(value));
+    EXPECT_EQ(Openssl(dec + WriteFile("stored.txt", stored)), sealed);
     EXPECT_EQ(Store::GetString("PlayerData"), value);
 }
 
@@ -193,6 +196,52 @@ TEST_F(CipherTest, DamagedEntriesReadAsEmptyWithAWarning)
     EXPECT_EQ(Store::GetString("Entry", "d"), "d");
     EXPECT_EQ(Store::GetString("Never", "d"), "d");
     EXPECT_TRUE(m_Log.empty());
+}
+
+TEST_F(CipherTest, AnEntryMovedUnderAnotherKeyDoesNotRead)
+{
+    const std::string player = R"({"level":80,"gold":5000})";
+    const std::string services = R"({"isNoAds":false,"revTotalAd":1.5})";
+    Store::SetString("PlayerData", player);
+    Store::SetString("ServiceData", services);
+    const std::string playerKey = Store::StoredKey("PlayerData");
+    const std::string servicesKey = Store::StoredKey("ServiceData");
+    const std::string playerEntry = m_Store.GetString(playerKey, "");
+    const std::string servicesEntry = m_Store.GetString(servicesKey, "");
+    m_Store.SetString(playerKey, servicesEntry);
+    m_Store.SetString(servicesKey, playerEntry);
+
+    EXPECT_EQ(Store::GetString("PlayerData", "fresh"), "fresh");
+    EXPECT_EQ(Store::GetString("ServiceData", "fresh"), "fresh");
+    EXPECT_TRUE(Logged(LogType::Warning, "\"PlayerData\" fails its digest check"));
+    EXPECT_TRUE(Logged(LogType::Warning, "\"ServiceData\" fails its digest check"));
+    // Each original is kept as it was stored, beside the key it was moved to.
+    EXPECT_EQ(m_Store.GetString(Store::StoredKey("PlayerData.unreadable"), ""), servicesEntry);
+    EXPECT_EQ(m_Store.GetString(Store::StoredKey("ServiceData.unreadable"), ""), playerEntry);
+    EXPECT_FALSE(LogMentions("5000"));
+    ExpectNoSecretLogged();
+}
+
+TEST_F(CipherTest, EntriesOfTheEarlierFormReadAndAreRewrittenBound)
+{
+    // Stores written before the digest covered the key: value + MakeHash(value).
+    const std::string value = R"({"level":42})";
+    const std::string key = Store::StoredKey("PlayerData");
+    m_Store.SetString(key, Store::Encrypt(value + Store::MakeHash(value)));
+    m_Store.SetString(Store::StoredKey("ServerUrl"),
+                      Store::Encrypt(std::string("http://t") + Store::MakeHash("http://t")));
+
+    m_Log.clear();
+    EXPECT_EQ(Store::GetString("PlayerData"), value);
+    EXPECT_EQ(Store::GetString("ServerUrl"), "http://t");
+    EXPECT_TRUE(m_Log.empty()) << "an entry of the earlier form is no damage";
+    // Rewritten in the bound form at once (durable at the next save) ...
+    EXPECT_EQ(m_Store.GetString(key, ""), Store::Encrypt(value + Store::EntryHash("PlayerData", value)));
+    EXPECT_EQ(Store::GetString("PlayerData"), value);
+    // ... so from then on a move under another key is caught.
+    m_Store.SetString(Store::StoredKey("ServiceData"), m_Store.GetString(key, ""));
+    EXPECT_EQ(Store::GetString("ServiceData", "fresh"), "fresh");
+    EXPECT_TRUE(Logged(LogType::Warning, "fails its digest check"));
 }
 
 TEST_F(CipherTest, WithoutSecretsNothingIsWrittenOrRead)

@@ -164,7 +164,8 @@ TEST_F(CheatCodeTest, AnInputThatDoesNotParseStopsOnlyThatCommand)
     Testing::LogCapture log(Engine::LogType::Error);
     for (const char* command : {"Time Scale", "Set Level", "Add Gold"})
     {
-        EXPECT_EQ(Menu().RunByText(command, {"1.5x"}), "");
+        EXPECT_NE(Menu().RunByText(command, {"1.5x"}).find("input 1 \"1.5x\" is not"), std::string::npos)
+            << command << ": a refused input is reported to the caller (--cheat exits 2)";
     }
     EXPECT_EQ(log.lines.size(), 3u);
     EXPECT_TRUE(log.Logged(Engine::LogType::Error, "\"Set Level\": input 1 \"1.5x\" is not an int"));
@@ -177,6 +178,34 @@ TEST_F(CheatCodeTest, AnInputThatDoesNotParseStopsOnlyThatCommand)
     Step();
     EXPECT_EQ(Pool::Get<PlayerSecret>()->level, 12);
     EXPECT_EQ(recorder->Count(EventList::GamePlay::NEW_GAME), newGames + 1);
+}
+
+TEST_F(CheatCodeTest, NumbersOutsideTheirRangeAreClampedSayingSo)
+{
+    Menu().SetCheatCodeState(ShowCheatCodeState::ShowCheatCode);
+    PlayerSecret& player = *Pool::Get<PlayerSecret>();
+    struct Case
+    {
+        const char* command;
+        const char* input;
+        int32_t PlayerSecret::*field;
+        int32_t expect;
+    };
+    player.gold = 100;
+    for (const Case& c :
+         {Case{"Set Level", "-5", &PlayerSecret::level, 1}, Case{"Set Level", "0", &PlayerSecret::level, 1},
+          Case{"Set Level", "99999999999", &PlayerSecret::level, CheatCodeController::MAX_LEVEL},
+          Case{"Set Giftbox Level", "-2", &PlayerSecret::giftBoxLevel, 1},
+          Case{"Add Gold", "2147483647", &PlayerSecret::gold, INT32_MAX},
+          Case{"Add Gold", "-99999999999", &PlayerSecret::gold, INT32_MIN}})
+    {
+        Testing::LogCapture log(Engine::LogType::Warning);
+        EXPECT_EQ(Menu().RunByText(c.command, {c.input}), "") << c.command << "=" << c.input;
+        Step();
+        EXPECT_EQ(player.*c.field, c.expect) << c.command << "=" << c.input;
+        EXPECT_TRUE(log.Logged(Engine::LogType::Warning, std::string(c.input) + " is outside"))
+            << c.command << "=" << c.input;
+    }
 }
 
 TEST_F(CheatCodeTest, TheGameRecordsEntriesEditItAndApplyTheTest)
@@ -193,7 +222,7 @@ TEST_F(CheatCodeTest, TheGameRecordsEntriesEditItAndApplyTheTest)
     EXPECT_NE(Menu().GetCheatCodeParam("Game/isHaveShop: True"), nullptr);
     EXPECT_EQ(Menu().RunByText("Game/goldReward", {"25"}), "");
     EXPECT_EQ(game.goldReward, 25);
-    EXPECT_EQ(Menu().RunByText("Game/timeDelayFullAds", {"nope"}), "");
+    EXPECT_NE(Menu().RunByText("Game/timeDelayFullAds", {"nope"}).find("is not a float"), std::string::npos);
     EXPECT_EQ(recorder->Count(EventList::GamePlay::APPLY_AB_TEST), applied + 2);
 
     size_t entries = Menu().Filtered("Game/").size();
@@ -282,6 +311,28 @@ TEST_F(CheatCodeTest, ArrowKeysStepTheLevelNeverBelowOne)
     Engine::Input::KeyDown("right");
     Step();
     EXPECT_EQ(Pool::Get<PlayerSecret>()->level, 2);
+}
+
+TEST_F(CheatCodeTest, InAPlayersGameTheArrowKeysStepOnlyAfterTheCode)
+{
+    // Levels skipped with a key would count in the funnel as played.
+    scene.services->isEditor = false;
+    PlayerSecret& player = *Pool::Get<PlayerSecret>();
+    player.level = 5;
+    for (const char* key : {"right", "left"})
+    {
+        Engine::Input::KeyDown(key);
+        Step();
+        EXPECT_EQ(player.level, 5) << key << " without the code";
+    }
+    Tap(TOP_RIGHT, 8);
+    ASSERT_EQ(Menu().showCheatCodeState(), ShowCheatCodeState::ShowPasswordInput);
+    Menu().SetPasswordInput(TodaysCode());
+    Step();
+    Menu().SetCheatCodeState(ShowCheatCodeState::Hide);
+    Engine::Input::KeyDown("right");
+    Step();
+    EXPECT_EQ(player.level, 6) << "after the code";
 }
 
 TEST(DailyCode, SixDigitsForTheWholeUtcDayThenAnother)

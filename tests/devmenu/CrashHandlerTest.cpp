@@ -33,10 +33,12 @@ TEST(CrashHandlerDeathTest, EveryKindWritesAReportTheNextStartLogsOnce)
         int signal;
         const char* what;
     };
-    for (Case c :
-         {Case{"Abort", SIGABRT, "crash: abort"}, Case{"SegmentationFault", SIGSEGV, "segmentation fault"},
-          Case{"StackOverflow", SIGSEGV, "segmentation fault"},
-          Case{"UncaughtException", SIGABRT, "crash: terminate"}})
+    for (Case c : {Case{"Abort", SIGABRT, "crash: abort (signal 6) sent by process"},
+                   // Real faults carry the address they faulted at; a raised signal would name its sender.
+                   Case{"SegmentationFault", SIGSEGV, "crash: segmentation fault (signal 11) at address 0x"},
+                   Case{"StackOverflow", SIGSEGV, "crash: segmentation fault (signal 11) at address 0x"},
+                   // The exception itself escaped, not a bare terminate.
+                   Case{"UncaughtException", SIGABRT, "crash: forced crash: an exception nobody catches\n"}})
     {
         Testing::TempFolder folder;
         std::string dir = folder.Path().string();
@@ -49,6 +51,11 @@ TEST(CrashHandlerDeathTest, EveryKindWritesAReportTheNextStartLogsOnce)
             ::testing::KilledBySignal(c.signal), "")
             << c.kind;
         std::string report = ReadAll(folder.Path() / CrashHandler::REPORT_FILE);
+        // A backtrace and the level are the player's business alone.
+        EXPECT_EQ(std::filesystem::status(folder.Path() / CrashHandler::REPORT_FILE).permissions() &
+                      std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << c.kind;
         EXPECT_NE(report.find(c.what), std::string::npos) << c.kind << ":\n" << report;
         EXPECT_NE(report.find("version: 9.9.9\nlevel: 37\nbacktrace:\n"), std::string::npos) << c.kind;
 

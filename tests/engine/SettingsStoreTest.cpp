@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +148,92 @@ TEST_F(SettingsStoreTest, TableWithOtherColumnsIsRefusedNamingTheFile)
         std::string message = error.what();
         EXPECT_NE(message.find(m_Path), std::string::npos) << message;
         EXPECT_NE(message.find("(name, data)"), std::string::npos) << message;
+    }
+}
+
+unsigned ModeOf(const std::filesystem::path& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+TEST_F(SettingsStoreTest, TheFolderAndTheStoreArePrivateWhateverTheUmask)
+{
+    mode_t previous = ::umask(022);
+    // A fresh folder two levels down: the data folder 0700, the store and its WAL 0600.
+    std::filesystem::path folder = m_Dir / "share" / "lumenlink";
+    {
+        SqliteSettingsStore store((folder / "settings.db").string());
+        store.SetInt("level", 3);
+        EXPECT_EQ(ModeOf(folder / "settings.db-wal"), 0600u);
+        store.Save();
+    }
+    EXPECT_EQ(ModeOf(folder), 0700u);
+    EXPECT_EQ(ModeOf(folder / "settings.db"), 0600u);
+
+    // A store an earlier version left readable to all is made private when opened.
+    std::filesystem::permissions(folder / "settings.db", std::filesystem::perms(0644));
+    {
+        SqliteSettingsStore store((folder / "settings.db").string());
+        EXPECT_EQ(store.GetInt("level"), 3);
+    }
+    EXPECT_EQ(ModeOf(folder / "settings.db"), 0600u);
+    // Parents made on the way keep the usual mode.
+    EXPECT_EQ(ModeOf(m_Dir / "share"), 0755u);
+    ::umask(previous);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(SettingsStoreTest, DamagedFileIsRefusedNamingItAndLeftAsItWas)
+{
+    struct Case
+    {
+        const char* what;
+        size_t offset; // where the damage starts
+        size_t length;
+    };
+    for (Case c : {Case{"the whole file", 0, std::string::npos}, Case{"one page deep in it", 4096 * 3, 4096}})
+    {
+        std::filesystem::remove_all(m_Dir);
+        std::filesystem::create_directories(m_Dir);
+        {
+            SqliteSettingsStore store(m_Path);
+            for (int i = 0; i < 400; ++i)
+            {
+                store.SetString("entry" + std::to_string(i),
+                                std::string(200, static_cast<char>('a' + i % 26)));
+            }
+            store.Save();
+        }
+        std::string bytes = ReadBytes(m_Path);
+        ASSERT_GT(bytes.size(), c.offset + 4096) << c.what;
+        size_t end =
+            std::min(bytes.size(), c.length == std::string::npos ? bytes.size() : c.offset + c.length);
+        for (size_t i = c.offset; i < end; ++i)
+        {
+            bytes[i] = static_cast<char>(0xA5 ^ (i & 0xff));
+        }
+        std::ofstream(m_Path, std::ios::binary | std::ios::trunc) << bytes;
+
+        try
+        {
+            SqliteSettingsStore store(m_Path);
+            FAIL() << c.what << ": a damaged store should be refused";
+        }
+        catch (const std::runtime_error& error)
+        {
+            std::string message = error.what();
+            EXPECT_NE(message.find(m_Path), std::string::npos) << message;
+            EXPECT_NE(message.find("move it"), std::string::npos) << message;
+        }
+        EXPECT_EQ(ReadBytes(m_Path), bytes) << c.what << ": nothing may be written over a damaged store";
     }
 }
 

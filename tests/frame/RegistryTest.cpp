@@ -193,10 +193,16 @@ TEST_F(RegistryTest, SecondModuleRootIsDestroyedAndTheFirstKeepsItsModules)
 
     EXPECT_EQ(KorvelModules_::ModuleController::instance(),
               rootA->GetComponent<KorvelModules_::ModuleController>());
-    EXPECT_EQ(KorvelModules_::ModuleController::cheatCode, cheat);
+    EXPECT_EQ(KorvelModules_::ModuleController::cheatCode.Get(), cheat);
     EXPECT_FALSE(rootB->IsAlive());
     EXPECT_TRUE(rootA->IsDontDestroyOnLoad());
     EXPECT_EQ(Engine::Debug::GetFilter(), LogType::Log);
+
+    // Destroyed with their scene, the modules read as gone: nothing dangles into the next one.
+    Node::DestroyImmediate(cheatNode);
+    EXPECT_EQ(KorvelModules_::ModuleController::cheatCode.Get(), nullptr);
+    m_App.reset();
+    EXPECT_EQ(KorvelModules_::ModuleController::instance(), nullptr);
 
     Engine::Debug::SetFilter(LogType::Warning);
     Engine::Settings::SetStore(nullptr);

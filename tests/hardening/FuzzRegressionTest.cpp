@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace Korvel
 {
@@ -41,7 +42,8 @@ TEST(FuzzRegression, OverflowingNumbersAreReadErrorsNotCrashes)
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find(text), std::string::npos); // never quotes what it read
 
-        auto path = std::filesystem::temp_directory_path() / "lumen-fuzz-secrets.json";
+        auto path = std::filesystem::temp_directory_path() /
+                    ("lumen-fuzz-secrets-" + std::to_string(::getpid()) + ".json");
         std::ofstream(path) << text;
         EXPECT_THROW(Secrets::Load(path.string()), ConfigError);
         std::filesystem::remove(path);

@@ -154,6 +154,37 @@ TEST_F(ChooseBlockPlay, TheBoardOffersTheChoosersTheLevelToolsList)
     }
 }
 
+TEST_F(ChooseBlockPlay, LevelEighteensChoosersAndPalettesArePinned)
+{
+    // Worked out from the level's seeds: per chooser the cell's index, the answer's slot, then
+    // for each slot its kind before its rotation. Any change to the draw order moves these.
+    using enum GridType;
+    struct Pinned
+    {
+        int row;
+        int col;
+        int answer;
+        std::vector<BaseChooseBlockData> palette;
+    };
+    const std::vector<Pinned> pinned = {
+        {1, 2, 1, {{GRID_CROSS, 3}, {GRID_CURVE, 2}, {GRID_CROSS, 3}}},
+        {2, 3, 2, {{GRID_CURVE, 2}, {GRID_CURVE, 2}, {GRID_STRAIGHT, 3}}},
+        {3, 1, 0, {{GRID_STRAIGHT, 3}, {GRID_CURVE, 0}, {GRID_CURVE, 0}}},
+        {3, 4, 0, {{NONE, 0}, {GRID_STRAIGHT, 1}, {GRID_STRAIGHT, 1}}}, // an empty cell's chooser
+    };
+    StartLevel18();
+    ASSERT_EQ(Mode().listGridChoose.size(), pinned.size());
+    ASSERT_EQ(report.choosers.size(), pinned.size());
+    for (size_t i = 0; i < pinned.size(); ++i)
+    {
+        const Pinned& p = pinned[i];
+        BaseGridChooseBlock* chooser = ChooserAt(p.row, p.col);
+        ASSERT_NE(chooser, nullptr) << "row " << p.row << ", col " << p.col;
+        EXPECT_EQ(Mode().PaletteOf(*chooser)->listBlock, p.palette) << "row " << p.row << ", col " << p.col;
+        EXPECT_EQ(report.choosers[i].answer, p.answer) << "row " << p.row << ", col " << p.col;
+    }
+}
+
 TEST_F(ChooseBlockPlay, AWrongBlockCanBeReplacedAndAPlacedBlockNeverTurns)
 {
     StartLevel18();

@@ -167,13 +167,14 @@ TEST_F(PlayLoop, SeveralLevelsInARow)
 {
     Start();
     Step(2);
-    for (int level = 1; level <= 4; ++level)
+    for (int level = 1; level <= 7; ++level)
     {
         ASSERT_EQ(Board().level, level);
-        if (level == 4)
+        // Levels 4 and 7 ask for a rating first (each win clears the shown flag, so a closed
+        // popup asks again three levels later); the popup covers the board until it is closed.
+        ASSERT_EQ(scene.ui.popupRating->IsShow(), level == 4 || level == 7) << "level " << level;
+        if (scene.ui.popupRating->IsShow())
         {
-            // Level 4 asks for a rating first; the popup covers the board until it is closed.
-            ASSERT_TRUE(scene.ui.popupRating->IsShow());
             scene.ui.popupRating->btnClose->Click();
             Step(30);
         }
@@ -185,7 +186,7 @@ TEST_F(PlayLoop, SeveralLevelsInARow)
         EventController::RaiseEvent(EventList::GamePlay::END_LEVEL_ADS);
         Step(3);
     }
-    EXPECT_EQ(Player().level, 5);
+    EXPECT_EQ(Player().level, 8);
     EXPECT_TRUE(errors.lines.empty());
 }
 

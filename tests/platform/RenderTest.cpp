@@ -23,7 +23,10 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace Korvel::Platform
 {
@@ -189,6 +192,119 @@ TEST_F(RenderTest, InterfaceImagesAndTextFollowTheCanvas)
     ASSERT_EQ(null.Texts().size(), 1u);
     EXPECT_EQ(null.Texts()[0], "Level 1");
     EXPECT_GT(null.LiveTextures(), 20);
+}
+
+// The software renderer prepares a copy it has drawn alike in two frames in a row (tinted,
+// faded, scaled to a fractional size, flipped, a tinted nine-slice, tinted text, an opaque
+// gradient and disc); the prepared copies land on the same pixels, and only the blend's
+// rounding of semi-transparent pixels may move a few levels.
+TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
+{
+    OffscreenTarget target(W, H);
+    ASSERT_TRUE(target.Valid());
+    SdlRenderer& r = target.Renderer();
+    // A soft disc with a gradient, so edges and colours both show a misplaced copy.
+    RgbaImage picture(40, 30);
+    for (int y = 0; y < picture.height; ++y)
+    {
+        for (int x = 0; x < picture.width; ++x)
+        {
+            float dx = (static_cast<float>(x) - 19.5f) / 20.0f, dy = (static_cast<float>(y) - 14.5f) / 15.0f;
+            float alpha = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * 4.0f, 0.0f, 1.0f);
+            uint8_t* px = picture.At(x, y);
+            px[0] = static_cast<uint8_t>(x * 6);
+            px[1] = static_cast<uint8_t>(255 - y * 8);
+            px[2] = 200;
+            px[3] = ToByte(alpha);
+        }
+    }
+    TextureId texture = r.CreateTexture(picture);
+    auto frame = [&]
+    {
+        r.BeginFrame(Color(0.1f, 0.3f, 0.2f, 1.0f));
+        struct Case
+        {
+            Vector2 centre;
+            Vector2 size;
+            Color color;
+            bool flipX;
+        };
+        const Case cases[] = {
+            {{60.0f, 60.0f}, {40.0f, 30.0f}, Color(1.0f, 0.5f, 0.2f, 1.0f), false},
+            {{160.0f, 60.0f}, {40.0f, 30.0f}, Color(1.0f, 1.0f, 1.0f, 0.4f), false},
+            {{260.5f, 70.25f}, {97.3f, 51.6f}, Color(0.3f, 0.9f, 1.0f, 0.8f), false},
+            {{360.0f, 60.0f}, {40.0f, 30.0f}, Color::White(), true},
+            {{100.0f, 200.0f}, {63.0f, 63.0f}, Color::White(), false},
+        };
+        for (const Case& c : cases)
+        {
+            Quad q;
+            q.centre = c.centre;
+            q.size = c.size;
+            q.color = c.color;
+            q.flipX = c.flipX;
+            r.DrawQuad(texture, q);
+        }
+        // Nine slices of the picture over a 180 x 90 panel.
+        const float xs[4] = {200.0f, 210.0f, 370.0f, 380.0f}, ys[4] = {160.0f, 168.0f, 242.0f, 250.0f};
+        const float us[4] = {0.0f, 0.25f, 0.75f, 1.0f}, vs[4] = {0.0f, 0.25f, 0.75f, 1.0f};
+        Vertex v[16];
+        for (int j = 0; j < 4; ++j)
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                v[j * 4 + i] = Vertex{{xs[i], ys[j]}, Color(0.8f, 0.6f, 1.0f, 0.9f), {us[i], vs[j]}};
+            }
+        }
+        std::vector<int> idx;
+        for (int j = 0; j < 3; ++j)
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                int a = j * 4 + i;
+                idx.insert(idx.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+            }
+        }
+        r.DrawGeometry(texture, v, 16, idx.data(), static_cast<int>(idx.size()));
+        TextStyle style;
+        style.size = 30.0f;
+        style.color = Color(1.0f, 0.8f, 0.1f, 1.0f);
+        r.DrawText("Level 12", style, RectF{20.0f, 300.0f, 300.0f, 60.0f});
+        const Color top(0.9f, 0.2f, 0.1f, 1.0f), bottom(0.1f, 0.2f, 0.9f, 1.0f);
+        const Vertex gradient[4] = {{{20.0f, 400.0f}, top, {}},
+                                    {{430.0f, 400.0f}, top, {}},
+                                    {{430.0f, 600.0f}, bottom, {}},
+                                    {{20.0f, 600.0f}, bottom, {}}};
+        const int quad[6] = {0, 1, 2, 0, 2, 3};
+        r.DrawGeometry(0, gradient, 4, quad, 6);
+        Vertex disc[25];
+        int fan[72];
+        disc[0] = {{225.0f, 700.0f}, Color::White(), {}};
+        for (int i = 0; i < 24; ++i)
+        {
+            float a = static_cast<float>(i) * 6.2831853f / 24.0f;
+            disc[i + 1] = {{225.0f + std::cos(a) * 70.0f, 700.0f + std::sin(a) * 70.0f}, top, {}};
+            fan[i * 3] = 0;
+            fan[i * 3 + 1] = i + 1;
+            fan[i * 3 + 2] = (i + 1) % 24 + 1;
+        }
+        r.DrawGeometry(0, disc, 25, fan, 72);
+        r.EndFrame();
+    };
+    frame();
+    RgbaImage direct = target.Capture();
+    EXPECT_EQ(r.PreparedCopies(), 0);
+    frame();
+    frame();
+    RgbaImage prepared = target.Capture();
+    EXPECT_GE(r.PreparedCopies(), 15) << "4 quads, 9 slices, the text and 2 shapes";
+    int worst = 0;
+    for (size_t i = 0; i < direct.pixels.size(); ++i)
+    {
+        worst = std::max(worst, std::abs(int(direct.pixels[i]) - int(prepared.pixels[i])));
+    }
+    EXPECT_LE(worst, 8) << "a prepared copy landed elsewhere or took another colour";
+    r.DestroyTexture(texture);
 }
 
 TEST_F(RenderTest, OverlaysDrawLastOverTheInterface)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 
 namespace Korvel
@@ -131,6 +133,44 @@ TEST_F(ABTests, AVariantIsDrawnOnceReportedWithItsVersionAndKeptAcrossStarts)
     LoadWith({test});
     EXPECT_EQ(Pushes("AB_20221216"), 0);
     EXPECT_EQ(services->ABTest()->GetValue("AB_20221216", 0), 1);
+}
+
+// A fleet of fresh installs, each started as a headless run starts (the engine's random source
+// seeded the same every time): the split follows the weights, and a given draw seed repeats.
+TEST_F(ABTests, TwoHundredInstallsSplitByTheWeightsAndAGivenSeedRepeats)
+{
+    ABTestConfig test = MakeTest("AB_20230106", 2);
+    test.ListRandomRatio = {1, 3};
+    auto drawFleet = [&](bool seeded)
+    {
+        std::vector<int> variants;
+        for (int install = 0; install < 200; ++install)
+        {
+            store.DeleteAll();
+            Engine::Random::Seed(1);
+            beforeLoad = [&test, seeded, install](ServicesController& s)
+            {
+                s.config->abTestConfigs = {test};
+                if (seeded)
+                {
+                    s.abDrawSeed = static_cast<uint64_t>(install);
+                }
+            };
+            Load();
+            variants.push_back(store.GetInt("AB_20230106"));
+        }
+        return variants;
+    };
+    for (bool seeded : {false, true})
+    {
+        std::vector<int> variants = drawFleet(seeded);
+        long second = std::count(variants.begin(), variants.end(), 1);
+        EXPECT_NEAR(second, 150, 30) << (seeded ? "seeds 0-199" : "own seeds"); // 5 standard deviations
+        if (seeded)
+        {
+            EXPECT_EQ(drawFleet(true), variants);
+        }
+    }
 }
 
 TEST_F(ABTests, AnOnlyNewInstallTestIsNotDrawnOnAnExistingInstall)

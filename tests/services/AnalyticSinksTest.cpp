@@ -117,6 +117,21 @@ TEST(AttributionSink, SendsOnlyTableEventsAndRevenueInDollars)
     EXPECT_EQ(outbox.records[1].params["currency"], "USD");
 }
 
+TEST(AttributionSink, TakesTheAndroidTokenWhateverTheCaseOfThePlatform)
+{
+    RecordingOutbox outbox;
+    AnalyticsSdk sdk("attribution", &outbox);
+    Engine::MemorySettingsStore store;
+    Engine::Settings::SetStore(&store);
+    const std::pair<const char*, const char*> cases[] = {
+        {"android", "droid"}, {"Android", "droid"}, {"ANDROID", "droid"}, {"ios", "apple"}, {"iOS", "apple"}};
+    for (const auto& [platform, token] : cases)
+    {
+        EXPECT_EQ(AdjustAnalyticModule(sdk, "droid", "apple", platform).AppToken(), token) << platform;
+    }
+    Engine::Settings::SetStore(nullptr);
+}
+
 using Testing::ServicesTest;
 
 class AnalyticsPush : public ServicesTest
@@ -170,6 +185,42 @@ TEST_F(AnalyticsPush, TheSdkSinksGoFirstInOrderAndEachSeesTheNameItMay)
     ASSERT_GE(outbox->records.size(), 3u);
     EXPECT_EQ(outbox->records[outbox->records.size() - 2].sdk, "facebook");
     EXPECT_EQ(outbox->records.back().sdk, "attribution");
+}
+
+TEST_F(AnalyticsPush, ThePlatformsRowOfTheTableIsFoundWhateverTheCaseOfItsName)
+{
+    beforeLoad = [this](ServicesController& s)
+    {
+        s.analyticsOutbox = outbox;
+        s.config->platform = "Android";
+        auto table = std::make_shared<AdjustAnalyticEventConfig>();
+        table->listData.push_back({"android only", {"", true, false}, {"", false, false}});
+        table->listData.push_back({"ios only", {"", false, false}, {"", true, false}});
+        s.config->adjustEventConfig = table;
+    };
+    Load();
+    Step();
+    outbox->records.clear();
+    services->PushEvent("android only", 1.0f);
+    services->PushEvent("ios only", 1.0f);
+    EXPECT_EQ(outbox->Names("firebase"), (std::vector<std::string>{"android_only"}));
+}
+
+// Readiness that comes without its loaded event (the SDK was up before its sink was added, or
+// the event went to a listener that was not there): the next push still sends the cache first.
+TEST_F(AnalyticsPush, ASinkReadyWithoutItsLoadedEventSendsItsCacheBeforeTheNextPush)
+{
+    Load();
+    Step();
+    RecordingOutbox late;
+    AnalyticsSdk lateSdk("facebook", &late);
+    services->AddSink(std::make_shared<FBAnalyticEvent>(lateSdk));
+    services->PushEvent("early", 1.0f);
+    EXPECT_TRUE(late.records.empty());
+    lateSdk.Initialize();
+    services->PushEvent("later", 1.0f);
+    EXPECT_EQ(late.Names("facebook"), (std::vector<std::string>{"early", "later"}));
+    app.reset(); // the sink holds the local SDK
 }
 
 TEST_F(AnalyticsPush, EventsBeforeTheSdksAreUpGoOutBeforeTheNextPush)

@@ -1,6 +1,7 @@
 // Wiring, start-up events, the one-second tick, first-run flag, saves and the small operations.
 #include "ServicesFixture.h"
 
+#include "common/CommittedSettingsStore.h"
 #include "common/LogCapture.h"
 #include "frame/EventList.h"
 #include "services/ServicesConfig.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 
 #include <fstream>
+#include <unistd.h>
 
 namespace Korvel::Testing
 {
@@ -111,6 +113,30 @@ TEST_F(Bootstrap, PauseAndQuitWriteTheRecordAndSaveBothStoresResumeWritesNothing
     EXPECT_FLOAT_EQ(services->Data()->revTotalAd, 2.0f);
 }
 
+// What a kill right after a pause or a quit finds at the next start: the services record of
+// that moment, committed.
+TEST_F(Bootstrap, PauseAndQuitCommitTheRecordBeforeAKill)
+{
+    CommittedSettingsStore committed;
+    Engine::Settings::SetStore(&committed);
+    Load();
+    Step();
+    services->Data()->revTotalAd = 1.25f;
+    app->Pause(true);
+    committed.LoseUncommitted();
+    Load();
+    EXPECT_FLOAT_EQ(services->Data()->revTotalAd, 1.25f);
+
+    Step();
+    services->Data()->revTotalAd = 2.0f;
+    app->Quit();
+    committed.LoseUncommitted();
+    Load();
+    EXPECT_FLOAT_EQ(services->Data()->revTotalAd, 2.0f);
+    app.reset();
+    Engine::Settings::SetStore(&store);
+}
+
 TEST(ServicesOperations, VersionNumbersAndEscapedAddresses)
 {
     const std::pair<const char*, int> versions[] = {{"14.5", 14005}, {"9.0.1", 9000}, {"3", 3000}};
@@ -183,7 +209,7 @@ protected:
     {
         ServicesTest::SetUp();
         folder = std::filesystem::temp_directory_path() /
-                 ("lumen-support-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ("lumen-support-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         Engine::Application::SetPersistentDataPath(folder.string());

@@ -51,6 +51,10 @@ TEST(Revenue, CentMilestonesFireOncePerImpressionWithTheRevenueSinceTheirLastFir
     };
     const Case cases[] = {
         {"three small impressions", {0.004f, 0.004f, 0.004f}, {{"rev_all_ad_1_cent", 0.012f}}, 0.02f},
+        {"a second firing carries only what came since the first",
+         {0.012f, 0.01f},
+         {{"rev_all_ad_1_cent", 0.012f}, {"rev_all_ad_1_cent", 0.01f}},
+         0.03f},
         {"one impression crossing two steps",
          {0.07f},
          {{"rev_all_ad_1_cent", 0.07f}, {"rev_all_ad_5_cent", 0.07f}},
@@ -72,6 +76,7 @@ TEST(Revenue, CentMilestonesFireOncePerImpressionWithTheRevenueSinceTheirLastFir
             EXPECT_NEAR(rec.fired[i].value, c.fired[i].second, 1e-6) << c.name;
         }
         EXPECT_NEAR(data.ListRevMilestones[0].value, c.next1Cent, 1e-6) << c.name;
+        EXPECT_NEAR(data.dictMilestoneCentRev[0.01f], data.revTotalAd, 1e-6) << c.name;
     }
 }
 
@@ -152,6 +157,53 @@ TEST_F(CountMilestones, TheTenthInterstitialPushesItsMilestoneWithTheRevenueSinc
     EXPECT_EQ(CountPushed("rev_banner_2"), 0);
     EXPECT_EQ(CountPushed("rev_reward_0"), 0);
     EXPECT_EQ(std::get<int32_t>(sink->Last("show_full_ad")->param.at("count")), 20);
+}
+
+struct PurchaseOutbox final : IAnalyticsOutbox
+{
+    std::vector<AnalyticsRecord> purchases;
+    void Add(AnalyticsRecord record) override
+    {
+        if (record.name == AnalyticsSdk::PURCHASE_EVENT)
+        {
+            purchases.push_back(std::move(record));
+        }
+    }
+};
+
+// Interstitials and rewarded adverts count together for the combined milestones and the
+// purchase event, which reaches the outbox with the revenue since the previous one.
+TEST_F(CountMilestones, TheCombinedCountSpansBothFormatsAndEveryTenthSendsThePurchase)
+{
+    auto table = std::make_shared<AdjustAnalyticEventConfig>(Table({"rev_inter_n_reward_5"}));
+    auto outbox = std::make_shared<PurchaseOutbox>();
+    beforeLoad = [&](ServicesController& s)
+    {
+        s.config->adjustEventConfig = table;
+        s.analyticsOutbox = outbox;
+    };
+    Load();
+    Step(); // the SDK set-ups answer through the dispatcher
+    ServiceData* data = services->Data();
+    for (int i = 1; i <= 20; ++i)
+    {
+        bool full = i % 2 == 1;
+        data->OnAdRevenue(full ? AdsEnum::INTERSTITIAL : AdsEnum::REWARD, 0.01f);
+        services->PushEvent(full ? "show_full_ad" : "show_reward_ad", 1.0f);
+        if (i == 5)
+        {
+            ASSERT_EQ(CountPushed("rev_inter_n_reward_5"), 1);
+            EXPECT_NEAR(sink->Last("rev_inter_n_reward_5")->value, 0.05f, 1e-5);
+        }
+    }
+    EXPECT_EQ(CountPushed("rev_inter_n_reward_5"), 4);
+    ASSERT_EQ(outbox->purchases.size(), 2u);
+    for (const AnalyticsRecord& p : outbox->purchases)
+    {
+        EXPECT_EQ(p.sdk, "facebook");
+        EXPECT_NEAR(p.value, 0.1, 1e-5);
+        EXPECT_EQ(p.params["currency"], "USD");
+    }
 }
 
 TEST_F(CountMilestones, TheOldPurchaseBaseIsTakenOnceAndDeleted)

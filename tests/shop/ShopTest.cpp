@@ -7,10 +7,12 @@
 #include "board/GridTargetComponent.h"
 #include "engine/Drawable.h"
 #include "engine/Input.h"
+#include "engine/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "levels/LevelController.h"
 #include "levels/RandomHelper.h"
+#include "shop/ShopController.h"
 #include "ui/ScreenLevelWin.h"
 
 #include <string>
@@ -54,7 +56,7 @@ TEST_F(ShopFixture, ThePriceDecidesTheBuyButtonAndAShortRequestDoesNothing)
         OpenShop(c.tab);
         auto type = static_cast<ItemShopType>(c.tab);
         EXPECT_EQ(Shop().m_BtnBuyItemByGold->interactable, c.enabled) << c.tab << " with " << c.gold;
-        EXPECT_EQ(Shop().m_TxtGoldBuyItem->text, c.tab == 3 ? "1000" : "500");
+        EXPECT_EQ(Shop().m_TxtGoldBuyItem->text, c.tab == 3 ? "1,000" : "500");
         // A request that still arrives (the button bypassed) is checked again.
         Shop().OnHandleBuyItem(false);
         EXPECT_EQ(Player().gold, c.goldLeft) << c.tab << " with " << c.gold;
@@ -76,6 +78,32 @@ TEST_F(ShopFixture, ThePriceDecidesTheBuyButtonAndAShortRequestDoesNothing)
     EventController::RaiseEvent(EventList::GamePlay::ADD_GOLD, EventParam(nullptr, 25));
     EXPECT_EQ(Player().gold, 5025);
     EXPECT_EQ(recorder->Count(EventList::SAVE_DATA), saves + 1);
+}
+
+TEST_F(ShopFixture, ABuyDrawsEachLockedItemAlike)
+{
+    Play();
+    ShopController& controller = *Controllers::Get<ShopController>();
+    Engine::Random::Seed(7);
+    // Tiles 0 and 3 owned: six locked, one of them past an owned one.
+    constexpr int DRAWS = 600;
+    constexpr int TILES = 8;
+    std::vector<int> drawn(TILES, 0);
+    for (int i = 0; i < DRAWS; ++i)
+    {
+        Player().listTileUnlocked = {0, 3};
+        Player().tileSelected = 0;
+        controller.OnBuyItem(ItemShopType::Tile, TILES);
+        ASSERT_EQ(Player().listTileUnlocked.size(), 3u);
+        ++drawn[static_cast<size_t>(Player().listTileUnlocked.back())];
+    }
+    EXPECT_EQ(drawn[0] + drawn[3], 0) << "an owned item is never drawn";
+    for (int tile : {1, 2, 4, 5, 6, 7})
+    {
+        // 100 expected; the band is over four standard deviations wide.
+        EXPECT_GT(drawn[static_cast<size_t>(tile)], 60) << "tile " << tile;
+        EXPECT_LT(drawn[static_cast<size_t>(tile)], 140) << "tile " << tile;
+    }
 }
 
 TEST_F(ShopFixture, TheFifthItemSitsOnPageTwoAndClaimingItScrollsThere)

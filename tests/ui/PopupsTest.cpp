@@ -204,15 +204,16 @@ TEST_F(Popups, TheGiftPaysItsRewardPlainOrTripledAndMovesToTheNextLevel)
         bool watch;
         int gold;
         const char* event;
+        int points; // toward a goal of 2: points past it (one check can count several cells) are lost
     };
-    for (Case c :
-         {Case{false, 10, "click_btn_get_gift_progress"}, Case{true, 30, "reward_ads_getx3_gift_progress"}})
+    for (Case c : {Case{false, 10, "click_btn_get_gift_progress", 5},
+                   Case{true, 30, "reward_ads_getx3_gift_progress", 2}})
     {
         StartAt(
-            [](PlayerSecret& p)
+            [&](PlayerSecret& p)
             {
                 p.giftBoxLevel = 1;
-                p.giftBoxValue = 2;
+                p.giftBoxValue = c.points;
                 p.gold = 0;
                 p.level = 2;
                 Pool::Get<Game>()->isHaveProgressReward = true;
@@ -230,7 +231,7 @@ TEST_F(Popups, TheGiftPaysItsRewardPlainOrTripledAndMovesToTheNextLevel)
         EXPECT_FALSE(popup.btnGet->GetNode().ActiveSelf()) << "the buttons hide while the coins fly";
         ASSERT_TRUE(StepUntil([&] { return !popup.IsShow(); }, 600));
         EXPECT_EQ(Player().giftBoxLevel, 2);
-        EXPECT_EQ(Player().giftBoxValue, 0);
+        EXPECT_EQ(Player().giftBoxValue, 0) << c.points << " points: the next gift box starts empty";
         const RecordingAnalyticSink::Push* push = sink->Last(c.event);
         ASSERT_NE(push, nullptr) << c.event;
         EXPECT_EQ(std::get<int32_t>(push->param.at("giftbox_level")), 1);

@@ -321,7 +321,7 @@ TEST_F(ScreenFrameworkTest, GoldCounterShowsThePlayersGold)
 {
     Pool::Get<PlayerSecret>()->gold = 1234;
     ui.group->OnUpdateShopData();
-    EXPECT_EQ(ui.group->txtGold->text, "1234");
+    EXPECT_EQ(ui.group->txtGold->text, "1,234") << "grouped the English way";
     EXPECT_EQ(StringHelper::Grouped(1234567), "1,234,567");
     EXPECT_EQ(StringHelper::Grouped(-999), "-999");
 }
