@@ -5,6 +5,7 @@
 //                       summary line into #status and the page's title
 //   ?collector=URL      send analytics to this collector batch address on this machine
 //                       (127.0.0.1 or localhost only) instead of ServicesConfig.json's
+//   ?level=N            start at level N (the save is updated as the player goes on)
 //   ?verbose=1          log every line to the console, not only warnings and errors
 // The page's script gets the bot's next move for the live game from lumen_next_move().
 #include "autoplay/Autoplay.h"
@@ -275,6 +276,18 @@ int Start()
         return true;
     };
 
+    if (std::string level = Web::QueryValue("level"); !level.empty() && !autoplay)
+    {
+        std::optional<int32_t> number = LevelHelper::ParseInt32(level);
+        if (number && *number >= 1 && *number <= 1'000'000)
+        {
+            Pool::Get<PlayerSecret>()->level = *number;
+        }
+        else
+        {
+            Engine::Debug::LogWarning("level: \"" + level + "\" is not a level number from 1 up; ignored");
+        }
+    }
     if (autoplay)
     {
         Pool::Get<PlayerSecret>()->level = autoplay->first;
@@ -332,6 +345,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumen_next_move()
 extern "C" EMSCRIPTEN_KEEPALIVE int lumen_player_level()
 {
     return s_Game ? Pool::Get<PlayerSecret>()->level : 0;
+}
+
+// Whether the developer menu (or its code prompt) shows, for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE int lumen_devmenu_shown()
+{
+    return s_Game && s_Game->game.cheatCode &&
+                   s_Game->game.cheatCode->showCheatCodeState() != KorvelModules_::ShowCheatCodeState::Hide
+               ? 1
+               : 0;
 }
 
 int main()

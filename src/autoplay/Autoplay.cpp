@@ -148,6 +148,22 @@ std::optional<AutoplayHint> Autoplay::NextMove(GameScene& game)
         }
         return screen;
     };
+    // An interstitial advert is closed as soon as it lets itself be; a rewarded one runs to its end.
+    if (game.services)
+    {
+        const Engine::AdvertView& view = game.services->AdvertView();
+        if (view.kind == Engine::AdvertView::Kind::Interstitial && view.closeAvailable)
+        {
+            float w = static_cast<float>(Engine::Screen::Width());
+            float h = static_cast<float>(Engine::Screen::Height());
+            Engine::AdvertView::Box close = Engine::AdvertView::CloseButton(w, h);
+            return AutoplayHint{"advert-close", {close.x + close.w * 0.5f, h - (close.y + close.h * 0.5f)}};
+        }
+        if (view.kind != Engine::AdvertView::Kind::None)
+        {
+            return std::nullopt;
+        }
+    }
     if (game.consent && game.consent->canvasConsent->ActiveSelf())
     {
         auto screen = takesTap(game.consent->btnAccept);

@@ -101,20 +101,20 @@ LanguageTable LanguageTable::Parse(const std::string& text, const std::string& f
         throw ConfigError(file, "line 1", "is not a JSON object");
     }
     LanguageTable table;
-    auto stringField = [&](const char* name, std::string& out, bool needed)
+    auto stringField = [&](const char* field, std::string& out, bool needed)
     {
-        auto it = root.find(name);
+        auto it = root.find(field);
         if (it == root.end())
         {
             if (needed)
             {
-                throw ConfigError(file, std::string(name), "missing");
+                throw ConfigError(file, std::string(field), "missing");
             }
             return;
         }
         if (!it->is_string())
         {
-            throw ConfigError(file, LineOf(text, name), std::string(name) + " is not a text");
+            throw ConfigError(file, LineOf(text, field), std::string(field) + " is not a text");
         }
         out = it->get<std::string>();
     };

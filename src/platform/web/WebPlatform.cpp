@@ -22,6 +22,9 @@ struct Page
     std::unique_ptr<WindowOptions> options;
     std::unique_ptr<WindowLoop> loop;
     bool firstFrameShown = false;
+    // The frames' own work (events, update, drawing) since the last lumen_frame_work call.
+    double workMs = 0.0;
+    int workFrames = 0;
 };
 Page* s_Page = nullptr;
 
@@ -55,7 +58,11 @@ void Tick()
         return area ? area.clientHeight : window.innerHeight;
     });
     s_Page->loop->SetWindowSize(width, height);
-    if (!s_Page->loop->Frame())
+    const double started = emscripten_get_now();
+    const bool going = s_Page->loop->Frame();
+    s_Page->workMs += emscripten_get_now() - started;
+    ++s_Page->workFrames;
+    if (!going)
     {
         emscripten_cancel_main_loop();
         s_Page->loop.reset();
@@ -149,7 +156,7 @@ std::string QueryValue(const std::string& name)
     return Take(AsText(EM_ASM_INT(
         {
             const value = new URLSearchParams(window.location.search).get(UTF8ToString($0));
-            return value == = null ? 0 : allocateUTF8(value);
+            return value ? allocateUTF8(value) : 0;
         },
         name.c_str())));
 }
@@ -168,6 +175,23 @@ void SetStatus(const std::string& text)
 }
 
 } // namespace Korvel::Platform::Web
+
+// The frames' average own work in milliseconds since the last call, and their count in *frames
+// (for the page's benchmark).
+extern "C" EMSCRIPTEN_KEEPALIVE double lumen_frame_work(int* frames)
+{
+    using namespace Korvel::Platform::Web;
+    if (!s_Page)
+    {
+        *frames = 0;
+        return 0.0;
+    }
+    *frames = s_Page->workFrames;
+    double average = s_Page->workFrames ? s_Page->workMs / s_Page->workFrames : 0.0;
+    s_Page->workMs = 0.0;
+    s_Page->workFrames = 0;
+    return average;
+}
 
 // The page's script: the tab was hidden (true) or shown again (false). A hidden page pauses the
 // game and writes the save folder back.
