@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <thread>
@@ -69,7 +70,7 @@ void BM_PushEvent(benchmark::State& state)
 }
 BENCHMARK(BM_PushEvent)->Unit(benchmark::kMicrosecond);
 
-// The floor for BM_PushEvent: the same event made the same way and appended to a vector.
+// The floor for BM_PushEvent: the same event, made once, appended to a vector by copy.
 void BM_PushEventFloor(benchmark::State& state)
 {
     struct Pushed
@@ -78,16 +79,16 @@ void BM_PushEventFloor(benchmark::State& state)
         float value;
         AnalyticParams params;
     };
+    Pushed event{"game_over", 1.0f, {}};
+    event.params["level"] = 12;
+    event.params["time"] = 31;
     constexpr size_t KEPT = 4096;
     std::vector<Pushed> events;
     events.reserve(KEPT);
     Bench::MeasureWithAllocs(state,
                              [&]
                              {
-                                 AnalyticParams params;
-                                 params["level"] = 12;
-                                 params["time"] = 31;
-                                 events.push_back({"game_over", 1.0f, std::move(params)});
+                                 events.push_back(event);
                                  if (events.size() == KEPT)
                                  {
                                      events.clear();
@@ -107,6 +108,123 @@ void BM_PushEventToOutbox(benchmark::State& state)
     outbox->WaitIdle();
 }
 BENCHMARK(BM_PushEventToOutbox)->Unit(benchmark::kMicrosecond);
+
+// The outbox at its cap of 100,000 events: every event written drops the oldest. A file in the
+// temporary folder, the sinks' own record shape; events per second over batches of 1000 adds.
+constexpr size_t OUTBOX_CAP = 100000;
+constexpr int OUTBOX_BATCH = 1000;
+
+std::filesystem::path OutboxFile(const char* name)
+{
+    return std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".sqlite");
+}
+void RemoveOutboxFile(const std::filesystem::path& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    {
+        std::filesystem::remove(path.string() + suffix);
+    }
+}
+AnalyticsRecord OutboxRecord(int i)
+{
+    AnalyticsRecord record{"firebase", "event", "play_level", 1.0, JsonValue::object()};
+    record.params["level"] = i % 500;
+    record.params["count"] = i;
+    return record;
+}
+
+void BM_OutboxAtCap(benchmark::State& state)
+{
+    auto path = OutboxFile("lumen-outbox-cap-");
+    RemoveOutboxFile(path);
+    {
+        Engine::MainThreadDispatcher dispatcher;
+        OutboxLimits limits;
+        limits.maxRows = OUTBOX_CAP;
+        limits.maxBytes = size_t{1} << 30;
+        AnalyticsOutbox outbox(path.string(), dispatcher, limits);
+        int next = 0;
+        for (size_t i = 0; i < OUTBOX_CAP; ++i)
+        {
+            outbox.Add(OutboxRecord(next++));
+        }
+        outbox.WaitIdle();
+        int64_t events = 0;
+        for (auto _ : state)
+        {
+            for (int i = 0; i < OUTBOX_BATCH; ++i)
+            {
+                outbox.Add(OutboxRecord(next++));
+            }
+            outbox.WaitIdle();
+            events += OUTBOX_BATCH;
+        }
+        state.counters["events_per_s"] =
+            benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
+        if (outbox.Pending() != OUTBOX_CAP)
+        {
+            state.SkipWithError("the outbox did not stay at its cap");
+        }
+    }
+    RemoveOutboxFile(path);
+}
+BENCHMARK(BM_OutboxAtCap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The floor for BM_OutboxAtCap: plain SQLite doing the same insert-and-drop on the same table in
+// a file set up alike, one transaction per 1000 events, the statements prepared once, the
+// bodies as long as the outbox's.
+void BM_OutboxAtCapFloor(benchmark::State& state)
+{
+    auto path = OutboxFile("lumen-outbox-floor-");
+    RemoveOutboxFile(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.string().c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE events (row INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT NULL, bytes "
+                 "INTEGER NOT NULL)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* drop = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO events (body, bytes) VALUES (?, ?)", -1, &insert, nullptr);
+    sqlite3_prepare_v2(db, "DELETE FROM events WHERE row = (SELECT MIN(row) FROM events)", -1, &drop,
+                       nullptr);
+    const std::string body(OutboxRecord(0).params.dump().size() + 110, 'x');
+    auto add = [&]
+    {
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, body.c_str(), static_cast<int>(body.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 2, static_cast<sqlite3_int64>(body.size()));
+        sqlite3_step(insert);
+    };
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (size_t i = 0; i < OUTBOX_CAP; ++i)
+    {
+        add();
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    int64_t events = 0;
+    for (auto _ : state)
+    {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < OUTBOX_BATCH; ++i)
+        {
+            add();
+            sqlite3_reset(drop);
+            sqlite3_step(drop);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        events += OUTBOX_BATCH;
+    }
+    state.counters["events_per_s"] =
+        benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
+    sqlite3_finalize(insert);
+    sqlite3_finalize(drop);
+    sqlite3_close(db);
+    RemoveOutboxFile(path);
+}
+BENCHMARK(BM_OutboxAtCapFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_CollectorIngest(benchmark::State& state)
 {

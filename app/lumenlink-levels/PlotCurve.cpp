@@ -25,6 +25,7 @@ const Engine::Color INK = Engine::Color::FromBytes(0x30, 0x30, 0x38);
 const Engine::Color GRID = Engine::Color::FromBytes(0xDD, 0xDD, 0xE4);
 const Engine::Color CLASSIC = Engine::Color::FromBytes(0x1E, 0x5A, 0xC8);
 const Engine::Color MIX = Engine::Color::FromBytes(0xEB, 0x82, 0x14);
+const Engine::Color TRIAL = Engine::Color::FromBytes(0xC8, 0x1E, 0x3C);
 
 class Painter
 {
@@ -104,7 +105,7 @@ bool Draw(const std::vector<RecordStats>& levels, const std::string& path, std::
         int64_t most = 1;
         for (const RecordStats& s : levels)
         {
-            most = std::max(most, s.effort);
+            most = std::max(most, static_cast<int64_t>(s.rounds));
         }
         const int64_t step = Step(most);
         most = (most + step - 1) / step * step;
@@ -115,9 +116,9 @@ bool Draw(const std::vector<RecordStats>& levels, const std::string& path, std::
         {
             return LEFT + (static_cast<float>(i) + 0.5f) * plotW / count;
         };
-        auto yOf = [&](int64_t effort)
+        auto yOf = [&](int64_t rounds)
         {
-            return TOP + plotH - static_cast<float>(effort) * plotH / static_cast<float>(most);
+            return TOP + plotH - static_cast<float>(rounds) * plotH / static_cast<float>(most);
         };
         // Bands: the board size of each level, darker for larger boards.
         for (size_t i = 0; i < levels.size(); ++i)
@@ -156,7 +157,11 @@ bool Draw(const std::vector<RecordStats>& levels, const std::string& path, std::
         for (size_t i = 0; i < levels.size(); ++i)
         {
             float x = xOf(i);
-            float y = yOf(levels[i].effort);
+            float y = yOf(levels[i].rounds);
+            if (levels[i].depth >= 1)
+            {
+                paint.Box(x - 1.5f, TOP + plotH - 9.0f, x + 1.5f, TOP + plotH - 2.0f, TRIAL);
+            }
             if (levels[i].mix)
             {
                 paint.Box(x - 3.5f, y - 3.5f, x + 3.5f, y + 3.5f, MIX);
@@ -171,12 +176,14 @@ bool Draw(const std::vector<RecordStats>& levels, const std::string& path, std::
             lastX = x;
             lastY = y;
         }
-        paint.Text("Solver effort per level, levels " + std::to_string(levels.front().level) + "-" +
+        paint.Text("Rounds of deduction per level, levels " + std::to_string(levels.front().level) + "-" +
                        std::to_string(levels.back().level),
                    LEFT, 24.0f, 22.0f, Platform::TextAlign::Left, INK, true);
-        paint.Text("line: classic   dots: mix colour   shading: board size (darker is larger)", LEFT, 44.0f,
-                   14.0f, Platform::TextAlign::Left);
-        paint.Text("search nodes", 12.0f, TOP - 10.0f, 13.0f, Platform::TextAlign::Left);
+        paint.Text(
+            "line: classic   dots: mix colour   red ticks: needs a trial   shading: board size (darker is "
+            "larger)",
+            LEFT, 44.0f, 14.0f, Platform::TextAlign::Left);
+        paint.Text("rounds", 12.0f, TOP - 10.0f, 13.0f, Platform::TextAlign::Left);
         paint.Text("level", LEFT + plotW, TOP + plotH + 44.0f, 14.0f, Platform::TextAlign::Right);
         renderer.EndFrame(); // while the painter's texture still lives
     }

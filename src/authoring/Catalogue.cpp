@@ -1,13 +1,17 @@
 #include "authoring/Catalogue.h"
 
+#include "authoring/Grader.h"
 #include "authoring/RulesTerms.h"
 #include "authoring/Validator.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace Korvel::Authoring
 {
@@ -266,14 +270,75 @@ GenerateOptions Catalogue::MixSlot(int index)
     return o;
 }
 
+SlotAim Catalogue::AimOf(bool mix, int index)
+{
+    SlotAim aim;
+    const int size = Validator::SizeClassOf(mix, index);
+    const GenerateOptions options = mix ? MixSlot(index) : ClassicSlot(index);
+    if (!options.unique)
+    {
+        aim.candidates = 1; // a tutorial record: the first board that passes, as designed
+        return aim;
+    }
+    const SpawnRange range = mix ? LevelHelper::MixLevelSpawnRange(size) : LevelHelper::LevelSpawnRange(size);
+    const int i = index - range.first;
+    const int count = range.Count();
+    switch (size)
+    {
+    case 3:
+    case 4:
+        aim.rounds = 0; // gentle: the first board that passes
+        aim.candidates = 1;
+        break;
+    case 5:
+        aim.rounds = Ramp(i, count, 4, 6);
+        break;
+    case 6:
+        aim.rounds = Ramp(i, count, 6, 8);
+        break;
+    case 7:
+        // The mix-colour records of class 7 and 8 recur at every mix level past 115 of their size:
+        // the strongest boards of their size.
+        aim.rounds = mix ? STRONGEST : Ramp(i, count, 8, 10);
+        aim.candidates = mix ? 2 * CANDIDATES : CANDIDATES;
+        break;
+    case 8:
+        aim.rounds = mix ? STRONGEST : Ramp(i, count, 9, 11);
+        aim.candidates = mix ? 2 * CANDIDATES : CANDIDATES;
+        break;
+    default:
+    {
+        // Past the tables: 7 x 7 to 9 x 9, rising with the index; every fifth one needs a trial.
+        // Every size aims at about the same strength, so a smaller board never drops far below the
+        // larger ones around it.
+        const int board = options.rows;
+        const int low = board >= 9 ? 13 : 12;
+        aim.rounds = Ramp(i, count, low, low + 2);
+        aim.trial = index % 5 == 0;
+        aim.candidates = 2 * CANDIDATES;
+        break;
+    }
+    }
+    return aim;
+}
+
+int Catalogue::Strength(const GradeResult& grade)
+{
+    return grade.rounds + 2 * grade.depth;
+}
+
 std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, const std::vector<LevelPlay>& plays)
 {
     GenerateOptions options = mix ? MixSlot(index) : ClassicSlot(index);
-    const bool unique = options.unique;
-    for (int attempt = 0; attempt < 4000; ++attempt)
+    const SlotAim aim = AimOf(mix, index);
+    std::string best;
+    int bestScore = -1;
+    int found = 0;
+    // A slot whose candidates all miss its aim draws up to three times as many.
+    for (int attempt = 0;
+         attempt < 4000 && (found < aim.candidates || (bestScore < 1000 && found < 3 * aim.candidates));
+         ++attempt)
     {
-        // A slot that finds no unique board among its first draws takes the best it can get.
-        options.unique = unique && attempt < UNIQUE_ATTEMPTS;
         options.seed = Generator::MixSeed(seed, mix ? MIX_FAMILY : CLASSIC_FAMILY,
                                           static_cast<uint64_t>(index), static_cast<uint64_t>(attempt));
         std::optional<GeneratedLevel> level = Generator::Generate(options);
@@ -318,17 +383,45 @@ std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, const std::
         }
         if (options.unique)
         {
-            // The generator grows unique boards; a shipped one is counted as well.
+            // The generator keeps boards the solver proves unique; a shipped one is counted again
+            // under the shipping budget.
             SolveResult count = solver.Solve({}, 2, SOLVER_BUDGET);
             if (!count.exhausted || count.solutions != 1)
             {
                 continue;
             }
         }
-        return level->record;
+        ++found;
+        // Of the candidates, the first whose strength lies in the slot's aim (from its aim to
+        // AIM_WINDOW above), else the one nearest to it.
+        const GradeResult grade = Grader(board).Grade();
+        const int strength = Strength(grade);
+        const bool strongest = aim.rounds == STRONGEST;
+        const bool reaches = grade.finished && strength >= aim.rounds &&
+                             (strongest || strength <= aim.rounds + AIM_WINDOW) &&
+                             (!aim.trial || grade.depth >= 1);
+        const int miss =
+            strength < aim.rounds ? aim.rounds - strength : std::max(0, strength - aim.rounds - AIM_WINDOW);
+        const int score =
+            !grade.finished ? 0
+            : reaches       ? 1000
+                            : 500 + (strongest ? strength : -miss) - (aim.trial && grade.depth == 0 ? 50 : 0);
+        if (score > bestScore)
+        {
+            bestScore = score;
+            best = level->record;
+        }
+        if (reaches || (!options.unique && found >= aim.candidates))
+        {
+            break;
+        }
     }
-    throw std::runtime_error(std::string(mix ? "mix-colour" : "classic") + " slot " + std::to_string(index) +
-                             ": no board passed its checks");
+    if (best.empty())
+    {
+        throw std::runtime_error(std::string(mix ? "mix-colour" : "classic") + " slot " +
+                                 std::to_string(index) + ": no board passed its checks");
+    }
+    return best;
 }
 
 int Catalogue::LevelSize(int level)
@@ -382,26 +475,6 @@ std::vector<std::string> Catalogue::MatrixSizeTable()
     return table;
 }
 
-int64_t Catalogue::Effort(const std::string& record, const std::vector<LevelPlay>& plays)
-{
-    RuleBoard board = LevelBoard::FromRecord(record);
-    int64_t total = 0;
-    int64_t count = 0;
-    for (const LevelPlay& play : plays)
-    {
-        if (play.chooseBlock || play.blank)
-        {
-            continue;
-        }
-        RuleOptions rules;
-        rules.oneWay = play.oneWay && !board.isMultiColor;
-        Solver solver(board, rules);
-        total += solver.Solve(LevelPlays::StartRotations(board, play), 1, SOLVER_BUDGET).nodes;
-        ++count;
-    }
-    return count == 0 ? 0 : total / count;
-}
-
 std::vector<std::string> Catalogue::DifficultyTable(const std::vector<std::string>& classic)
 {
     std::vector<std::string> table(TABLE_COUNT, "-1");
@@ -416,14 +489,14 @@ std::vector<std::string> Catalogue::DifficultyTable(const std::vector<std::strin
     {
         throw std::runtime_error("the classic catalogue is too short for the level tables");
     }
-    auto plays = PlaysBySlot();
     for (int size = 3; size <= 8; ++size)
     {
-        // Within a size class the levels meet the slots in order of measured effort (ties by index).
-        std::vector<std::pair<int64_t, int>> order;
+        // Within a size class the levels meet the slots in order of the player's grade (ties by index).
+        std::vector<std::pair<int, int>> order;
         for (int slot : FreeSlots(size))
         {
-            order.emplace_back(Effort(classic[static_cast<size_t>(slot)], plays[{false, slot}]), slot);
+            const RuleBoard board = LevelBoard::FromRecord(classic[static_cast<size_t>(slot)]);
+            order.emplace_back(Strength(Grader(board).Grade()), slot);
         }
         std::sort(order.begin(), order.end());
         std::vector<int> levels = FreeLevels(size);
@@ -447,20 +520,59 @@ LevelTables Catalogue::Build(uint64_t seed, const std::function<void(const std::
     tables.matrixSize = MatrixSizeTable();
     auto plays = PlaysBySlot();
     static const std::vector<LevelPlay> NONE;
+    // Slots do not depend on each other: a few threads take them in turn, each slot built alone.
+    tables.classic.assign(CLASSIC_COUNT, "");
+    tables.mix.assign(MIX_COUNT, "");
+    std::vector<std::pair<bool, int>> slots;
     for (bool mix : {false, true})
     {
-        int count = mix ? MIX_COUNT : CLASSIC_COUNT;
-        auto& list = mix ? tables.mix : tables.classic;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < (mix ? MIX_COUNT : CLASSIC_COUNT); ++i)
         {
+            slots.emplace_back(mix, i);
+        }
+    }
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> done{0};
+    std::mutex lock;
+    std::string failure;
+    auto work = [&]
+    {
+        for (size_t k = next++; k < slots.size(); k = next++)
+        {
+            const auto [mix, i] = slots[k];
             auto it = plays.find({mix, i});
-            list.push_back(BuildSlot(seed, mix, i, it == plays.end() ? NONE : it->second));
-            if (progress && (i + 1) % 100 == 0)
+            try
             {
-                progress(std::string(mix ? "mix colour " : "classic ") + std::to_string(i + 1) + " / " +
-                         std::to_string(count));
+                std::string record = BuildSlot(seed, mix, i, it == plays.end() ? NONE : it->second);
+                (mix ? tables.mix : tables.classic)[static_cast<size_t>(i)] = std::move(record);
+            }
+            catch (const std::exception& error)
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                failure = error.what();
+            }
+            const size_t finished = ++done;
+            if (progress && finished % 200 == 0)
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                progress(std::to_string(finished) + " / " + std::to_string(slots.size()) + " records");
             }
         }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, BUILD_THREADS);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+    {
+        pool.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : pool)
+    {
+        thread.join();
+    }
+    if (!failure.empty())
+    {
+        throw std::runtime_error(failure);
     }
     tables.difficulty = DifficultyTable(tables.classic);
     return tables;

@@ -9,11 +9,11 @@
 //            34-40 class 8, 41-657 the rest (7 x 7 to 9 x 9)
 // levelDifficulty1 names a distinct classic record for every level 3-115, so no classic board
 // repeats among the levels the catalogue holds: hand-picked class-4 records for levels 7, 8, 12
-// and 15, and for every other level of a size class the class's records in order of measured
-// effort. The unique records (every one but the tutorials') have one winning configuration. Every record has
-// its own seed (base seed, catalogue, index, attempt), so any slot can be rebuilt alone; a record whose start
-// is already won at some level that plays it is grown again with the next attempt. Slots do not depend on
-// each other.
+// and 15, and for every other level of a size class the class's records in order of the player's
+// grade (Grader). The unique records (every one but the tutorials') are dense boards with one
+// winning configuration. Every candidate of a slot has its own seed (base seed, catalogue, index,
+// attempt), so any slot can be rebuilt alone; a slot keeps the candidate whose grade fits the band
+// its levels call for (AimOf). Slots do not depend on each other.
 #pragma once
 
 #include "authoring/Generator.h"
@@ -28,6 +28,18 @@
 namespace Korvel::Authoring
 {
 
+struct GradeResult;
+
+// What a slot's record should demand of a player: the strength (Catalogue::Strength of the
+// grader's grade) it aims at, whether it should need a trial, and how many passing candidates it
+// may draw to find one.
+struct SlotAim
+{
+    int rounds = 0; // the strength aimed at
+    bool trial = false;
+    int candidates = 12;
+};
+
 class Catalogue
 {
 public:
@@ -36,8 +48,6 @@ public:
     static constexpr int MIX_COUNT = 658;
     static constexpr int TABLE_COUNT = 115;
     static constexpr int FIRST_PINNED_LEVEL = 3;
-    // Draws of a slot that must give a unique board before it settles for another.
-    static constexpr int UNIQUE_ATTEMPTS = 200;
     // Hand-picked classic records.
     static constexpr int LEVEL_7_RECORD = 14;
     static constexpr int LEVEL_8_RECORD = 15;
@@ -52,12 +62,22 @@ public:
     // What slot `index` of a catalogue is made from (seed left at 0).
     static GenerateOptions ClassicSlot(int index);
     static GenerateOptions MixSlot(int index);
+    // Candidates a slot draws by default, an aim no board reaches (take the strongest), threads.
+    static constexpr int CANDIDATES = 12;
+    static constexpr int STRONGEST = 99;
+    static constexpr int AIM_WINDOW = 3;
+    static constexpr unsigned BUILD_THREADS = 6;
+    static SlotAim AimOf(bool mix, int index);
+    // One number for how hard a grade is: rounds, and two more per level of trial depth.
+    static int Strength(const GradeResult& grade);
     // The solver's budget for a record to be shipped.
     static constexpr int64_t SOLVER_BUDGET = 3000;
 
-    // The record of one slot: the first board of the slot's seed sequence that passes its checks,
-    // does not start won at any of `plays` (the levels that pick the slot) and that the solver
-    // solves within SOLVER_BUDGET nodes from rotation 0 and from each of those levels' scrambles.
+    // The record of one slot: among the boards of the slot's seed sequence that pass its checks, do
+    // not start won at any of `plays` (the levels that pick the slot) and that the solver solves
+    // within SOLVER_BUDGET nodes from rotation 0 and from each of those levels' scrambles (and
+    // proves unique), the first whose grade reaches the slot's aim, else the strongest of its
+    // candidates.
     // Throws std::runtime_error when none passes.
     static std::string BuildSlot(uint64_t seed, bool mix, int index, const std::vector<LevelPlay>& plays);
     // Levels 1 … LevelPlays::CHECKED_LEVELS by the slot they may pick: a free slot of the tables
@@ -67,9 +87,7 @@ public:
     // The size class of table level `level` (1 … TABLE_COUNT): rising, the hand-picked levels 4.
     static int LevelSize(int level);
     static std::vector<std::string> MatrixSizeTable();
-    // Mean solver nodes to a win from the scrambles of `plays` (the rotation plays).
-    static int64_t Effort(const std::string& record, const std::vector<LevelPlay>& plays);
-    // The table levels' records: hand-picked ones, else the class's slots in order of Effort.
+    // The table levels' records: hand-picked ones, else the class's slots in order of Strength.
     static std::vector<std::string> DifficultyTable(const std::vector<std::string>& classic);
 
     // Everything. `progress` (optional) hears every hundred records.

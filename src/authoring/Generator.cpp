@@ -4,6 +4,7 @@
 #include "authoring/RulesTerms.h"
 #include "authoring/Validator.h"
 #include "levels/SeededRandom.h"
+#include "rules/ClosedSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -1077,6 +1078,18 @@ bool Generator::KeepDense(const RuleBoard& board, const GenerateOptions& options
     if (!Grader(board).Grade(1).finished)
     {
         return false;
+    }
+    // The solver's own first step (ClosedSearch) settles the count on nearly every dense board;
+    // the whole solver only when its count is not complete.
+    ClosedOutcome closed =
+        ClosedSearch(board).Run({}, 2, std::min(options.uniqueBudget, Solver::CLOSED_NODE_LIMIT));
+    if (closed.answers >= 2)
+    {
+        return false;
+    }
+    if (closed.answers == 1 && closed.exhausted && closed.complete)
+    {
+        return true;
     }
     SolveResult count = Solver(board).Solve({}, 2, options.uniqueBudget);
     return count.exhausted && count.solutions == 1;

@@ -41,13 +41,11 @@ Grader::Grader(const RuleBoard& board) : m_Board(board)
     }
     const size_t count = m_Position.size();
     m_Layouts.assign(count, 4);
-    m_Optional.assign(count, 0);
     m_Ends.assign(count * 5, 0);
     m_Need.assign(count * 4, FREE);
     m_Other.assign(count * 4, -1);
     m_CanHave.assign(count * 32, 0);
     m_CanLack.assign(count * 32, 0);
-    m_Exact = true;
     auto answerEnds = [&](int index)
     {
         return board.Ends(index, m_BaseRotations[static_cast<size_t>(index)]);
@@ -56,9 +54,7 @@ Grader::Grader(const RuleBoard& board) : m_Board(board)
     {
         const int index = m_Position[p];
         const RuleCell& cell = board.At(index);
-        m_Exact = m_Exact && m_Wet[p] != 0;
         m_Layouts[p] = cell.IsHalfTurnSymmetric() ? 2 : 4;
-        m_Optional[p] = (cell.type == GridType::GRID_STRAIGHT || cell.type == GridType::GRID_CURVE) ? 1 : 0;
         for (int k = 0; k < m_Layouts[p]; ++k)
         {
             m_Ends[p * 5 + static_cast<size_t>(k)] = RotateMask(cell.baseMask, k);
@@ -105,89 +101,13 @@ Grader::Grader(const RuleBoard& board) : m_Board(board)
             }
         }
     }
-    // For counting, a pipe pair is an edge between the pieces at its two ends; a pipe that leads
-    // to a plain wall, or a fixed piece in the flow, leaves the count inexact.
-    m_CountNeed = m_Need;
-    m_CountOther = m_Other;
-    for (size_t p = 0; p < count; ++p)
-    {
-        const int index = m_Position[p];
-        for (int side = 0; side < SIDE_COUNT; ++side)
-        {
-            const size_t slot = p * 4 + static_cast<size_t>(side);
-            const int beyond = board.neighbour[static_cast<size_t>(index * 4 + side)];
-            if (beyond < 0 || pieceOf[static_cast<size_t>(beyond)] >= 0 ||
-                board.At(beyond).type != GridType::WALL)
-            {
-                if (beyond >= 0 && pieceOf[static_cast<size_t>(beyond)] < 0 &&
-                    board.At(beyond).type != GridType::WALL && board.At(beyond).type != GridType::NONE)
-                {
-                    m_Exact = false;
-                }
-                continue;
-            }
-            if (!board.At(beyond).isPipe)
-            {
-                continue;
-            }
-            const int partner = board.opposite[static_cast<size_t>(beyond)];
-            const int across = partner >= 0 && board.At(partner).isPipe
-                                   ? board.neighbour[static_cast<size_t>(partner * 4 + OppositeSide(side))]
-                                   : -1;
-            if (across < 0 || pieceOf[static_cast<size_t>(across)] < 0)
-            {
-                m_Exact = false;
-                continue;
-            }
-            m_CountNeed[slot] = m_Need[slot] == FREE ? FREE : AGREE;
-            m_CountOther[slot] = pieceOf[static_cast<size_t>(across)];
-        }
-    }
-    m_Exact = m_Exact && !m_Open;
-    if (m_Exact)
-    {
-        // One source per network of the answer.
-        std::vector<int> network(count, -1);
-        for (size_t start = 0; start < count && m_Exact; ++start)
-        {
-            if (network[start] >= 0)
-            {
-                continue;
-            }
-            int sources = 0;
-            std::vector<size_t> stack = {start};
-            network[start] = static_cast<int>(start);
-            while (!stack.empty())
-            {
-                const size_t p = stack.back();
-                stack.pop_back();
-                sources += board.At(m_Position[p]).type == GridType::GRID_SOURCE ? 1 : 0;
-                const SideMask ends = answerEnds(m_Position[p]);
-                for (int side = 0; side < SIDE_COUNT; ++side)
-                {
-                    const size_t slot = p * 4 + static_cast<size_t>(side);
-                    if ((ends & SideBit(side)) == 0 || m_CountNeed[slot] != AGREE)
-                    {
-                        continue;
-                    }
-                    const auto other = static_cast<size_t>(m_CountOther[slot]);
-                    if (network[other] < 0)
-                    {
-                        network[other] = static_cast<int>(start);
-                        stack.push_back(other);
-                    }
-                }
-            }
-            m_Exact = sources == 1;
-        }
-    }
 }
 
 bool Grader::Allows(int piece, int layout, const Domains& dom) const
 {
     const auto p = static_cast<size_t>(piece);
     const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(layout)];
-    const std::vector<uint8_t>& need = Needs();
+    const std::vector<uint8_t>& need = m_Need;
     for (int side = 0; side < SIDE_COUNT; ++side)
     {
         const bool has = (ends & SideBit(side)) != 0;
@@ -207,7 +127,7 @@ bool Grader::Allows(int piece, int layout, const Domains& dom) const
             break;
         case AGREE:
         {
-            const auto other = static_cast<size_t>(Others()[p * 4 + static_cast<size_t>(side)]);
+            const auto other = static_cast<size_t>(m_Other[p * 4 + static_cast<size_t>(side)]);
             const size_t key = other * 32 + dom[other];
             const SideMask can = has ? m_CanHave[key] : m_CanLack[key];
             if ((can & SideBit(OppositeSide(side))) == 0)
@@ -260,7 +180,8 @@ bool Grader::Round(Domains& dom, bool& changed) const
 
 bool Grader::Propagate(Domains& dom, std::vector<int>& queue) const
 {
-    std::vector<uint8_t> queued(dom.size(), 0);
+    std::vector<uint8_t>& queued = m_Queued;
+    queued.assign(dom.size(), 0);
     for (int p : queue)
     {
         queued[static_cast<size_t>(p)] = 1;
@@ -283,9 +204,8 @@ bool Grader::Propagate(Domains& dom, std::vector<int>& queue) const
         dom[p] = kept;
         for (int side = 0; side < SIDE_COUNT; ++side)
         {
-            const int other = Others()[p * 4 + static_cast<size_t>(side)];
-            if (Needs()[p * 4 + static_cast<size_t>(side)] == AGREE &&
-                queued[static_cast<size_t>(other)] == 0)
+            const int other = m_Other[p * 4 + static_cast<size_t>(side)];
+            if (m_Need[p * 4 + static_cast<size_t>(side)] == AGREE && queued[static_cast<size_t>(other)] == 0)
             {
                 queued[static_cast<size_t>(other)] = 1;
                 queue.push_back(other);
@@ -462,97 +382,6 @@ GradeResult Grader::Grade(int maxDepth)
             return result;
         }
     }
-}
-
-bool Grader::Count(Domains& dom, std::vector<int>& queue, AnswerCount& count, int limit,
-                   int64_t nodeLimit) const
-{
-    if (++count.nodes > nodeLimit)
-    {
-        count.exhausted = false;
-        return false;
-    }
-    if (!Propagate(dom, queue))
-    {
-        return true;
-    }
-    size_t pick = dom.size();
-    int fewest = 99;
-    for (size_t p = 0; p < dom.size(); ++p)
-    {
-        const int options = PopCount(dom[p]);
-        if (options > 1 && options < fewest)
-        {
-            fewest = options;
-            pick = p;
-        }
-    }
-    if (pick == dom.size())
-    {
-        // Every piece decided: an answer when the flow reaches every piece left in and wins.
-        std::vector<int8_t> rots = m_BaseRotations;
-        for (size_t p = 0; p < dom.size(); ++p)
-        {
-            const int layout = LowestBit(dom[p]);
-            if (layout < 4)
-            {
-                rots[static_cast<size_t>(m_Position[p])] = static_cast<int8_t>(layout);
-            }
-        }
-        const FlowResult flow = m_Board.Check(rots);
-        if (!flow.won)
-        {
-            return true;
-        }
-        for (size_t p = 0; p < dom.size(); ++p)
-        {
-            if (LowestBit(dom[p]) < 4 && !flow.Wet(m_Position[p]))
-            {
-                return true; // a closed ring the flow never enters: the same as leaving it out
-            }
-        }
-        return ++count.answers < limit;
-    }
-    for (int k = 0; k < 5; ++k)
-    {
-        if ((dom[pick] & (1u << k)) == 0)
-        {
-            continue;
-        }
-        Domains tried = dom;
-        tried[pick] = static_cast<uint8_t>(1u << k);
-        std::vector<int> from;
-        for (int side = 0; side < SIDE_COUNT; ++side)
-        {
-            if (Needs()[pick * 4 + static_cast<size_t>(side)] == AGREE)
-            {
-                from.push_back(Others()[pick * 4 + static_cast<size_t>(side)]);
-            }
-        }
-        if (!Count(tried, from, count, limit, nodeLimit))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-AnswerCount Grader::CountAnswers(int limit, int64_t nodeLimit)
-{
-    AnswerCount count;
-    count.exact = m_Exact;
-    count.exhausted = true;
-    m_Counting = true;
-    Domains dom(m_Position.size(), 0);
-    std::vector<int> queue;
-    for (size_t p = 0; p < dom.size(); ++p)
-    {
-        dom[p] = static_cast<uint8_t>(((1u << m_Layouts[p]) - 1u) | (m_Optional[p] != 0 ? 16u : 0u));
-        queue.push_back(static_cast<int>(p));
-    }
-    Count(dom, queue, count, limit, nodeLimit);
-    m_Counting = false;
-    return count;
 }
 
 } // namespace Korvel::Authoring

@@ -35,19 +35,6 @@ struct GradeResult
     bool open = false;     // the answer leaves a line end unanswered (that edge was not used)
 };
 
-// The answers a board has, counted on the same constraints with every two-ended pipe also allowed
-// to stand out of the flow (an answer may leave such pieces unreached, never a three-way piece, a
-// source or a target). On a board where every piece is reached, no line end is left open and each
-// network has one source, every winning configuration joins all its line ends (the ends add up to
-// exactly twice the links a forest of that many networks needs), so the count is the solver's.
-struct AnswerCount
-{
-    int answers = 0;
-    bool exhausted = false; // the search ran to its end: `answers` is the count (up to the limit)
-    bool exact = false;     // the board is of the kind above: the count is the solver's
-    int64_t nodes = 0;
-};
-
 class Grader
 {
 public:
@@ -57,8 +44,6 @@ public:
 
     // Grades with trials up to `maxDepth` deep (0: local deduction only).
     GradeResult Grade(int maxDepth = MAX_DEPTH);
-    // Counts answers up to `limit` within `nodeLimit` search nodes.
-    AnswerCount CountAnswers(int limit, int64_t nodeLimit);
 
 private:
     enum Need : uint8_t
@@ -81,26 +66,19 @@ private:
     bool TrialStep(Domains& dom, int depth) const;
     bool Decided(const Domains& dom) const;
     bool Wins(const Domains& dom) const;
-    bool Count(Domains& dom, std::vector<int>& queue, AnswerCount& count, int limit, int64_t nodeLimit) const;
-    const std::vector<uint8_t>& Needs() const { return m_Counting ? m_CountNeed : m_Need; }
-    const std::vector<int16_t>& Others() const { return m_Counting ? m_CountOther : m_Other; }
 
     const RuleBoard& m_Board;
     std::vector<int> m_Position;         // per piece: its board position
     std::vector<uint8_t> m_Wet;          // per piece: the answer's flow reaches it
     std::vector<uint8_t> m_Layouts;      // per piece: distinct line-end layouts, 2 or 4
-    std::vector<uint8_t> m_Optional;     // per piece: a two-ended pipe (may stand out when counting)
-    std::vector<SideMask> m_Ends;        // [piece * 5 + layout]; layout 4: out of the flow
+    std::vector<SideMask> m_Ends;        // [piece * 5 + layout]
     std::vector<uint8_t> m_Need;         // [piece * 4 + side]
     std::vector<int16_t> m_Other;        // [piece * 4 + side]: the piece across, for AGREE
-    std::vector<uint8_t> m_CountNeed;    // the same for counting, where a pipe pair joins the
-    std::vector<int16_t> m_CountOther;   // pieces at its two ends
     std::vector<SideMask> m_CanHave;     // [piece * 32 + domain]: sides some layout has
     std::vector<SideMask> m_CanLack;     // [piece * 32 + domain]: sides some layout lacks
     std::vector<int8_t> m_BaseRotations; // the answer, for the pieces' neighbours
     bool m_Open = false;
-    bool m_Exact = false;
-    bool m_Counting = false;
+    mutable std::vector<uint8_t> m_Queued; // Propagate's scratch: queued pieces
 };
 
 } // namespace Korvel::Authoring

@@ -152,6 +152,46 @@ std::vector<int> Stats::CurveDips(const std::vector<RecordStats>& levels)
     return dips;
 }
 
+int Stats::Band(const RecordStats& level)
+{
+    return (level.rounds + 2 * level.depth) / BAND_WIDTH;
+}
+
+bool Stats::IsSpecialLevel(int level)
+{
+    return level == 1 || level == 7 || level == 12 || level == 15 || level % 10 == 8;
+}
+
+std::vector<int> Stats::GradeDips(const std::vector<RecordStats>& levels)
+{
+    std::vector<int> dips;
+    std::vector<int> before; // strengths of the levels so far
+    for (const RecordStats& s : levels)
+    {
+        if (IsSpecialLevel(s.level))
+        {
+            continue;
+        }
+        const int strength = s.rounds + 2 * s.depth;
+        if (!before.empty())
+        {
+            const size_t from = before.size() >= 5 ? before.size() - 5 : 0;
+            int sum = 0;
+            for (size_t k = from; k < before.size(); ++k)
+            {
+                sum += before[k];
+            }
+            const int meanBand = sum / static_cast<int>(before.size() - from) / BAND_WIDTH;
+            if (Band(s) < meanBand - 1)
+            {
+                dips.push_back(s.level);
+            }
+        }
+        before.push_back(strength);
+    }
+    return dips;
+}
+
 void Stats::PrintLevels(const std::vector<RecordStats>& levels, std::ostream& out)
 {
     out << "level catalogue index size cells targets taps effort solutions rounds trials depth\n";
@@ -165,6 +205,13 @@ void Stats::PrintLevels(const std::vector<RecordStats>& levels, std::ostream& ou
     std::vector<int> dips = CurveDips(levels);
     out << "curve: " << dips.size() << " level(s) more than one size class below the five before";
     for (int level : dips)
+    {
+        out << " " << level;
+    }
+    out << "\n";
+    std::vector<int> easier = GradeDips(levels);
+    out << "grade: " << easier.size() << " level(s) more than one band easier than the five before";
+    for (int level : easier)
     {
         out << " " << level;
     }
@@ -185,6 +232,9 @@ void Stats::Print(const std::vector<RecordStats>& stats, std::ostream& out)
         int unique = 0;
         int unknown = 0;
         int startsWon = 0;
+        double rounds = 0;
+        int trial = 0;
+        int pieces = 0;
     };
     std::map<std::string, Sum> groups;
     for (const RecordStats& s : stats)
@@ -205,10 +255,13 @@ void Stats::Print(const std::vector<RecordStats>& stats, std::ostream& out)
             g.unique += (s.solutions == 1 && s.exhausted) ? 1 : 0;
             g.unknown += (s.solutions < 2 && !s.exhausted) ? 1 : 0;
             g.startsWon += s.startsWon ? 1 : 0;
+            g.rounds += s.rounds;
+            g.trial += s.depth >= 1 ? 1 : 0;
+            g.pieces += s.pieces;
         }
     }
     out << "catalogue size  loop  records  cells  targets  3-way   taps  effort(avg/max)  unique  unknown  "
-           "won-at-start\n";
+           "won-at-start  rounds  trial%\n";
     for (const auto& [name, g] : groups)
     {
         double n = g.records;
@@ -216,7 +269,8 @@ void Stats::Print(const std::vector<RecordStats>& stats, std::ostream& out)
             << std::setprecision(1) << std::setw(7) << g.cells / n << std::setw(9) << g.targets / n
             << std::setw(7) << g.crosses / n << std::setw(7) << g.taps / n << std::setw(10) << g.effort / n
             << "/" << std::left << std::setw(7) << g.maxEffort << std::right << std::setw(6) << g.unique
-            << std::setw(9) << g.unknown << std::setw(14) << g.startsWon << "\n";
+            << std::setw(9) << g.unknown << std::setw(14) << g.startsWon << std::setw(8) << g.rounds / n
+            << std::setw(8) << 100.0 * g.trial / n << "\n";
     }
 }
 

@@ -59,6 +59,16 @@ public:
     // The levels whose board is more than one size class smaller than the largest of the five
     // levels before it, mix-colour levels (the mode calendar's own) left out on both sides.
     static std::vector<int> CurveDips(const std::vector<RecordStats>& levels);
+    // How hard a level is to a player, in bands of BAND_WIDTH: its rounds of deduction and two more
+    // per level of trial depth (Catalogue::Strength), divided by BAND_WIDTH.
+    static constexpr int BAND_WIDTH = 5;
+    static int Band(const RecordStats& level);
+    // The mode calendar's special levels: the tutorials (1, 7, 15), the first loop level (12) and
+    // the levels ending in 8 (blank, one-way and choose-block levels, the first one-way at 8).
+    static bool IsSpecialLevel(int level);
+    // The levels (special ones left out on both sides) more than one band easier than the five
+    // levels before them (their mean strength).
+    static std::vector<int> GradeDips(const std::vector<RecordStats>& levels);
     // Counts and averages per catalogue, size and mode.
     static void Print(const std::vector<RecordStats>& stats, std::ostream& out);
     // One line per level and the dips of the curve.

@@ -48,6 +48,7 @@ using namespace Korvel::Rules;
 namespace
 {
 constexpr int BOARD_WAIT_FRAMES = 600;       // 10 s for a board to appear after a new game
+constexpr int ADVERT_WAIT_FRAMES = 60 * 60;  // a minute of adverts on screen before it (a reward runs 15 s)
 constexpr int BUTTON_WAIT_FRAMES = 600;      // 10 s for the win screen's button to take taps
 constexpr double WIN_WAIT_SECONDS = 5.0;     // after the last tap: the growth to the last bulb
 constexpr int SOLVE_ROUNDS = 4;              // re-solves from the board as it stands
@@ -304,8 +305,16 @@ bool Autoplay::WaitForBoard(int level, std::string& why)
 {
     GamePlayGroup& group = *m_Game.gamePlay;
     const LevelController& levels = *m_Game.levels;
+    int advertFrames = 0;
     for (int frame = 0; frame < BOARD_WAIT_FRAMES; ++frame)
     {
+        // The time an advert is on screen (the ×5 reward's) does not count against the board.
+        if (m_Game.services && m_Game.services->AdvertView().kind != Engine::AdvertView::Kind::None &&
+            advertFrames < ADVERT_WAIT_FRAMES)
+        {
+            ++advertFrames;
+            --frame;
+        }
         if (levels.SpawnCount() > m_SpawnsSeen && !group.listGrids.empty())
         {
             // The level being played; a board whose scramble starts won has already counted.
@@ -602,8 +611,30 @@ bool Autoplay::PressWinButton(std::string& why)
     {
         return PressButton(win->btnNext, "next", why);
     }
-    return m_Options.rewardX5 ? PressButton(win->btnGet, "getx5", why)
-                              : PressButton(win->btnNoThanks, "nothanks", why);
+    if (!m_Options.rewardX5)
+    {
+        return PressButton(win->btnNoThanks, "nothanks", why);
+    }
+    // The button waits for its advert. An advert that fails to display leaves the screen as it
+    // was, and a player presses again.
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        if (!PressButton(win->btnGet, "getx5", why))
+        {
+            return false;
+        }
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            if (!win->IsShow() ||
+                (m_Game.services && m_Game.services->AdvertView().kind != Engine::AdvertView::Kind::None))
+            {
+                return true;
+            }
+            Step();
+        }
+    }
+    why = "the getx5 button's advert never played";
+    return false;
 }
 
 bool Autoplay::SolveNextBoard(std::string& why)

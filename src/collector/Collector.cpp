@@ -121,6 +121,13 @@ Json Storage::Report()
         double revenue = 0.0;
     };
     std::map<std::string, Adverts> adverts;
+    // Per format: the shows and the revenue events the advert module sends for each.
+    const std::pair<const char*, std::pair<const char*, const char*>> formats[] = {
+        {"interstitial", {"show_full_ad", "rev_full_ad"}},
+        {"rewarded", {"show_reward_ad", "rev_reward_ad"}},
+        {"banner", {"", "rev_banner_ad"}},
+    };
+    std::map<std::string, Adverts> perFormat;
     for (auto& r : Query(
              "SELECT install, kind, name, dx, dy, COUNT(*), MAX(seq), COUNT(DISTINCT seq), MAX(level), " +
              day + ", SUM(value) FROM events WHERE " + sdk + " GROUP BY install, kind, name, dx, dy, " + day))
@@ -144,6 +151,17 @@ Json Storage::Report()
         if (r[4].is_number())
         {
             dy[integer(r[4])].insert(install);
+        }
+        for (const auto& [format, names] : formats)
+        {
+            if (name == names.first)
+            {
+                perFormat[format].shown += integer(r[5]);
+            }
+            else if (name == names.second && r[10].is_number())
+            {
+                perFormat[format].revenue += r[10].get<double>();
+            }
         }
         if (name == "show_full_ad" || name == "show_reward_ad")
         {
@@ -222,6 +240,13 @@ Json Storage::Report()
     for (auto& [key, row] : days)
     {
         report["days"].push_back(row);
+    }
+
+    report["formats"] = Json::array();
+    for (const auto& [format, names] : formats)
+    {
+        const Adverts& a = perFormat[format];
+        report["formats"].push_back(Json{{"format", format}, {"shown", a.shown}, {"revenue", a.revenue}});
     }
 
     std::map<int64_t, Json> funnel;

@@ -44,6 +44,7 @@ struct Pending
 {
     std::string body;
     bool tooLarge = false;
+    size_t read = 0;
 };
 
 std::string Header(MHD_Connection* connection, const char* name)
@@ -94,6 +95,11 @@ MHD_Result OnRequest(void* self, MHD_Connection* connection, const char* url, co
     }
     if (*dataSize > 0)
     {
+        pending->read += *dataSize;
+        if (pending->read > DRAINED_BODY_BYTES)
+        {
+            return MHD_NO; // a body without end (chunked): the connection is closed
+        }
         if (pending->body.size() + *dataSize > MAX_BODY_BYTES)
         {
             pending->tooLarge = true;

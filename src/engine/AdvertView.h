@@ -32,6 +32,7 @@ struct AdvertView
     float duration = 0.0f;    // a rewarded advert's length
     float closeIn = 0.0f;     // seconds until the close button shows
     bool closeAvailable = false;
+    bool personalised = true; // false: the player declined personalised adverts
     bool banner = false;
     float bannerHeight = 0.0f;
     int bannerCreative = 0;

@@ -81,7 +81,7 @@ ClosedSearch::ClosedSearch(const RuleBoard& board) : m_Board(board)
                 const int partner =
                     board.At(beyond).isPipe ? board.opposite[static_cast<size_t>(beyond)] : -1;
                 beyond = partner >= 0 && board.At(partner).isPipe
-                             ? board.neighbour[static_cast<size_t>(partner * 4 + OppositeSide(side))]
+                             ? board.neighbour[static_cast<size_t>(partner * 4 + side)]
                              : -1;
             }
             if (beyond >= 0 && pieceOf[static_cast<size_t>(beyond)] >= 0)
@@ -188,8 +188,13 @@ bool ClosedSearch::Leaf(const Domains& dom)
                 m_Out.rotations[static_cast<size_t>(m_Position[p])] = -1;
             }
         }
-        // Complete when every piece is in and each network has exactly one source.
+        // Complete when every piece is in and either each network has exactly one source, or
+        // (mix colour) the networks' sources have distinct base colours within a network, every
+        // network lights a target and no two networks carry the same colours: then a winning
+        // configuration needs as many networks, each with its own sources, and so every end.
         int networks = 0;
+        bool distinct = true;
+        std::vector<ColorMask> carried;
         std::vector<uint8_t> seen(dom.size(), 0);
         for (size_t start = 0; start < dom.size() && allIn && !m_Fixed; ++start)
         {
@@ -198,12 +203,23 @@ bool ClosedSearch::Leaf(const Domains& dom)
                 continue;
             }
             ++networks;
+            ColorMask colors = 0;
+            int sources = 0;
+            bool lights = false;
             std::vector<size_t> stack = {start};
             seen[start] = 1;
             while (!stack.empty())
             {
                 const size_t p = stack.back();
                 stack.pop_back();
+                const RuleCell& cell = m_Board.At(m_Position[p]);
+                if (cell.type == GridType::GRID_SOURCE)
+                {
+                    ++sources;
+                    colors = static_cast<ColorMask>(colors | ColorBit(cell.color));
+                    distinct = distinct && cell.color >= 1 && cell.color <= 3;
+                }
+                lights = lights || cell.type == GridType::GRID_TARGET;
                 const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(LowestBit(dom[p]))];
                 for (int side = 0; side < SIDE_COUNT; ++side)
                 {
@@ -215,13 +231,20 @@ bool ClosedSearch::Leaf(const Domains& dom)
                     }
                 }
             }
+            distinct = distinct && lights && sources == PopCount(colors);
+            for (ColorMask before : carried)
+            {
+                distinct = distinct && before != colors;
+            }
+            carried.push_back(colors);
         }
-        m_Out.complete = allIn && !m_Fixed && networks == static_cast<int>(m_Board.sources.size());
+        m_Out.complete =
+            allIn && !m_Fixed && (networks == static_cast<int>(m_Board.sources.size()) || distinct);
     }
     return ++m_Out.answers < m_Limit;
 }
 
-bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue)
+bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue, size_t depth)
 {
     if (++m_Out.nodes > m_NodeLimit)
     {
@@ -255,7 +278,8 @@ bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue)
         {
             continue;
         }
-        Domains tried = dom;
+        Domains& tried = m_Stack[depth]; // one buffer per depth (each depth decides one piece more)
+        tried = dom;
         tried[pick] = static_cast<uint8_t>(1u << k);
         for (int side = 0; side < SIDE_COUNT; ++side)
         {
@@ -265,7 +289,7 @@ bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue)
                 queue.push_back(other);
             }
         }
-        if (!Search(tried, queue))
+        if (!Search(tried, queue, depth + 1))
         {
             return false;
         }
@@ -290,7 +314,8 @@ ClosedOutcome ClosedSearch::Run(const std::vector<int8_t>& start, int limit, int
         m_Prefer[p] = static_cast<int8_t>(at < start.size() ? (start[at] & 3) % layouts : 0);
         queue.push_back(static_cast<int>(p));
     }
-    Search(dom, queue);
+    m_Stack.assign(dom.size() + 1, Domains(dom.size(), 0));
+    Search(dom, queue, 0);
     return m_Out;
 }
 

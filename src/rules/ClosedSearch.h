@@ -9,7 +9,9 @@
 // When an answer reaches every piece and each of its networks holds one source, the count is
 // complete: any winning configuration has as many line ends as that answer, and a forest with a
 // source in each tree needs every one of them for its links, so it leaves no end open and is
-// one of the configurations searched here.
+// one of the configurations searched here. The same holds in mix colour when no two networks
+// carry the same colours and no network two sources of one colour: the targets then need as many
+// networks, each with all of its sources.
 #pragma once
 
 #include "rules/RuleBoard.h"
@@ -43,7 +45,7 @@ private:
 
     uint8_t Filter(size_t piece, const Domains& dom) const;
     bool Propagate(Domains& dom, std::vector<int>& queue) const;
-    bool Search(Domains& dom, std::vector<int>& queue);
+    bool Search(Domains& dom, std::vector<int>& queue, size_t depth);
     bool Leaf(const Domains& dom);
 
     const RuleBoard& m_Board;
@@ -59,6 +61,7 @@ private:
     int64_t m_NodeLimit = 0;
     bool m_Fixed = false; // a placed block stands in the board: the count is never complete
     ClosedOutcome m_Out;
+    std::vector<Domains> m_Stack; // the tried domains of each search depth
 };
 
 } // namespace Korvel::Rules

@@ -41,6 +41,7 @@ void AdvertDisplay::Update(DesktopAdNetwork* network, float bannerHeight)
             view.elapsed = state.elapsed;
             view.duration = state.duration;
             view.closeAvailable = state.closeAvailable;
+            view.personalised = state.personalised;
             view.closeIn = reward ? 0.0f : std::max(0.0f, config.interstitialCloseSeconds - state.elapsed);
         }
         view.banner = state.bannerVisible;

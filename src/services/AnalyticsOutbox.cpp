@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -26,7 +28,9 @@ public:
     {
         if (!readOnly)
             Engine::PrivateFiles::PrepareDatabase(path);
-        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        // Each connection is used by one thread at a time, so it needs none of SQLite's own locking.
+        int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                    SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &m_Db, flags, nullptr) != SQLITE_OK)
         {
             std::string error = m_Db ? sqlite3_errmsg(m_Db) : "out of memory";
@@ -49,8 +53,11 @@ public:
     }
     ~Store()
     {
-        // The kept statement goes first: a connection with an open statement does not close.
+        // The kept statements go first: a connection with an open statement does not close.
         m_Insert.reset();
+        m_Oldest.reset();
+        m_Drop.reset();
+        m_Delete.reset();
         sqlite3_close(m_Db);
     }
     Store(const Store&) = delete;
@@ -136,13 +143,19 @@ public:
         rows = static_cast<size_t>(sqlite3_column_int64(s.stmt, 0));
         bytes = static_cast<size_t>(sqlite3_column_int64(s.stmt, 1));
     }
+    // A statement prepared on first use and kept: the writes run once per event.
+    sqlite3_stmt* Kept(std::unique_ptr<Statement>& kept, const char* sql)
+    {
+        if (!kept)
+        {
+            kept = std::make_unique<Statement>(m_Db, sql);
+        }
+        sqlite3_reset(kept->stmt);
+        return kept->stmt;
+    }
     void Insert(const std::string& body)
     {
-        if (!m_Insert)
-        {
-            m_Insert = std::make_unique<Statement>(m_Db, "INSERT INTO events (body, bytes) VALUES (?, ?)");
-        }
-        sqlite3_reset(m_Insert->stmt);
+        Kept(m_Insert, "INSERT INTO events (body, bytes) VALUES (?, ?)");
         sqlite3_bind_text(m_Insert->stmt, 1, body.c_str(), static_cast<int>(body.size()), SQLITE_STATIC);
         sqlite3_bind_int64(m_Insert->stmt, 2, static_cast<sqlite3_int64>(body.size()));
         if (sqlite3_step(m_Insert->stmt) != SQLITE_DONE)
@@ -153,21 +166,27 @@ public:
     // Deletes the oldest event; its size, or 0 when there was none.
     size_t DropOldest()
     {
-        Statement s(m_Db, "SELECT row, bytes FROM events ORDER BY row LIMIT 1");
-        if (sqlite3_step(s.stmt) != SQLITE_ROW)
+        sqlite3_stmt* oldest = Kept(m_Oldest, "SELECT row, bytes FROM events ORDER BY row LIMIT 1");
+        if (sqlite3_step(oldest) != SQLITE_ROW)
         {
             return 0;
         }
-        int64_t row = sqlite3_column_int64(s.stmt, 0);
-        auto bytes = static_cast<size_t>(sqlite3_column_int64(s.stmt, 1));
-        Delete(row);
+        int64_t row = sqlite3_column_int64(oldest, 0);
+        auto bytes = static_cast<size_t>(sqlite3_column_int64(oldest, 1));
+        sqlite3_reset(oldest);
+        sqlite3_stmt* drop = Kept(m_Drop, "DELETE FROM events WHERE row = ?");
+        sqlite3_bind_int64(drop, 1, row);
+        sqlite3_step(drop);
         return bytes;
     }
     size_t Delete(int64_t row)
     {
-        Statement s(m_Db, "DELETE FROM events WHERE row = ? RETURNING bytes");
-        sqlite3_bind_int64(s.stmt, 1, row);
-        return sqlite3_step(s.stmt) == SQLITE_ROW ? static_cast<size_t>(sqlite3_column_int64(s.stmt, 0)) : 0;
+        sqlite3_stmt* stmt = Kept(m_Delete, "DELETE FROM events WHERE row = ? RETURNING bytes");
+        sqlite3_bind_int64(stmt, 1, row);
+        size_t bytes =
+            sqlite3_step(stmt) == SQLITE_ROW ? static_cast<size_t>(sqlite3_column_int64(stmt, 0)) : 0;
+        sqlite3_reset(stmt); // a RETURNING statement finishes its delete when reset
+        return bytes;
     }
     OutboxBatch Oldest(size_t maxEvents, const std::string& installId)
     {
@@ -191,6 +210,9 @@ public:
 private:
     sqlite3* m_Db = nullptr;
     std::unique_ptr<Statement> m_Insert;
+    std::unique_ptr<Statement> m_Oldest;
+    std::unique_ptr<Statement> m_Drop;
+    std::unique_ptr<Statement> m_Delete;
 };
 
 namespace
@@ -431,28 +453,53 @@ void AnalyticsOutbox::Run()
         int pending[2] = {-1, -1};
         if (m_Path != ":memory:")
         {
-            // What a killed run numbered but did not commit; an event the commit did take comes
-            // again under the same id, which the collector stores once.
-            store->Exec("BEGIN");
-            uint64_t dropped = 0;
+            // What a killed run numbered but did not commit. A kill between the commit and the
+            // emptying leaves lines already stored: their seq is not above the stored last one
+            // (numbers are committed in order), so they are skipped.
+            // Either file may hold the older lines: they go back in the order Add numbered them.
+            struct Line
+            {
+                uint64_t order;
+                std::string text;
+                JsonValue event;
+            };
+            std::vector<Line> lines;
             for (int i = 0; i < 2; ++i)
             {
-                for (const std::string& line : PendingLines(PendingPath(m_Path, i)))
+                for (std::string& text : PendingLines(PendingPath(m_Path, i)))
                 {
-                    JsonValue e = JsonValue::parse(line, nullptr, false);
+                    JsonValue e = JsonValue::parse(text, nullptr, false);
                     if (!e.is_object() || !e.contains("seq") || !e["seq"].is_number_integer() ||
                         !e.contains("sdk") || !e["sdk"].is_string() || !e.contains("name") ||
-                        !e["name"].is_string())
+                        !e["name"].is_string() || !e.contains("id") || !e["id"].is_string())
                     {
                         continue;
                     }
-                    store->Insert(line);
-                    store->SaveSeq(e["sdk"].get<std::string>(), e["name"].get<std::string>(),
-                                   e["seq"].get<int64_t>());
-                    ++rows;
-                    bytes += line.size();
-                    dropped += keepWithinLimits();
+                    const std::string& id = e["id"].get_ref<const std::string&>();
+                    uint64_t order = std::strtoull(id.c_str() + id.rfind('-') + 1, nullptr, 10);
+                    lines.push_back({order, std::move(text), std::move(e)});
                 }
+            }
+            std::stable_sort(lines.begin(), lines.end(),
+                             [](const Line& a, const Line& b) { return a.order < b.order; });
+            store->Exec("BEGIN");
+            auto committed = store->Seqs();
+            uint64_t dropped = 0;
+            for (const Line& line : lines)
+            {
+                const std::string sdk = line.event["sdk"].get<std::string>();
+                const std::string name = line.event["name"].get<std::string>();
+                const int64_t seq = line.event["seq"].get<int64_t>();
+                auto last = committed.find({sdk, name});
+                if (last != committed.end() && last->second >= seq)
+                {
+                    continue;
+                }
+                store->Insert(line.text);
+                store->SaveSeq(sdk, name, seq);
+                ++rows;
+                bytes += line.text.size();
+                dropped += keepWithinLimits();
             }
             if (dropped > 0)
             {

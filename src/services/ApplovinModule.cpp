@@ -291,22 +291,26 @@ void ApplovinModule::Show(AdsEnum adsType, AdsCallback showCallback)
     else if (adsType == AdsEnum::INTERSTITIAL)
     {
         m_FullAdsState.isWaitToShow = true;
-        if (!IsLoaded(AdsEnum::INTERSTITIAL))
+        // One full-screen advert at a time: a request during another's show has its own answer,
+        // and the first caller keeps its callback.
+        if (!IsLoaded(AdsEnum::INTERSTITIAL) || IsShowing())
         {
             SafeInvoke(showCallback, AdsEventArgs::FAIL);
             return;
         }
         m_FullAdsState.onShow = std::move(showCallback);
+        m_FullAdsState.isShowing = true;
         m_Sdk->ShowInterstitial(m_Config.interstitialID);
     }
     else if (adsType == AdsEnum::REWARD)
     {
-        if (!IsLoaded(AdsEnum::REWARD))
+        if (!IsLoaded(AdsEnum::REWARD) || IsShowing())
         {
             SafeInvoke(showCallback, AdsEventArgs::FAIL_NOT_LOADED);
             return;
         }
         m_RewardAdsState.onShow = std::move(showCallback);
+        m_RewardAdsState.isShowing = true;
         m_Sdk->ShowRewardedAd(m_Config.rewardID);
     }
 }
@@ -363,7 +367,7 @@ void ApplovinModule::OnSdkInitialized(const SdkConfiguration& configuration)
         {
             self.m_SdkConfiguration = configuration;
             self.m_IsInit = true;
-            self.m_Sdk->SetHasUserConsent(true);
+            self.m_Sdk->SetHasUserConsent(self.m_IsAcceptConsent);
             if (self.m_AfterInit)
             {
                 self.m_AfterInit(true);
@@ -475,6 +479,7 @@ void ApplovinModule::HandleDisplayFailed(AdFormat format, const std::string& err
     SafeInvoke(cb, AdsEventArgs::FAIL);
     state.isLoading = false;
     state.isLoaded = false;
+    state.isShowing = false;
     if (m_IsAutoReload && !isReward)
     {
         Load(AdsEnum::INTERSTITIAL, nullptr);
@@ -492,6 +497,7 @@ void ApplovinModule::HandleHidden(AdFormat format)
     Debug::Log(isReward ? "RewardedAdsView_OnAdClosed" : "InterstitialAd_OnAdClosed");
     state.isLoading = false;
     state.isLoaded = false;
+    state.isShowing = false;
     if (!isReward)
     {
         AdsCallback cb = std::move(state.onShow);
@@ -544,6 +550,15 @@ void ApplovinModule::HandleRevenue(const std::string& adUnit, const AdInfo& info
                         {{"revenue", rev}, {"ad_unit_id", adUnit}, {"network_name", info.networkName}});
         pushEventAction("rev_all_ad", static_cast<float>(rev),
                         {{"ad_type", name}, {"network_name", info.networkName}});
+    }
+}
+
+void ApplovinModule::SetUserConsent(bool isAcceptConsent)
+{
+    m_IsAcceptConsent = isAcceptConsent;
+    if (m_IsInit)
+    {
+        m_Sdk->SetHasUserConsent(isAcceptConsent);
     }
 }
 

@@ -33,9 +33,12 @@ public:
     bool isLoading = false;
     bool isLoaded = false;
     bool isWaitToShow = false;
+    // From the show request until the advert is hidden or fails to display.
+    bool isShowing = false;
 
     void Reset()
     {
+        isShowing = false;
         isLoading = false;
         isLoaded = false;
         isWaitToShow = false;
@@ -76,6 +79,11 @@ public:
     int LoadFullAdCount() const { return m_LoadFullAdCount; }
     int LoadRewardCount() const { return m_LoadRewardCount; }
     const AdsStateData& FullAdsState() const { return m_FullAdsState; }
+    // The player's consent to personalised adverts, told to the SDK now when it is up, else once
+    // it is.
+    void SetUserConsent(bool isAcceptConsent);
+    // Whether a full-screen advert is on screen (asked for and not yet hidden).
+    bool IsShowing() const { return m_FullAdsState.isShowing || m_RewardAdsState.isShowing; }
     const AdsStateData& RewardAdsState() const { return m_RewardAdsState; }
     std::string ToString() const { return "ApplovinModule(" + m_Config.appID + ")"; }
 

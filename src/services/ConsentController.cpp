@@ -27,6 +27,17 @@ void IConsentService::SetAcceptConsent()
     Engine::Settings::Store().Save();
 }
 
+void IConsentService::SetDeclineConsent()
+{
+    Engine::Settings::Store().SetInt(IS_ACCEPT_CONSENT, 0);
+    Engine::Settings::Store().Save();
+}
+
+bool IConsentService::IsConsentGiven()
+{
+    return Engine::Settings::Store().GetInt(IS_ACCEPT_CONSENT, 1) != 0;
+}
+
 // ---- Over the advert SDK ----
 
 ApplovinConsentModule::ApplovinConsentModule(std::shared_ptr<IAdSdk> sdk,
@@ -175,31 +186,65 @@ void ConsentController::OnConsentState(bool isHaveConsent)
         Finish();
         return;
     }
+    ShowChoice(
+        [this](bool accepted)
+        {
+            accepted ? m_ConsentService->SetAcceptConsent() : m_ConsentService->SetDeclineConsent();
+            Finish();
+        });
+}
+
+void ConsentController::ShowChoice(std::function<void(bool accepted)> onChosen)
+{
     m_PanelShown = true;
-    if (screen)
+    if (!screen)
     {
-        screen->ShowPanel(true);
-        screen->ShowLoading(false);
-        screen->SetButtons(
-            [this]
+        return;
+    }
+    screen->ShowCanvas(true);
+    screen->ShowPanel(true);
+    screen->ShowLoading(false);
+    screen->SetButtons([this] { OpenPrivacyPolicy(); }, [onChosen] { onChosen(true); },
+                       [onChosen] { onChosen(false); });
+}
+
+void ConsentController::ReopenChoice()
+{
+    if (m_Waiting || (m_PanelShown && !m_Done))
+    {
+        return;
+    }
+    ShowChoice(
+        [this](bool accepted)
+        {
+            // A consent service of its own when the start gate never ran (a scene started
+            // without it): the answer is the settings store's either way.
+            ConsentMock fallback;
+            IConsentService& service = m_ConsentService ? *m_ConsentService : fallback;
+            accepted ? service.SetAcceptConsent() : service.SetDeclineConsent();
+            m_PanelShown = false;
+            if (screen)
             {
-                if (openUrl)
-                {
-                    openUrl(m_PrivacyUrl);
-                    return;
-                }
-                std::string error;
-                if (!Engine::StartProgram({"xdg-open", m_PrivacyUrl}, error))
-                {
-                    Debug::LogWarning("Consent: the privacy policy (" + m_PrivacyUrl +
-                                      ") could not open: " + error);
-                }
-            },
-            [this]
+                screen->ShowCanvas(false);
+            }
+            if (auto* services = Controllers::Get<ServicesController>())
             {
-                m_ConsentService->SetAcceptConsent();
-                Finish();
-            });
+                services->ApplyConsent(accepted);
+            }
+        });
+}
+
+void ConsentController::OpenPrivacyPolicy()
+{
+    if (openUrl)
+    {
+        openUrl(m_PrivacyUrl);
+        return;
+    }
+    std::string error;
+    if (!Engine::StartProgram({"xdg-open", m_PrivacyUrl}, error))
+    {
+        Debug::LogWarning("Consent: the privacy policy (" + m_PrivacyUrl + ") could not open: " + error);
     }
 }
 

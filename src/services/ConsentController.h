@@ -4,8 +4,10 @@
 // The answer is asked once per install ("IS_ACCEPT_CONSENT" in the settings store). Outside
 // development mode the advert SDK decides from its initialised event whether a consent dialog
 // applies (the desktop network answers from the IP location); when it does, when the region is
-// unknown, or when the SDK has not reported within WAIT_SECONDS of real time, the panel shows and
-// only its accept button lets the game go on.
+// unknown, or when the SDK has not reported within WAIT_SECONDS of real time, the panel shows.
+// The player accepts, or declines: then the advert SDK is told there is no consent (our network
+// serves adverts not chosen for the player) and the attribution sink stays off. The settings
+// popup reopens the panel to change the answer.
 //
 // The screen's look belongs to the interface layer: it implements IConsentScreen and hands it to
 // the controller, which only says what shows and wires the two buttons.
@@ -36,10 +38,15 @@ public:
     virtual ~IConsentService() = default;
     // Calls onConsentState once, with whether consent is given.
     virtual void CheckConsent(std::function<void(bool isHaveConsent)> onConsentState) = 0;
-    // Only the key's presence counts.
+    // Whether the player has answered: only the key's presence counts.
     virtual bool IsHaveConsent() const;
     // Stores the key and saves the settings store at once.
     virtual void SetAcceptConsent();
+    // Stores the answer "no" (the key with 0) and saves the settings store at once.
+    virtual void SetDeclineConsent();
+    // Whether personalised adverts and attribution may run: not after a stored "no". Installs
+    // that never met the panel (no consent screen in the scene) count as consenting.
+    static bool IsConsentGiven();
 };
 
 // Development mode: no region information, so a fresh install sees the panel.
@@ -91,8 +98,9 @@ public:
     virtual void ShowLoading(bool show) = 0;
     // The loading icon's angle in degrees about the view axis.
     virtual void SetLoadingRotation(float degrees) = 0;
-    // Replaces every click handler of the two buttons.
-    virtual void SetButtons(std::function<void()> onPrivacy, std::function<void()> onAccept) = 0;
+    // Replaces every click handler of the three buttons.
+    virtual void SetButtons(std::function<void()> onPrivacy, std::function<void()> onAccept,
+                            std::function<void()> onDecline) = 0;
 };
 
 class ConsentController : public BaseBehaviour_, public IStartGate
@@ -115,11 +123,17 @@ public:
     // (the services do it once the hub runs).
     void Update() override;
 
+    // Shows the panel again (the settings popup's choice): accepting or declining stores the
+    // new answer, tells the services and hides the screen. Nothing while the start gate waits.
+    void ReopenChoice();
+
     bool IsWaiting() const { return m_Waiting; }
     bool IsPanelShown() const { return m_PanelShown; }
 
 private:
     void OnConsentState(bool isHaveConsent);
+    void ShowChoice(std::function<void(bool accepted)> onChosen);
+    void OpenPrivacyPolicy();
     void Finish();
 
     std::shared_ptr<IConsentService> m_ConsentService;

@@ -171,8 +171,10 @@ void DesktopAdNetwork::SetSdkKey(const std::string& key)
 void DesktopAdNetwork::SetVerboseLogging(bool)
 {
 }
-void DesktopAdNetwork::SetHasUserConsent(bool)
+void DesktopAdNetwork::SetHasUserConsent(bool consent)
 {
+    std::lock_guard lock(m_Mutex);
+    m_Personalised = consent;
 }
 void DesktopAdNetwork::SetBannerBackgroundColor(const std::string&, uint32_t)
 {
@@ -387,6 +389,7 @@ DesktopAdNetwork::View DesktopAdNetwork::GetView() const
         m_Showing.format == AdFormat::Rewarded || view.elapsed >= m_Config.interstitialCloseSeconds;
     view.creative = m_Showing.creative;
     view.network = m_Showing.network;
+    view.personalised = m_Personalised;
     view.bannerVisible = m_BannerVisible && m_BannerLoaded;
     view.bannerCreative = m_BannerCreative;
     return view;

@@ -39,6 +39,8 @@ public:
         int network = 0;  // index into the configured network names
         bool bannerVisible = false;
         int bannerCreative = 0;
+        // False once the player declined personalised adverts: what shows is not chosen for them.
+        bool personalised = true;
     };
 
     explicit DesktopAdNetwork(AdNetworkConfig config);
@@ -151,6 +153,7 @@ private:
     std::string m_BannerUnit;
     bool m_BannerLoaded = false;
     bool m_BannerVisible = false;
+    bool m_Personalised = true;
     uint64_t m_BannerGeneration = 0;
     int m_BannerCreative = 0;
 };

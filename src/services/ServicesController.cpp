@@ -1,35 +1,21 @@
 #include "services/ServicesController.h"
-#include "tools/LocalizationWrapper.h"
-
-#include "engine/HttpClient.h"
-#include "services/AnalyticSinks.h"
 
 #include "data/JsonSerializerModule.h"
 #include "data/PlayerSecret.h"
-#include "data/SecureSettingsStoreModule.h"
-#include "data/SecuritySettingsStore.h"
-#include "data/SettingsStoreModule.h"
 #include "engine/App.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
-#include "engine/Process.h"
-#include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
-#include "services/AdsMock.h"
+#include "services/AnalyticSinks.h"
 #include "services/ApplovinModule.h"
 #include "services/DesktopAdNetwork.h"
 #include "services/tracking/TrackingEvents.h"
 #include "tools/DateTime.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <stdexcept>
 #include <sys/utsname.h>
 
@@ -37,17 +23,6 @@ namespace Korvel
 {
 
 using Engine::Debug;
-
-namespace
-{
-void Call(const std::function<void()>& f)
-{
-    if (f)
-    {
-        f();
-    }
-}
-} // namespace
 
 // ---- Lifecycle and wiring ----
 
@@ -99,9 +74,10 @@ void ServicesController::BehaviourAwake()
         });
     Init();
     InitServices();
-    m_TimeServer->SetServerURL(m_DataSecure->GetString(SERVER_URL_KEY, config->timeServerUrl));
-    m_TimeServer->SetCheckType(static_cast<int32_t>(m_ServiceData->timeCheckType));
-    m_TimeServer->RequestTimeAuto(60.0f, [this](bool isSuccess) { OnTimeUpdated(isSuccess); });
+    ITimeServer& timeServer = *m_Boot.timeServer;
+    timeServer.SetServerURL(m_Boot.dataSecure->GetString(SERVER_URL_KEY, config->timeServerUrl));
+    timeServer.SetCheckType(static_cast<int32_t>(m_Boot.serviceData->timeCheckType));
+    timeServer.RequestTimeAuto(60.0f, [this](bool isSuccess) { OnTimeUpdated(isSuccess); });
     InvokeRepeating(
         1.0f, 1.0f, [this] { OnOneSecond(); }, true);
     isInitAwake = true;
@@ -123,28 +99,7 @@ void ServicesController::Init()
 
 void ServicesController::InitBindingInjection()
 {
-    m_Json = std::make_unique<JsonSerializerModule>();
-    m_DataNormal = std::make_unique<SettingsStoreModule>(*m_Json);
-    m_DataSecure = std::make_unique<SecureSettingsStoreModule>(*m_Json);
-    auto http = []() -> Engine::HttpClient*
-    {
-        Engine::App* app = Engine::App::Current();
-        return app ? &app->Http() : nullptr;
-    };
-    auto location = std::make_unique<UserLocationIP>(http, *m_Json, config->locationUrl);
-    location->isEditor = Engine::Application::IsEditor();
-    m_Location = std::move(location);
-    m_TimeServer = std::make_unique<TimeServerModule>(http, *m_Json);
-    m_Retention = std::make_unique<RetentionModule>(*m_DataNormal, *m_TimeServer);
-    m_EventCount = EventCountModule(m_DataNormal.get());
-    // Until the service start installs the advert service, adverts count as not loaded.
-    m_Ads = std::make_shared<AdsMock>(false, Dispatcher());
-    m_ServiceData = m_DataSecure->GetObject<ServiceData>(SERVICE_DATA_KEY, std::make_shared<ServiceData>());
-    m_ServiceData->Init(config->adjustEventConfig.get(),
-                        [this](const std::string& name, float value, AnalyticParams param)
-                        { PushEvent(name, value, std::move(param)); });
-    InitMilestoneAd();
-    Pool::Set<ServiceData>(m_ServiceData);
+    m_Boot.BindModules();
 }
 
 void ServicesController::InitServices()
@@ -154,155 +109,17 @@ void ServicesController::InitServices()
         return;
     }
     isInitAllServices = true;
-    m_IsNewInstall = m_DataNormal->GetBool(SERVICE_FIRST_TIME, true);
-    if (m_IsNewInstall)
-    {
-        m_DataNormal->SetBool(SERVICE_FIRST_TIME, false);
-    }
-    // The analytics SDKs do not exist here: both set-up slots keep the mock, which fails at
-    // once, so their loaded events are never raised from this step.
-    m_SetUpFacebook = std::make_unique<SetUpSdkMock>();
-    m_SetUpFirebase = std::make_unique<SetUpFirebaseModule>(m_FirebaseSdk, Dispatcher());
-    m_SetUpFirebase->Init(
-        [this](bool isSuccess)
-        {
-            if (isSuccess)
-            {
-                RaiseInitEvent(EventList::Service::FIREBASE_LOADED);
-            }
-        });
-    m_ReceiptVerify = std::make_unique<ReceiptVerifyMock>();
-    m_Ads = std::make_shared<AdsMock>(false, Dispatcher());
-    m_Login = std::make_unique<LoginMock>();
-    m_LeaderBoard = std::make_unique<LeaderBoardMock>();
-    m_Score = std::make_unique<ScoreModule>(*m_DataSecure, *m_LeaderBoard);
-    // The SDK sinks when the program gave them an outbox (and analytics is not switched off);
-    // the logging mock otherwise. They go before any sink added earlier (a test's recorder).
-    m_SdkSinkCount = 0;
-    if (!analyticsOutbox || config->IapTestFree || config->IsTestNoAnalytic)
-    {
-        m_ListAnalytics.insert(m_ListAnalytics.begin(), std::make_shared<AnalyticEventMock>());
-        m_SdkSinkCount = 1;
-    }
-    else
-    {
-        m_FacebookSdk.SetOutbox(analyticsOutbox.get());
-        m_FirebaseSdk.SetOutbox(analyticsOutbox.get());
-        m_AdjustSdk.SetOutbox(analyticsOutbox.get());
-        m_FirebaseAnalytic = std::make_shared<FirebaseAnalyticModule>(
-            m_FirebaseSdk, m_SetUpFirebase.get(),
-            EventTableNames(&AdjustAnalyticEventConfig::PlatformParam::isPushEventFirebase, false));
-        m_ListAnalytics.insert(m_ListAnalytics.begin(),
-                               {std::make_shared<FBAnalyticEvent>(m_FacebookSdk), m_FirebaseAnalytic});
-        m_SdkSinkCount = 2;
-        Debug::LogWarning("Firebase Analytic SDK Version: " + config->firebaseSDKVersion);
-    }
-    m_DataRemote = m_DataNormal.get();
-    InitSDKAfterATT(true);
-    for (const auto& sink : m_ListAnalytics)
-    {
-        sink->Init();
-    }
-    uint64_t drawSeed = 0;
-    if (abDrawSeed)
-    {
-        drawSeed = *abDrawSeed;
-    }
-    else
-    {
-        std::random_device device;
-        drawSeed = (static_cast<uint64_t>(device()) << 32) ^ device();
-    }
-    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal, drawSeed);
-    config->SetActiveAbByVersion();
-    for (const ABTestConfig& test : config->abTestConfigs)
-    {
-        m_ABTest->SetUpTest(test, config->bundleVersion, m_IsNewInstall,
-                            [this](const ABTestConfig& drawn, const std::string& variant)
-                            { ReportAbDraw(drawn, variant); });
-    }
-}
-
-void ServicesController::ReportAbDraw(const ABTestConfig& test, const std::string& variant)
-{
-    Debug::Log("AB Test event:" + variant);
-    int32_t version = 1;
-    std::vector<std::string> parts;
-    for (size_t start = 0;;)
-    {
-        size_t cut = variant.find('_', start);
-        parts.push_back(variant.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
-        if (cut == std::string::npos)
-        {
-            break;
-        }
-        start = cut + 1;
-    }
-    const std::string number = parts.size() > 2 && !parts[2].empty() ? parts[2].substr(1) : "";
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), version);
-    if (number.empty() || ec != std::errc() || end != number.data() + number.size())
-    {
-        version = 1;
-        Debug::LogError("Version Ab is not a number");
-    }
-    Debug::LogWarning("AbTest event value:" + std::to_string(version));
-    PushEvent(test.KeyName, "", static_cast<float>(version), {{"version", variant}});
-    SetUserProperty("AB_Version", variant);
+    m_Boot.InitServices();
 }
 
 void ServicesController::InitSDKAfterATT(bool /*isHaveIDFA*/)
 {
-    auto adjust = std::make_shared<AdjustAnalyticModule>(m_AdjustSdk, config->adjustConfig.androidID,
-                                                         config->adjustConfig.iosID, config->platform);
-    if (config->adjustEventConfig)
-    {
-        adjust->DictEvent = config->adjustEventConfig->GetDictEvent();
-        adjust->SetListEventRev(
-            EventTableNames(&AdjustAnalyticEventConfig::PlatformParam::isAdjustRev, true));
-    }
-    m_ListAnalytics.insert(m_ListAnalytics.begin() + m_SdkSinkCount, adjust);
-    m_SetUpFacebook = std::make_unique<SetUpFacebookModule>(m_FacebookSdk, Dispatcher(), config->DtaAppId);
-    m_SetUpFacebook->Init([this](bool) { RaiseInitEvent(EventList::Service::FACEBOOK_LOADED); });
-    InitAdsAfterGDPR(false, false);
+    m_Boot.InitSDKAfterATT();
 }
 
 void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/, bool /*isAlowAppTracking*/)
 {
-    if (isEditor)
-    {
-        m_Ads = std::make_shared<AdsMock>(config->IsEditorAdsLoaded, Dispatcher());
-        EventController::RaiseEvent(EventList::Service::INIT_AD_DONE);
-        return;
-    }
-    if (adsService)
-    {
-        m_Ads = adsService;
-        RaiseInitEvent(EventList::Service::INIT_AD_DONE);
-    }
-    else
-    {
-        InstallAdvertModule();
-    }
-    RequestUserIdfa();
-}
-
-std::vector<std::string>
-ServicesController::EventTableNames(bool AdjustAnalyticEventConfig::PlatformParam::*flag, bool wanted) const
-{
-    std::vector<std::string> names;
-    if (!config->adjustEventConfig)
-    {
-        return names;
-    }
-    for (const auto& entry : config->adjustEventConfig->listData)
-    {
-        const auto& platform = config->IsAndroid() ? entry.android : entry.iOS;
-        if (platform.*flag == wanted)
-        {
-            names.push_back(entry.gameEvent);
-        }
-    }
-    return names;
+    m_Boot.InitAdsAfterGDPR();
 }
 
 void ServicesController::SendATTAnalytic(const std::string& eventName)
@@ -335,63 +152,17 @@ void ServicesController::SendATTAnalytic(const std::string& eventName)
 
 void ServicesController::SetPushCustomEventFirebase()
 {
-    if (config->remoteCustomEventFirebase && m_FirebaseAnalytic && m_DataRemote)
-    {
-        m_FirebaseAnalytic->isDisable =
-            !m_DataRemote->GetBool(config->remoteCustomEventFirebase->keyName, true);
-    }
+    m_Boot.SetPushCustomEventFirebase();
 }
 
 std::shared_ptr<IAdSdk> ServicesController::AdSdk()
 {
-    if (!adSdk)
-    {
-        auto network = std::make_shared<DesktopAdNetwork>(config->adNetwork);
-        // A consent dialog applies in the consent region and, with no answer, may apply.
-        network->consentDialogState = [this]
-        {
-            IUserLocation* location = Location();
-            return !location->IsHasInfo() ? 0 : location->IsRegionGDPR() ? 1 : 2;
-        };
-        adSdk = network;
-        bidService = network;
-    }
-    return adSdk;
-}
-
-void ServicesController::InstallAdvertModule()
-{
-    AdSdk();
-    auto module = std::make_shared<ApplovinModule>(adSdk, bidService, Dispatcher());
-    module->onAdRevenueAction = [data = m_ServiceData](AdsEnum type, float rev)
-    {
-        data->OnAdRevenue(type, rev);
-    };
-    module->Init(
-        config->ApplovinConfig, config->AmazonConfig, *config, true, true,
-        [this](bool isSuccess)
-        {
-            if (isSuccess)
-            {
-                RaiseInitEvent(EventList::Service::INIT_AD_DONE);
-            }
-        },
-        [this](const std::string& name, float value, AnalyticParams param)
-        { PushEvent(name, value, std::move(param)); });
-    m_Ads = module;
-    m_BannerHeight = module->GetBannerHeight();
-    Debug::Log("Ads:" + module->ToString());
-    m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [this] { PushEvent("click_banner_ads", 1.0f); });
+    return m_Boot.AdSdk();
 }
 
 void ServicesController::RequestUserIdfa()
 {
-    // A desktop has no advertising identifier; the support log says so.
-    if (m_UserIDFA.empty())
-    {
-        m_UserIDFA = "none";
-    }
-    Debug::LogWarning("advertisingId " + m_UserIDFA);
+    m_Boot.RequestUserIdfa();
 }
 
 void ServicesController::RequestTimeServer()
@@ -403,7 +174,7 @@ void ServicesController::OnTimeUpdated(bool isSuccess)
 {
     if (isSuccess)
     {
-        m_Retention->UpdateTimeNow();
+        m_Boot.retention->UpdateTimeNow();
         EventController::RaiseEvent(EventList::Service::UPDATE_TIME_SERVER);
     }
 }
@@ -439,13 +210,13 @@ void ServicesController::BehaviourUpdate(float /*deltaTime*/)
     {
         dispatcher->Pump();
     }
-    if (auto* timeServer = dynamic_cast<TimeServerModule*>(m_TimeServer.get()))
+    if (auto* timeServer = dynamic_cast<TimeServerModule*>(m_Boot.timeServer.get()))
     {
         timeServer->Tick();
     }
     if (adSdk)
     {
-        m_Display.Update(dynamic_cast<DesktopAdNetwork*>(adSdk.get()), m_BannerHeight);
+        m_Display.Update(dynamic_cast<DesktopAdNetwork*>(adSdk.get()), m_Boot.bannerHeight);
     }
 }
 
@@ -486,11 +257,11 @@ void ServicesController::OnEventRaise(std::string_view gameEvent, EventParam /*p
     else if (gameEvent == EventList::Service::INIT_AD_DONE)
     {
         Init();
-        m_Ads->Load(AdsEnum::BANNER_BOTTOM, nullptr);
+        m_Boot.ads->Load(AdsEnum::BANNER_BOTTOM, nullptr);
         SetActiveBanner(AdsEnum::BANNER_BOTTOM, true);
         if (m_LoadLoop.id == 0)
         {
-            m_LoadLoop = StartRoutine(IE_LoadAd());
+            m_LoadLoop = StartRoutine(m_Policy.LoadLoop());
         }
     }
 }
@@ -498,9 +269,9 @@ void ServicesController::OnEventRaise(std::string_view gameEvent, EventParam /*p
 void ServicesController::SaveData()
 {
     Init();
-    m_DataSecure->SetObject(SERVICE_DATA_KEY, *m_ServiceData);
-    m_DataNormal->Save();
-    m_DataSecure->Save();
+    m_Boot.dataSecure->SetObject(SERVICE_DATA_KEY, *m_Boot.serviceData);
+    m_Boot.dataNormal->Save();
+    m_Boot.dataSecure->Save();
 }
 
 std::string ServicesController::MyEscapeURL(const std::string& url)
@@ -547,74 +318,72 @@ int ServicesController::GetIntDeviceVerion(const std::string& version)
 IDataService* ServicesController::DataNormal()
 {
     Init();
-    return m_DataNormal.get();
+    return m_Boot.dataNormal.get();
 }
 IDataService* ServicesController::DataSecure()
 {
     Init();
-    return m_DataSecure.get();
+    return m_Boot.dataSecure.get();
 }
 IDataService* ServicesController::DataRemote()
 {
     Init();
-    return m_DataRemote ? m_DataRemote : m_DataNormal.get();
+    return m_Boot.dataRemote ? m_Boot.dataRemote : m_Boot.dataNormal.get();
 }
 IJsonService* ServicesController::Json()
 {
     Init();
-    return m_Json.get();
+    return m_Boot.json.get();
 }
 ITimeServer* ServicesController::TimeServer()
 {
     Init();
-    return m_TimeServer.get();
+    return m_Boot.timeServer.get();
 }
 IAdsService* ServicesController::Ads()
 {
     Init();
-    return m_Ads.get();
+    return m_Boot.ads.get();
 }
 ILeaderBoardService* ServicesController::LeaderBoard()
 {
     Init();
-    return m_LeaderBoard.get();
+    return m_Boot.leaderBoard.get();
 }
 IScoreService* ServicesController::Score()
 {
     Init();
-    return m_Score.get();
+    return m_Boot.score.get();
 }
 ITimeService* ServicesController::Time()
 {
     Init();
-    return &m_TimeModule;
+    return &m_Boot.timeModule;
 }
-
 RetentionModule* ServicesController::Retention()
 {
     Init();
-    return m_Retention.get();
+    return m_Boot.retention.get();
 }
-
 IUserLocation* ServicesController::Location()
 {
     Init();
-    return m_Location.get();
+    return m_Boot.location.get();
 }
 ILoginService* ServicesController::Login()
 {
     Init();
-    return m_Login.get();
+    return m_Boot.login.get();
 }
 IReceiptVerifyService* ServicesController::ReceiptVerify()
 {
     Init();
-    return m_ReceiptVerify.get();
+    return m_Boot.receiptVerify.get();
 }
 ServiceData* ServicesController::Data()
 {
     Init();
-    return m_ServiceData.get();
+    return m_Boot.serviceData.get();
 }
 
 // ---- Advert policy ----
@@ -627,64 +396,29 @@ bool ServicesController::IsConfigNoAds()
 
 void ServicesController::ShowFullAds(const std::string& position, std::function<void()> closeCallback)
 {
-    ShowFullAds(std::move(closeCallback), nullptr, nullptr, position);
-}
-
-bool ServicesController::ShowFullAdsWithTime(float timeCondition, const std::string& position,
-                                             std::function<void()> closeCallback)
-{
-    return ShowFullAdsWithTime(timeCondition, std::move(closeCallback), nullptr, position);
-}
-
-bool ServicesController::ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
-                                             std::function<void()> canShowCallback,
-                                             const std::string& position)
-{
-    if (config->IsNoAds || Data()->isNoAds)
-    {
-        Call(closeCallback);
-        return false;
-    }
-    if (lastFullAdsTime < 0.0f || timeCondition <= Engine::Time::RealtimeSinceStartup() - lastFullAdsTime)
-    {
-        ShowFullAds(std::move(closeCallback), std::move(canShowCallback), nullptr, position);
-        return true;
-    }
-    Call(closeCallback);
-    return false;
+    m_Policy.ShowFullAds(std::move(closeCallback), nullptr, nullptr, position);
 }
 
 void ServicesController::ShowFullAds(std::function<void()> closeCallback,
                                      std::function<void()> canShowCallback,
                                      std::function<void()> cantShowCallback, const std::string& position)
 {
-    if (config->IsNoAds || Data()->isNoAds)
-    {
-        Debug::Log("show full ads");
-        Call(closeCallback);
-        return;
-    }
-    m_Ads->Show(AdsEnum::INTERSTITIAL,
-                [this, close = std::move(closeCallback), canShow = std::move(canShowCallback),
-                 cantShow = std::move(cantShowCallback), position](const AdsEventArgs& outcome)
-                {
-                    if (outcome.isSuccess)
-                    {
-                        PushEvent("show_full_ad", position, 1.0f, {});
-                        lastFullAdsTime = Engine::Time::RealtimeSinceStartup();
-                        int n = GetEventCount("show_full_ad");
-                        if (n > 0 && n < 100 && n % GetMilestone(n) == 0)
-                        {
-                            PushEvent("inter_" + std::to_string(n), 1.0f);
-                        }
-                        Call(canShow);
-                    }
-                    else
-                    {
-                        Call(cantShow);
-                    }
-                    Call(close);
-                });
+    m_Policy.ShowFullAds(std::move(closeCallback), std::move(canShowCallback), std::move(cantShowCallback),
+                         position);
+}
+
+bool ServicesController::ShowFullAdsWithTime(float timeCondition, const std::string& position,
+                                             std::function<void()> closeCallback)
+{
+    return m_Policy.ShowFullAdsWithTime(timeCondition, std::move(closeCallback), nullptr, position);
+}
+
+bool ServicesController::ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
+                                             std::function<void()> canShowCallback,
+                                             const std::string& position)
+{
+    return m_Policy.ShowFullAdsWithTime(timeCondition, std::move(closeCallback), std::move(canShowCallback),
+                                        position);
 }
 
 bool ServicesController::IsCanShowFullAds()
@@ -694,54 +428,36 @@ bool ServicesController::IsCanShowFullAds()
 
 bool ServicesController::IsCanShowFullAdsWithTime(float timeCondition)
 {
-    bool timeOk =
-        lastFullAdsTime < 0.0f || timeCondition <= Engine::Time::RealtimeSinceStartup() - lastFullAdsTime;
-    return timeOk && IsCanShowFullAds();
+    return m_Policy.IsCanShowFullAdsWithTime(timeCondition);
 }
 
 void ServicesController::ShowRewardAds(std::function<void()> closeCallback,
                                        std::function<void()> skipCallback, bool isResetInterCD)
 {
-    if (isEditor || config->IsNoAds || Data()->isNoAdsReward)
+    m_Policy.ShowRewardAds(std::move(closeCallback), std::move(skipCallback), isResetInterCD);
+}
+
+void ServicesController::ApplyConsent(bool isAcceptConsent)
+{
+    if (m_Boot.attribution)
     {
-        Call(closeCallback);
-        return;
+        m_Boot.attribution->isDisable = !isAcceptConsent;
     }
-    Debug::Log("Show reward ads");
-    if (m_Ads->IsLoaded(AdsEnum::REWARD))
+    if (auto* module = dynamic_cast<ApplovinModule*>(m_Boot.ads.get()))
     {
-        m_Ads->Show(AdsEnum::REWARD,
-                    [this, close = std::move(closeCallback), skip = std::move(skipCallback),
-                     isResetInterCD](const AdsEventArgs& outcome)
-                    {
-                        if (outcome.isSuccess)
-                        {
-                            if (isResetInterCD)
-                            {
-                                lastFullAdsTime = Engine::Time::RealtimeSinceStartup();
-                            }
-                            PushEvent("show_reward_ad", 1.0f);
-                            int n = GetEventCount("show_reward_ad");
-                            if (n > 0 && n < 100 && n % (GetMilestone(n) / 2) == 0)
-                            {
-                                PushEvent("reward_" + std::to_string(n), 1.0f);
-                            }
-                            if (!outcome.isSkip)
-                            {
-                                Call(close);
-                                return;
-                            }
-                        }
-                        Call(skip);
-                    });
-        return;
+        module->SetUserConsent(isAcceptConsent);
     }
-    if (m_ServiceData->isInterFallbackForReward)
+    Debug::Log(std::string("Consent: personalised adverts and attribution ") +
+               (isAcceptConsent ? "on" : "off"));
+}
+
+bool ServicesController::IsRewardAvailable()
+{
+    if (isEditor || config->IsNoAds || Data()->isNoAdsReward || IsRewardLoaded())
     {
-        ShowFullAds(nullptr, std::move(closeCallback), std::move(skipCallback), "");
-        return;
+        return true;
     }
-    Call(skipCallback);
+    return Data()->isInterFallbackForReward && !Data()->isNoAds && IsCanShowFullAds();
 }
 
 bool ServicesController::IsRewardLoaded()
@@ -758,18 +474,7 @@ void ServicesController::ActiveNoAds(bool isActive)
 
 void ServicesController::SetActiveBanner(AdsEnum /*bannerType*/, bool isActive)
 {
-    if (Data()->isNoAds && isActive)
-    {
-        return;
-    }
-    if (isActive)
-    {
-        m_Ads->Show(AdsEnum::BANNER_BOTTOM, nullptr);
-    }
-    else
-    {
-        m_Ads->Hide(AdsEnum::BANNER_BOTTOM);
-    }
+    m_Policy.SetActiveBanner(isActive);
 }
 
 void ServicesController::ResetTimeShowFullAds()
@@ -780,29 +485,6 @@ void ServicesController::ResetTimeShowFullAds()
 float ServicesController::GetBannerHeight()
 {
     return Ads()->GetBannerHeight();
-}
-
-int ServicesController::GetMilestone(int number)
-{
-    int step = 10;
-    for (int i = 1; i < 9 && number / step >= 10; ++i)
-    {
-        step *= 10;
-    }
-    return step;
-}
-
-Engine::Routine ServicesController::IE_LoadAd()
-{
-    while (true)
-    {
-        m_Ads->Load(AdsEnum::REWARD, nullptr);
-        if (!m_ServiceData->isNoAds)
-        {
-            m_Ads->Load(AdsEnum::INTERSTITIAL, nullptr);
-        }
-        co_await Engine::WaitRealSeconds{LOAD_AD_INTERVAL};
-    }
 }
 
 // ---- Analytics ----
@@ -821,44 +503,8 @@ void ServicesController::PushEvent(const std::string& eventName, const std::stri
                                    AnalyticParams param)
 {
     Init();
-    PushCachedEvents();
-    param["count"] = static_cast<int32_t>(m_EventCount.IncreaseCount(eventName));
-    param["Dx"] = static_cast<int32_t>(m_Retention->GetCountDate());
-    param["Dy"] = static_cast<int32_t>(m_Retention->GetCountDay());
-    param["cumulative_revenue"] = m_ServiceData->revTotalAd;
-    if (!position.empty())
-    {
-        param["position"] = position;
-    }
-    auto custom = m_ServiceData->dictCustomParams.find(eventName);
-    if (custom != m_ServiceData->dictCustomParams.end() && custom->second)
-    {
-        for (auto& [key, v] : custom->second())
-        {
-            param[key] = v;
-        }
-    }
-    for (const auto& sink : m_ListAnalytics)
-    {
-        if (sink && !sink->IsDisable())
-        {
-            sink->PushEvent(eventName, value, param);
-        }
-    }
-    if (eventName == "show_full_ad" || eventName == "show_reward_ad")
-    {
-        int full = GetEventCount("show_full_ad");
-        int reward = GetEventCount("show_reward_ad");
-        if (eventName == "show_full_ad")
-        {
-            PushEventMilestoneAd(RevAdType::INTER, full);
-        }
-        else
-        {
-            PushEventMilestoneAd(RevAdType::REWARD, reward);
-        }
-        PushEventMilestoneAd(RevAdType::INTER_N_REWARD, full + reward);
-    }
+    m_Analytics.Push(eventName, position, value, std::move(param));
+    m_Milestones.OnAdvertShown(eventName);
     AfterPush(eventName);
 }
 
@@ -884,102 +530,41 @@ void ServicesController::AfterPush(const std::string& eventName)
 
 void ServicesController::PushCachedEvents()
 {
-    for (const auto& sink : m_ListAnalytics)
-    {
-        if (sink && !sink->IsDisable())
-        {
-            sink->PushCachedEvents();
-        }
-    }
+    m_Analytics.PushCachedEvents();
 }
 
 void ServicesController::SetUserProperty(const std::string& name, const std::string& property)
 {
-    for (const auto& sink : m_ListAnalytics)
-    {
-        if (sink && !sink->IsDisable())
-        {
-            sink->SetUserProperty(name, property);
-        }
-    }
+    m_Analytics.SetUserProperty(name, property);
 }
 
 int ServicesController::GetEventCount(const std::string& eventName)
 {
     Init();
-    return m_EventCount.GetCount(eventName);
+    return m_Analytics.GetEventCount(eventName);
 }
 
 // ---- Revenue milestones ----
 
 void ServicesController::InitMilestoneAd()
 {
-    const AdjustAnalyticEventConfig* table = config->adjustEventConfig.get();
-    if (!table)
-    {
-        return;
-    }
-    const std::pair<RevAdType, const char*> order[] = {{RevAdType::INTER, "rev_inter_"},
-                                                       {RevAdType::BANNER, "rev_banner_"},
-                                                       {RevAdType::REWARD, "rev_reward_"},
-                                                       {RevAdType::INTER_N_REWARD, "rev_inter_n_reward_"}};
-    for (const auto& [type, prefix] : order)
-    {
-        std::vector<int> list;
-        std::string joined;
-        for (int32_t value : table->GetListValueEvent(prefix))
-        {
-            list.push_back(value);
-            joined += (joined.empty() ? "" : ",") + std::to_string(value);
-        }
-        Debug::Log(std::string(RevAdTypeName(type)) + ":" + joined);
-        m_DictListMilestoneAd[type] = std::move(list);
-    }
+    m_Milestones.Init();
 }
 
 void ServicesController::PushEventMilestoneAd(RevAdType adType, int count)
 {
-    auto it = m_DictListMilestoneAd.find(adType);
-    if (count <= 0 || it == m_DictListMilestoneAd.end())
-    {
-        return;
-    }
-    const std::string prefix = ServiceData::GetPrefixEvent(adType);
-    for (int m : it->second)
-    {
-        if (m == 0 || count % m != 0)
-        {
-            continue;
-        }
-        float amount = m_ServiceData->GetValueToSumRevAd(adType, m);
-        Debug::Log(prefix + std::to_string(m) + " valueToSum:" + std::to_string(amount));
-        Debug::Log(prefix + std::to_string(m) +
-                   " lastRev:" + std::to_string(m_ServiceData->GetDictMilestoneAd(adType)[m]));
-        PushEvent(prefix + std::to_string(m), amount);
-        m_ServiceData->SetValueToSumRevAd(adType, m);
-    }
+    m_Milestones.Push(adType, count);
 }
 
 void ServicesController::PushFBLogPurchase()
 {
-    if (!m_SetUpFacebook || !m_SetUpFacebook->IsReady())
-    {
-        return;
-    }
-    float amount = GetValueToSum();
-    Debug::Log("purchase event: " + std::to_string(amount) + " USD");
-    m_FacebookSdk.LogPurchase(amount, "USD");
+    m_Milestones.PushFBLogPurchase(m_Boot.setUpFacebook.get(), m_Boot.FacebookSdk());
 }
 
 float ServicesController::GetValueToSum()
 {
     Init();
-    if (m_DataNormal->HasKey(LAST_TOTAL_REV))
-    {
-        m_ServiceData->lastRevFBPurchase = m_DataNormal->GetFloat(LAST_TOTAL_REV, 0.0f);
-        Engine::Settings::Store().DeleteKey(LAST_TOTAL_REV);
-    }
-    return m_ServiceData->GetRevFBPurchaseValueToSum();
+    return m_Milestones.GetValueToSum();
 }
 
 float ServicesController::GetRevAllAd()
@@ -994,15 +579,6 @@ void ServicesController::SetRevAllAd(float value)
 
 // ---- Support mail ----
 
-namespace
-{
-constexpr const char* PLAYER_HEADER = "\n\nPlayerData:\n";
-constexpr const char* SERVICE_HEADER = "\n\nServiceData:\n";
-// Marks the records' cipher, so a later one can be told apart.
-constexpr const char* CIPHER_MARK = "2";
-
-} // namespace
-
 std::string ServicesController::SaveLogToFile()
 {
     Init();
@@ -1016,27 +592,10 @@ std::string ServicesController::SaveLogToFile()
                            {"type", r.type},
                            {"time", r.time}});
         }
-        std::string playerJson = "{}";
-        if (Pool::Has<PlayerSecret>())
-        {
-            playerJson = m_Json->ToJson(*Pool::Get<PlayerSecret>());
-        }
-        std::string playerData = SecuritySettingsStore::EncipherSupportText(playerJson);
-        std::string serviceData = SecuritySettingsStore::EncipherSupportText(m_Json->ToJson(*m_ServiceData));
-        Debug::Log("serviceDataEncrypt:\n" + serviceData);
-        Debug::Log("playerDataEncrypt:\n" + playerData);
-        std::string text = "IDFA:" + m_UserIDFA + "\n\nLog:\n" + m_Json->Write(log) + PLAYER_HEADER +
-                           CIPHER_MARK + playerData + SERVICE_HEADER + CIPHER_MARK + serviceData;
-        std::filesystem::path folder = Engine::Application::PersistentDataPath();
-        std::filesystem::path path = (folder.empty() ? std::filesystem::current_path() : folder) / LOG_FILE;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out)
-        {
-            throw std::runtime_error("write failed");
-        }
-        return path.string();
+        JsonSerializerModule& json = *m_Boot.json;
+        std::string playerJson = Pool::Has<PlayerSecret>() ? json.ToJson(*Pool::Get<PlayerSecret>()) : "{}";
+        return SupportMail::Write(SupportMail::Compose(m_Boot.userIdfa, json.Write(log), playerJson,
+                                                       json.ToJson(*m_Boot.serviceData)));
     }
     catch (const std::exception&)
     {
@@ -1048,81 +607,12 @@ std::string ServicesController::SaveLogToFile()
 bool ServicesController::SendEmail()
 {
     std::string path = SaveLogToFile();
-    const std::string& product = Engine::Application::ProductName();
-    std::string lower = config->platform;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    std::string subject =
-        product + " " +
-        LocalizationWrapper::GetTranslation(lower == "ios" ? "IOS Support" : "Android Support");
-    std::string body =
-        product + " version: " + Engine::Application::Version() + "\n" + "\n" + "Hello, " + "\n";
-    Debug::Log("message SendEmail: " + body);
-    std::vector<std::string> argv = {"xdg-email", "--subject", subject, "--body", body};
-    if (!path.empty())
-    {
-        argv.push_back("--attach");
-        argv.push_back(path);
-    }
-    argv.push_back(config->emailSupport);
-    std::string error;
-    const Launcher& launch = launchProgram ? launchProgram : Launcher(Engine::StartProgram);
-    if (!launch(argv, error))
-    {
-        Debug::LogWarning("support mail: the desktop's mail program (xdg-email) could not start (" + error +
-                          "); the log is kept at " + (path.empty() ? std::string("(not written)") : path));
-        return false;
-    }
-    return true;
+    return SupportMail::Send(*config, path, launchProgram);
 }
 
 bool ServicesController::OpenPrivacyPolicy()
 {
-    if (!config || config->privacyPolicyUrl.empty())
-    {
-        Debug::LogWarning("privacy policy: ServicesConfig.json has no privacyPolicyUrl");
-        return false;
-    }
-    std::string error;
-    const Launcher& launch = launchProgram ? launchProgram : Launcher(Engine::StartProgram);
-    if (!launch({"xdg-open", config->privacyPolicyUrl}, error))
-    {
-        Debug::LogWarning("privacy policy: the desktop's browser (xdg-open) could not start (" + error + ")");
-        return false;
-    }
-    return true;
-}
-
-std::string ServicesController::ReadSupportLog(const std::string& text)
-{
-    std::string out = text;
-    for (const char* header : {PLAYER_HEADER, SERVICE_HEADER})
-    {
-        size_t at = out.find(header);
-        if (at == std::string::npos)
-        {
-            throw std::runtime_error(std::string("no ") +
-                                     (header == PLAYER_HEADER ? "PlayerData" : "ServiceData") +
-                                     " record in the file");
-        }
-        size_t start = at + std::char_traits<char>::length(header);
-        size_t end = out.find('\n', start);
-        end = end == std::string::npos ? out.size() : end;
-        std::string record = out.substr(start, end - start);
-        std::optional<std::string> clear;
-        if (record.rfind(CIPHER_MARK, 0) == 0)
-        {
-            clear = SecuritySettingsStore::DecipherSupportText(record.substr(1));
-        }
-        if (!clear)
-        {
-            throw std::runtime_error(std::string("the ") +
-                                     (header == PLAYER_HEADER ? "PlayerData" : "ServiceData") +
-                                     " record does not decipher with this secrets file's supportLogKey");
-        }
-        out.replace(start, end - start, *clear);
-    }
-    return out;
+    return SupportMail::OpenPrivacyPolicy(config.get(), launchProgram);
 }
 
 // ---- Review prompt ----------------------------------------------------------------------------

@@ -1,10 +1,8 @@
-// The services controller: owns every outside service of the game and chooses each
-// implementation at start-up (the advert network module on a device, mocks in development
-// mode), delivers the start-up events, keeps the one-second tick, saves the services record
-// with both stores, and carries the advert policy and the analytics push.
-//
-// Sections: lifecycle and wiring; accessors; advert policy; analytics; revenue milestones;
-// support mail.
+// The services controller: the one face of every outside service of the game. It delivers the
+// start-up events, keeps the one-second tick and saves the services record with both stores;
+// the work of each section lives in a class of its own, which it owns and forwards to:
+// ServicesBootstrap (the modules and their wiring), AdvertPolicy, AnalyticsPush,
+// RevenueMilestones and SupportMail.
 #pragma once
 
 #include "data/IServicesStorage.h"
@@ -13,13 +11,17 @@
 #include "frame/EventInterfaces.h"
 #include "services/AdsTypes.h"
 #include "services/AdvertDisplay.h"
-#include "services/AnalyticsSdk.h"
+#include "services/AdvertPolicy.h"
+#include "services/AnalyticsPush.h"
 #include "services/IAnalyticEvent.h"
 #include "services/RetentionModule.h"
+#include "services/RevenueMilestones.h"
 #include "services/ReviewService.h"
 #include "services/ServiceData.h"
 #include "services/ServiceModules.h"
+#include "services/ServicesBootstrap.h"
 #include "services/ServicesConfig.h"
+#include "services/SupportMail.h"
 #include "services/TimeModule.h"
 #include "services/TimeServerModule.h"
 #include "services/UserLocationIP.h"
@@ -38,9 +40,6 @@ namespace TrackingEvent
 {
 class AnalyticEvent;
 }
-class JsonSerializerModule;
-class FirebaseAnalyticModule;
-class ApplovinModule;
 class IAdSdk;
 class IBidService;
 
@@ -59,17 +58,11 @@ public:
     static constexpr const char* SERVICE_FIRST_TIME = "ServiceFirstTime";
     static constexpr const char* SERVER_URL_KEY = "ServerUrl";
     static constexpr const char* USER_IDFA = "UserIDFA";
-    static constexpr const char* LAST_TOTAL_REV = "ServicesController.LAST_TOTAL_REV";
-    static constexpr float LOAD_AD_INTERVAL = 3.0f;
+    static constexpr const char* LAST_TOTAL_REV = RevenueMilestones::LAST_TOTAL_REV;
+    static constexpr float LOAD_AD_INTERVAL = AdvertPolicy::LOAD_AD_INTERVAL;
 
     // One captured log message, for the support mail.
-    struct LogRecord
-    {
-        std::string condition;
-        std::string stackTrace;
-        std::string type;
-        std::string time;
-    };
+    using LogRecord = SupportLogRecord;
     // At most this many messages are kept; the oldest go first.
     static constexpr size_t MAX_SAVE_LOG = 500;
 
@@ -129,13 +122,13 @@ public:
     void RequestUserIdfa();
     void RequestTimeServer();
     // The drawn variants of the A/B tests (set up at the service start).
-    IAnalyticABTestService* ABTest() { return m_ABTest.get(); }
+    IAnalyticABTestService* ABTest() { return m_Boot.abTest.get(); }
     // A form POST of the event to our analytics endpoint (config attAnalyticsUrl +
     // "sendAnalyticEvent.php"); nothing in the game calls it, the answer is not read.
     void SendATTAnalytic(const std::string& eventName);
     // The remote switch of the Firebase sink: off when the remote store says so.
     void SetPushCustomEventFirebase();
-    bool IsNewInstall() const { return m_IsNewInstall; }
+    bool IsNewInstall() const { return m_Boot.isNewInstall; }
     const Engine::RingBuffer<LogRecord>& SaveLog() const { return m_SaveLog; }
 
     static std::string MyEscapeURL(const std::string& url);
@@ -185,12 +178,18 @@ public:
     void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
                        bool isResetInterCD);
     bool IsRewardLoaded();
+    // Whether ShowRewardAds can pay out now: a rewarded advert is ready, the fallback
+    // interstitial is, or adverts are off (the reward comes at once). False while it loads.
+    bool IsRewardAvailable();
+    // The player's answer to the consent panel, applied now: the advert SDK is told and the
+    // attribution sink follows (on with consent, off without).
+    void ApplyConsent(bool isAcceptConsent);
     bool IsConfigNoAds();
     void ActiveNoAds(bool isActive);
     void SetActiveBanner(AdsEnum bannerType, bool isActive);
     void ResetTimeShowFullAds();
     float GetBannerHeight();
-    static int GetMilestone(int number);
+    static int GetMilestone(int number) { return AdvertPolicy::GetMilestone(number); }
     static void SafeInvoke(const std::function<void()>& action)
     {
         if (action)
@@ -211,8 +210,8 @@ public:
     void SetUserProperty(const std::string& name, const std::string& property);
     int GetEventCount(const std::string& eventName);
     // Sinks, in push order. Shared so tests keep a handle on their recorder.
-    void AddSink(std::shared_ptr<IAnalyticEvent> sink) { m_ListAnalytics.push_back(std::move(sink)); }
-    const std::vector<std::shared_ptr<IAnalyticEvent>>& Sinks() const { return m_ListAnalytics; }
+    void AddSink(std::shared_ptr<IAnalyticEvent> sink) { m_Analytics.AddSink(std::move(sink)); }
+    const std::vector<std::shared_ptr<IAnalyticEvent>>& Sinks() const { return m_Analytics.Sinks(); }
 
     // ---- Revenue milestones ----
     void InitMilestoneAd();
@@ -222,25 +221,25 @@ public:
     float GetRevAllAd();
     void SetRevAllAd(float value);
     void AddListMilestoneAd(RevAdType, const std::vector<int>&) {}
-    const std::map<RevAdType, std::vector<int>>& MilestoneLists() const { return m_DictListMilestoneAd; }
+    const std::map<RevAdType, std::vector<int>>& MilestoneLists() const { return m_Milestones.Lists(); }
 
     // ---- Support mail ----
-    static constexpr const char* LOG_FILE = "log.txt";
+    static constexpr const char* LOG_FILE = SupportMail::LOG_FILE;
     // Starts a program from an argument vector (never through a shell); false with the reason
     // when it could not start. The default is Engine::StartProgram.
-    using Launcher = std::function<bool(const std::vector<std::string>& argv, std::string& error)>;
+    using Launcher = SupportMail::Launcher;
     Launcher launchProgram;
     // Writes log.txt in the data folder; its path, or empty when it could not be written.
     std::string SaveLogToFile();
     // Writes log.txt and opens the desktop's mail program (xdg-email) with it attached; without
-    // one the log says so and the file stays (false, for the player's notice).
+    // one the log says so and the file stays.
     bool SendEmail();
     // Opens the privacy policy's page in the desktop's browser (xdg-open); false (logged) when
     // there is no address or the browser could not start.
     bool OpenPrivacyPolicy();
     // The support desk's reading of a log.txt: the same text with both enciphered records shown
     // in clear. Throws std::runtime_error naming the record that does not decipher.
-    static std::string ReadSupportLog(const std::string& text);
+    static std::string ReadSupportLog(const std::string& text) { return SupportMail::Read(text); }
 
     // ---- Review prompt ----
     // The review service (set before the start step, which requests the review information).
@@ -254,58 +253,28 @@ public:
     bool HasReviewInfo() const { return m_PlayReviewInfo.has_value(); }
 
 private:
-    Engine::Routine IE_LoadAd();
     void OnOneSecond();
     void AfterPush(const std::string& eventName);
-    void InstallAdvertModule();
     Engine::MainThreadDispatcher* Dispatcher();
     void LaunchReview();
-    // The report of a draw: the test's event with the variant's version, and "AB_Version".
-    void ReportAbDraw(const ABTestConfig& test, const std::string& variant);
-    // The event table's game events whose running-platform entry has flag == wanted.
-    std::vector<std::string> EventTableNames(bool AdjustAnalyticEventConfig::PlatformParam::*flag,
-                                             bool wanted) const;
+    // Called on each successful time update: the day counters move on and the update is raised.
+    void OnTimeUpdated(bool isSuccess);
 
     std::unique_ptr<IReviewService> m_ReviewManager;
     std::optional<ReviewInfo> m_PlayReviewInfo;
 
-    bool m_IsNewInstall = true;
     bool m_IsInitializing = true;
     std::vector<std::string> m_InitEvents;
     Engine::RingBuffer<LogRecord> m_SaveLog{MAX_SAVE_LOG};
     int m_LogListener = 0;
     Engine::RoutineHandle m_LoadLoop;
-    std::map<RevAdType, std::vector<int>> m_DictListMilestoneAd;
-    std::string m_UserIDFA;
 
-    std::unique_ptr<JsonSerializerModule> m_Json;
-    std::unique_ptr<IDataService> m_DataNormal;
-    std::unique_ptr<IDataService> m_DataSecure;
-    IDataService* m_DataRemote = nullptr;
-    EventCountModule m_EventCount;
-    std::unique_ptr<IAnalyticABTestService> m_ABTest;
-    AnalyticsSdk m_FacebookSdk{"facebook", nullptr};
-    AnalyticsSdk m_FirebaseSdk{"firebase", nullptr};
-    AnalyticsSdk m_AdjustSdk{"attribution", nullptr};
-    std::shared_ptr<FirebaseAnalyticModule> m_FirebaseAnalytic;
-    size_t m_SdkSinkCount = 0;
-    std::shared_ptr<ServiceData> m_ServiceData;
-    std::unique_ptr<ITimeServer> m_TimeServer;
-    std::unique_ptr<IUserLocation> m_Location;
-    std::unique_ptr<RetentionModule> m_Retention;
-    TimeModule m_TimeModule;
-    // Called on each successful time update: the day counters move on and the update is raised.
-    void OnTimeUpdated(bool isSuccess);
-    std::unique_ptr<ISetUpSdkService> m_SetUpFacebook;
-    std::unique_ptr<ISetUpSdkService> m_SetUpFirebase;
-    std::unique_ptr<ILeaderBoardService> m_LeaderBoard;
-    std::unique_ptr<IScoreService> m_Score;
-    std::unique_ptr<ILoginService> m_Login;
-    std::unique_ptr<IReceiptVerifyService> m_ReceiptVerify;
-    std::shared_ptr<IAdsService> m_Ads;
+    // The modules go after the sinks that use them (members end in reverse order).
+    ServicesBootstrap m_Boot{*this, m_Analytics};
+    AnalyticsPush m_Analytics{*this};
+    RevenueMilestones m_Milestones{*this};
+    AdvertPolicy m_Policy{*this};
     AdvertDisplay m_Display;
-    float m_BannerHeight = 0.0f;
-    std::vector<std::shared_ptr<IAnalyticEvent>> m_ListAnalytics;
 };
 
 } // namespace Korvel

@@ -101,20 +101,20 @@ LanguageTable LanguageTable::Parse(const std::string& text, const std::string& f
         throw ConfigError(file, "line 1", "is not a JSON object");
     }
     LanguageTable table;
-    auto stringField = [&](const char* field, std::string& out, bool needed)
+    auto stringField = [&](const char* member, std::string& out, bool needed)
     {
-        auto it = root.find(field);
+        auto it = root.find(member);
         if (it == root.end())
         {
             if (needed)
             {
-                throw ConfigError(file, std::string(field), "missing");
+                throw ConfigError(file, std::string(member), "missing");
             }
             return;
         }
         if (!it->is_string())
         {
-            throw ConfigError(file, LineOf(text, field), std::string(field) + " is not a text");
+            throw ConfigError(file, LineOf(text, member), std::string(member) + " is not a text");
         }
         out = it->get<std::string>();
     };

@@ -9,7 +9,7 @@ namespace Korvel
 namespace
 {
 
-const std::array<std::pair<ComfortText, std::string>, 14> TEXTS = {{
+const std::array<std::pair<ComfortText, std::string>, 15> TEXTS = {{
     {ComfortText::SettingsTitle, "Settings"},
     {ComfortText::Sound, "Sound"},
     {ComfortText::SoundFull, "{0}%"},
@@ -21,6 +21,7 @@ const std::array<std::pair<ComfortText, std::string>, 14> TEXTS = {{
     {ComfortText::Off, "Off"},
     {ComfortText::ContactSupport, "Contact support"},
     {ComfortText::PrivacyPolicy, "Privacy policy"},
+    {ComfortText::AdChoices, "Ad choices"},
     {ComfortText::CaptionLoop, "Pipes off one edge come back on the other"},
     {ComfortText::CaptionOneWay, "Arrows let the flow pass one way only"},
     {ComfortText::Language, "Language"},

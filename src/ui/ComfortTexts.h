@@ -20,6 +20,7 @@ enum class ComfortText
     Off,
     ContactSupport,
     PrivacyPolicy,
+    AdChoices,
     CaptionLoop,
     CaptionOneWay,
     Language,

@@ -32,12 +32,17 @@ std::shared_ptr<ConsentScreen> ConsentScreen::Build(Engine::Node& canvas)
             "the game free. You can read how in our privacy policy.",
             42.0f, InterfaceBuilder::INK)
         ->bold = false;
-    Engine::Node* policy = Rect(*card, "BtnConsentURL", {0.5f, 0.0f}, {560.0f, 100.0f}, {0.0f, 330.0f});
+    Engine::Node* policy = Rect(*card, "BtnConsentURL", {0.5f, 0.0f}, {560.0f, 100.0f}, {0.0f, 360.0f});
     AddImage(*policy, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
     AddTerm(*policy, "Privacy Policy", 52.0f, InterfaceBuilder::BLUE);
     screen->btnConsentURL = policy->AddComponent<Engine::Button>();
-    screen->btnAccept = MakeButton(*card, "BtnAccept", {0.5f, 0.0f}, {560.0f, 170.0f}, {0.0f, 150.0f},
+    screen->btnAccept = MakeButton(*card, "BtnAccept", {0.5f, 0.0f}, {560.0f, 170.0f}, {0.0f, 200.0f},
                                    InterfaceBuilder::GREEN, "", "Accept", 76.0f);
+    // Declining keeps the game and its adverts, none of them chosen for the player.
+    Engine::Node* decline = Rect(*card, "BtnDecline", {0.5f, 0.0f}, {700.0f, 90.0f}, {0.0f, 70.0f});
+    AddImage(*decline, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
+    AddTerm(*decline, "No personalised ads", 46.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
+    screen->btnDecline = decline->AddComponent<Engine::Button>();
     card->SetActive(false);
     n->SetActive(false);
     return screen;
@@ -63,8 +68,11 @@ void ConsentScreen::SetLoadingRotation(float degrees)
     loadingObj->SetLocalRotation(-degrees); // clockwise
 }
 
-void ConsentScreen::SetButtons(std::function<void()> onPrivacy, std::function<void()> onAccept)
+void ConsentScreen::SetButtons(std::function<void()> onPrivacy, std::function<void()> onAccept,
+                               std::function<void()> onDecline)
 {
+    btnDecline->onClick.RemoveAllListeners();
+    btnDecline->onClick.AddListener(std::move(onDecline));
     btnConsentURL->onClick.RemoveAllListeners();
     btnConsentURL->onClick.AddListener(std::move(onPrivacy));
     btnAccept->onClick.RemoveAllListeners();

@@ -23,6 +23,7 @@ public:
     Engine::Node* panelConsent = nullptr;
     Engine::Button* btnConsentURL = nullptr;
     Engine::Button* btnAccept = nullptr;
+    Engine::Button* btnDecline = nullptr;
 
     // Built as the canvas's last child, so it covers everything; hidden until asked.
     static std::shared_ptr<ConsentScreen> Build(Engine::Node& canvas);
@@ -31,7 +32,8 @@ public:
     void ShowPanel(bool show) override;
     void ShowLoading(bool show) override;
     void SetLoadingRotation(float degrees) override;
-    void SetButtons(std::function<void()> onPrivacy, std::function<void()> onAccept) override;
+    void SetButtons(std::function<void()> onPrivacy, std::function<void()> onAccept,
+                    std::function<void()> onDecline) override;
 };
 
 } // namespace Korvel

@@ -242,6 +242,12 @@ ScreenLevelWin* BuildWin(Node& canvas)
     screen->btnGet = MakeButton(*reward, "BtnGet", {0.5f, 0.5f}, {560.0f, 160.0f}, {0.0f, -30.0f},
                                 InterfaceBuilder::ORANGE, "ui_icon_video", "Get x{0}", 70.0f);
     LabelNumbers(*screen->btnGet, "Get x{0}", {5});
+    // While the advert loads the button says so in place of its label.
+    Node* loading = Stretch(screen->btnGet->GetNode(), "Loading");
+    loading->GetComponent<RectTransform>()->SetStretch(80.0f, 0.0f, 0.0f, 8.0f);
+    AddTerm(*loading, "Loading…", 56.0f, Color(1.0f, 1.0f, 1.0f, 0.8f), true);
+    loading->SetActive(false);
+    screen->rewardLoading = loading;
     Node* noThanks = Rect(*reward, "BtnNoThanks", {0.5f, 0.0f}, {460.0f, 100.0f}, {0.0f, 40.0f});
     AddImage(*noThanks, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
     AddTerm(*noThanks, "No, thanks", 52.0f, Color(0.45f, 0.5f, 0.62f, 1.0f))->bold = false;
@@ -353,6 +359,10 @@ PopupSettings* BuildSettingsPopup(Node& canvas)
     AddImage(*privacy, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
     AddTerm(*privacy, UiText(ComfortText::PrivacyPolicy), 52.0f, InterfaceBuilder::BLUE)->bold = false;
     popup->btnPrivacy = privacy->AddComponent<Button>();
+    Node* choices = Rect(*card, "BtnAdChoices", {0.5f, 0.0f}, {520.0f, 60.0f}, {0.0f, 40.0f});
+    AddImage(*choices, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
+    AddTerm(*choices, UiText(ComfortText::AdChoices), 44.0f, InterfaceBuilder::BLUE)->bold = false;
+    popup->btnAdChoices = choices->AddComponent<Button>();
     Node* notice = Rect(*card, "Notice", {0.5f, 0.0f}, {760.0f, 90.0f}, {0.0f, 0.0f});
     AddImage(*notice, "ui_pill", Color(0.02f, 0.03f, 0.08f, 0.85f), true)->raycastTarget = false;
     popup->txtNotice = AddText(*Stretch(*notice, "Text"), "", 40.0f, Color::White());

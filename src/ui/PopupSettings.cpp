@@ -1,9 +1,11 @@
 #include "ui/PopupSettings.h"
 
+#include "engine/App.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "frame/ComfortSettings.h"
+#include "services/ConsentController.h"
 #include "services/ServicesController.h"
 #include "tools/LanguageTable.h"
 #include "tools/LocalizationWrapper.h"
@@ -49,6 +51,7 @@ void PopupSettings::OnCreate()
     SetEvent(btnSupport, [this] { OnSupportClick(); });
     SetEvent(btnPrivacy, [this] { OnPrivacyClick(); });
     SetEvent(btnLanguage, [this] { OnLanguageClick(); });
+    SetEvent(btnAdChoices, [this] { OnAdChoicesClick(); });
 }
 
 void PopupSettings::Show()
@@ -129,6 +132,15 @@ void PopupSettings::OnLanguageClick()
         group->UpdateGold(); // the counter's digits follow the language
     }
     Refresh();
+}
+
+void PopupSettings::OnAdChoicesClick()
+{
+    Engine::App* app = Engine::App::Current();
+    if (auto* consent = app ? app->FindFirstObjectOfType<ConsentController>() : nullptr)
+    {
+        consent->ReopenChoice();
+    }
 }
 
 void PopupSettings::Refresh()

@@ -25,6 +25,8 @@ public:
     // A short notice on the card's foot (a program that did not start), hidden after a while.
     Engine::Text* txtNotice = nullptr;
     static constexpr float NOTICE_SECONDS = 3.0f;
+    // Reopens the consent panel to change the answer.
+    Engine::Button* btnAdChoices = nullptr;
 
     void OnCreate() override;
     void Show() override;
@@ -35,6 +37,7 @@ public:
     void OnSupportClick();
     void OnPrivacyClick();
     void OnLanguageClick();
+    void OnAdChoicesClick();
     // The toggles' labels and colours from the stored choices.
     void Refresh();
     // Shows the term on the notice for NOTICE_SECONDS.

@@ -51,6 +51,7 @@ void ScreenLevelWin::OnShowScreen()
     {
         coinTxt->text = StringHelper::ToStringCached(game->goldReward);
     }
+    RefreshRewardButton();
     if (btnGet)
     {
         m_TweenSuggest.Kill();
@@ -59,6 +60,23 @@ void ScreenLevelWin::OnShowScreen()
         m_TweenSuggest =
             Engine::Tween::Scale(node, PULSE_SCALE, PULSE_TIME).SetLoops(-1, Engine::LoopType::Yoyo);
     }
+}
+
+void ScreenLevelWin::Update()
+{
+    RefreshRewardButton();
+}
+
+void ScreenLevelWin::RefreshRewardButton()
+{
+    if (!btnGet || !endgameRewardGroup || !endgameRewardGroup->ActiveInHierarchy())
+    {
+        return;
+    }
+    bool ready = UiServices::IsRewardAvailable();
+    btnGet->interactable = ready;
+    BaseBehaviour_::SetActive(rewardLoading, !ready);
+    BaseBehaviour_::SetActive(btnGet->GetNode().Find("Label"), ready);
 }
 
 void ScreenLevelWin::OnClickNext()

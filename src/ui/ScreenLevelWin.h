@@ -23,6 +23,8 @@ public:
     Engine::Button* btnNoThanks = nullptr;
     Engine::Text* coinTxt = nullptr;
     Engine::Node* endgameRewardGroup = nullptr;
+    // Shown over the ×5 button while its rewarded advert is still loading (the button waits).
+    Engine::Node* rewardLoading = nullptr;
 
     void OnInit();
     void OnClickNext();
@@ -31,9 +33,12 @@ public:
     // Presses the shown way on: next, or the plain reward (never the advert).
     bool OnBackKey() override;
     bool IsSuggestPulsing() const { return m_TweenSuggest.IsActive(); }
+    // Keeps the ×5 button in step with its advert: it takes presses once the advert can play.
+    void Update() override;
 
 private:
     void OnShowScreen();
+    void RefreshRewardButton();
 
     Engine::Tween m_TweenSuggest;
     bool m_Initialised = false;

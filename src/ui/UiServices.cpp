@@ -16,6 +16,12 @@ void UiServices::ShowRewardAds(std::function<void()> closeCallback, std::functio
     }
 }
 
+bool UiServices::IsRewardAvailable()
+{
+    ServicesController* services = BaseBehaviour_::Services();
+    return !services || services->IsRewardAvailable();
+}
+
 bool UiServices::IsConfigNoAds()
 {
     ServicesController* services = BaseBehaviour_::Services();

@@ -19,6 +19,9 @@ public:
     // Forwards to ServicesController::ShowRewardAds; without a services controller nothing runs.
     static void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
                               bool isResetInterCD);
+    // Whether a rewarded advert asked for now would play (ServicesController::IsRewardAvailable);
+    // true without a services controller, whose ShowRewardAds then does nothing anyway.
+    static bool IsRewardAvailable();
     // The services configuration says adverts are off.
     static bool IsConfigNoAds();
     // Through the services controller; nothing when there is none.

@@ -34,6 +34,8 @@ TEST_F(AttPost, SendsTheFiveFieldsInOrderAsAForm)
                     type = req.get_header_value("Content-Type");
                     res.set_content("ok", "text/plain");
                 });
+    // One request per connection: the stop then need not wait out the client's kept-alive socket.
+    server.set_keep_alive_max_count(1);
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread thread = Korvel::Testing::Serve(server);
     beforeLoad = [port](ServicesController& s)

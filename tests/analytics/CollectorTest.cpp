@@ -215,7 +215,8 @@ TEST_P(CollectorStorage, ReportCountsPlayersPerLevelVariantDayAndGaps)
               numbered(Event("a-1-2", "play_level", level(1)), 1), Event("a-1-3", "game_over", over(1, 1)),
               numbered(Event("a-1-4", "play_level", level(2)), 2), Event("a-1-5", "game_over", over(2, 0)),
               numbered(Event("a-2-1", "play_level", level(2)), 5), Event("a-2-2", "show_full_ad"),
-              Event("a-2-3", "rev_all_ad", Json::object(), 0.02)}));
+              Event("a-2-3", "rev_all_ad", Json::object(), 0.02),
+              Event("a-2-4", "rev_full_ad", Json::object(), 0.02)}));
     Json firebaseCopy = Event("a-1-9", "play_level", level(3));
     firebaseCopy["sdk"] = "firebase"; // counted once: only the app-events copy is read
     IngestResult b =
@@ -234,7 +235,7 @@ TEST_P(CollectorStorage, ReportCountsPlayersPerLevelVariantDayAndGaps)
     EXPECT_EQ(r["days"][0]["day"], "2025-12-24");
     EXPECT_EQ(r["days"][0]["installs"], 2);
     EXPECT_EQ(r["days"][0]["sessions"], 3);
-    EXPECT_EQ(r["days"][0]["events"], 11);
+    EXPECT_EQ(r["days"][0]["events"], 12);
     EXPECT_EQ(r["days"][0]["adverts"], 1);
     EXPECT_DOUBLE_EQ(r["days"][0]["revenue"].get<double>(), 0.02);
     EXPECT_EQ(r["retention"]["Dy"], Json::parse(R"([{"Dy":1,"players":2}])"));
@@ -242,7 +243,14 @@ TEST_P(CollectorStorage, ReportCountsPlayersPerLevelVariantDayAndGaps)
     EXPECT_EQ(r["abTests"][0]["variant"], "AB_20230106_v1");
     EXPECT_EQ(r["abTests"][0]["players"], 1);
     EXPECT_DOUBLE_EQ(r["abTests"][0]["levelReached"].get<double>(), 2.0);
-    EXPECT_NE(ReportHtml(r).find("<svg"), std::string::npos);
+    ASSERT_EQ(r["formats"].size(), 3u);
+    EXPECT_EQ(r["formats"][0]["format"], "interstitial");
+    EXPECT_EQ(r["formats"][0]["shown"], 1);
+    EXPECT_DOUBLE_EQ(r["formats"][0]["revenue"].get<double>(), 0.02);
+    EXPECT_EQ(r["formats"][1]["shown"], 0);
+    std::string html = ReportHtml(r);
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+    EXPECT_NE(html.find("<td>AB_20230106_v1</td><td>1</td><td>2.0000</td>"), std::string::npos);
     EXPECT_NE(ReportText(r).find("level 2  1  0"), std::string::npos);
 }
 

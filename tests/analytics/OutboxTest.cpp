@@ -13,6 +13,7 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -142,6 +143,32 @@ TEST(Outbox, EventsAddedJustBeforeAKillAreThereAtTheNextStartNumberedWithoutGaps
     EXPECT_EQ(seqs["facebook/odd"], odd);
     EXPECT_EQ(seqs["firebase/even"], (std::vector<int64_t>{1}));
     EXPECT_EQ(ids.size(), 2002u);
+}
+
+// A kill between the commit and the emptying of the pending file: its lines are stored already
+// and are not stored again.
+TEST(Outbox, PendingLinesAlreadyCommittedAreNotStoredTwice)
+{
+    TempDir dir;
+    const std::string file = dir.File("o.sqlite");
+    Engine::MainThreadDispatcher dispatcher;
+    std::string events;
+    {
+        AnalyticsOutbox outbox(file, dispatcher);
+        for (int i = 0; i < 3; ++i)
+        {
+            outbox.Add(Event("e"));
+        }
+        outbox.WaitIdle();
+        for (const JsonValue& e : JsonValue::parse(TakeNow(outbox, dispatcher, 10).body)["events"])
+        {
+            events += e.dump() + "\n";
+        }
+    }
+    std::ofstream(file + ".pending-0") << events;
+    AnalyticsOutbox outbox(file, dispatcher);
+    outbox.WaitIdle();
+    EXPECT_EQ(outbox.Pending(), 3u);
 }
 
 TEST(Outbox, RefusedAndDroppedEventsAreCountedInTheFile)

@@ -1,6 +1,6 @@
 // The shipped level content: it validates (through the validate command, as ./test runs it),
 // it is laid out and rebuilt as content/levels/README.md records, it plays without repeats, with
-// unique boards and a rising curve, and bad records are named.
+// unique boards and a rising curve of the player-style grade, and bad records are named.
 #include "authoring/Catalogue.h"
 #include "authoring/AuthoringCli.h"
 #include "authoring/RulesTerms.h"
@@ -110,7 +110,7 @@ TEST(ShippedCatalogues, PlayAsAPuzzlePlayerExpects)
                 << "classic record " << play.index << " plays at levels " << it->second << " and " << level;
         }
     }
-    // At least 80 % of the boards of 5 x 5 and up have one winning configuration, proven.
+    // Every board of 5 x 5 and up has one winning configuration, proven by the solver's count.
     int large = 0;
     int unique = 0;
     for (bool mix : {false, true})
@@ -127,10 +127,55 @@ TEST(ShippedCatalogues, PlayAsAPuzzlePlayerExpects)
             unique += count.exhausted && count.solutions == 1 ? 1 : 0;
         }
     }
-    EXPECT_GE(unique * 5, large * 4) << unique << " of " << large << " boards of 5 x 5 and up are unique";
+    EXPECT_EQ(unique, large) << unique << " of " << large << " boards of 5 x 5 and up are unique";
     // Levels 1-200 never drop by more than one size class below the five before.
     std::vector<int> dips = Stats::CurveDips(Stats::MeasureLevels(tables, 1, 200));
     EXPECT_TRUE(dips.empty()) << dips.size() << " dip(s), the first at level " << dips.front();
+}
+
+TEST(ShippedCatalogues, DemandRisingThoughtByThePlayersGrade)
+{
+    // Measured with the grader on levels 1-1134 as the game plays them with its default switches.
+    LevelTables tables;
+    tables.classic = Entries(Catalogue::CLASSIC_FILE);
+    tables.mix = Entries(Catalogue::MIX_FILE);
+    tables.matrixSize = Entries(Catalogue::MATRIX_FILE);
+    tables.difficulty = Entries(Catalogue::DIFFICULTY_FILE);
+    std::vector<RecordStats> levels = Stats::MeasureLevels(tables, 1, Catalogue::CLASSIC_COUNT);
+    auto meanRounds = [&](int first, int last, int size)
+    {
+        double sum = 0;
+        int count = 0;
+        for (const RecordStats& s : levels)
+        {
+            if (s.level >= first && s.level <= last && (size == 0 || s.rows == size))
+            {
+                sum += s.rounds;
+                ++count;
+            }
+        }
+        return count == 0 ? 0.0 : sum / count;
+    };
+    EXPECT_LE(meanRounds(1, 30, 0), 4.0); // gentle tutorials
+    EXPECT_GE(meanRounds(51, 100, 0), 6.0);
+    EXPECT_GE(meanRounds(101, 200, 0), 8.0);
+    EXPECT_GE(meanRounds(201, Catalogue::CLASSIC_COUNT, 9), 12.0);
+    int past200 = 0;
+    int trial = 0;
+    for (const RecordStats& s : levels)
+    {
+        if (s.level > 200)
+        {
+            ++past200;
+            trial += s.depth >= 1 ? 1 : 0;
+            EXPECT_LE(s.depth, 2) << "level " << s.level << " needs trials three deep or is not finished";
+        }
+    }
+    EXPECT_GE(trial * 10, past200) << trial << " of " << past200 << " levels past 200 need a trial";
+    std::vector<int> easier = Stats::GradeDips(levels);
+    EXPECT_TRUE(easier.empty()) << easier.size()
+                                << " level(s) more than one band easier than the five before, "
+                                << "the first at level " << easier.front();
 }
 
 TEST(ShippedCatalogues, TutorialLevelsTeachUnderTheirStartRule)

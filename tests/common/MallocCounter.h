@@ -24,6 +24,14 @@ inline uint64_t TakeMallocs()
 } // namespace Korvel::Testing
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUMEN_MALLOC_COUNTER_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define LUMEN_MALLOC_COUNTER_OFF 1
+#endif
+#endif
+
+#if defined(LUMEN_MALLOC_COUNTER_OFF)
 namespace Korvel::Testing
 {
 constexpr bool MALLOC_COUNTER_ACTIVE = false;

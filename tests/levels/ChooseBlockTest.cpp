@@ -167,10 +167,9 @@ TEST_F(ChooseBlockPlay, LevelEighteensChoosersAndPalettesArePinned)
         std::vector<BaseChooseBlockData> palette;
     };
     const std::vector<Pinned> pinned = {
-        {1, 2, 1, {{GRID_CROSS, 3}, {GRID_CURVE, 2}, {GRID_CROSS, 3}}},
-        {2, 3, 2, {{GRID_CURVE, 2}, {GRID_CURVE, 2}, {GRID_STRAIGHT, 3}}},
-        {3, 1, 0, {{GRID_STRAIGHT, 3}, {GRID_CURVE, 0}, {GRID_CURVE, 0}}},
-        {3, 4, 0, {{NONE, 0}, {GRID_STRAIGHT, 1}, {GRID_STRAIGHT, 1}}}, // an empty cell's chooser
+        {1, 3, 1, {{GRID_CROSS, 3}, {GRID_STRAIGHT, 0}, {GRID_CROSS, 3}}},
+        {2, 2, 2, {{GRID_CURVE, 3}, {GRID_CURVE, 3}, {GRID_STRAIGHT, 0}}},
+        {2, 4, 0, {{GRID_CURVE, 1}, {GRID_CURVE, 0}, {GRID_CURVE, 0}}},
     };
     StartLevel18();
     ASSERT_EQ(Mode().listGridChoose.size(), pinned.size());
@@ -188,7 +187,7 @@ TEST_F(ChooseBlockPlay, LevelEighteensChoosersAndPalettesArePinned)
 TEST_F(ChooseBlockPlay, AWrongBlockCanBeReplacedAndAPlacedBlockNeverTurns)
 {
     StartLevel18();
-    // The chooser whose true cell is a pipe: row 2, col 3 (a straight at rotation 1).
+    // The first chooser whose true cell is a pipe.
     const ChooserDraw* draw = nullptr;
     for (const ChooserDraw& d : report.choosers)
     {

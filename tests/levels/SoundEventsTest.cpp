@@ -44,7 +44,8 @@ protected:
 TEST_F(SoundEvents, TurnBulbAndWinSoundOnTheFramesOfTheirEvents)
 {
     WinFrame* win = nullptr;
-    Start(3,
+    // Level 2 plays a designed record whose taps never take a lit bulb's flow away on the way.
+    Start(2,
           [&](GameScene& built) { win = built.hub->GetNode().CreateChild("Win")->AddComponent<WinFrame>(); });
     Step(2);
     ASSERT_TRUE(Board().isPlaying);

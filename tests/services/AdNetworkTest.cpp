@@ -165,6 +165,69 @@ TEST_F(AdNetwork, ARewardedAdvertGrantsOnlyWhenItRunsToTheEnd)
     EXPECT_NEAR(services->Data()->revRewardAd, 0.02f, 1e-6); // two shows paid
 }
 
+// Two requests in one frame: the second has its own answer at once, and the first caller still
+// hears how its advert ended (the reward, or the close that starts the next level).
+TEST_F(AdNetwork, ASecondShowDuringAShowIsAnsweredAtOnceAndTheFirstKeepsItsOutcome)
+{
+    Start();
+    StepSeconds(2.0);
+    int granted = 0, skipped = 0, secondGranted = 0, secondSkipped = 0, interClosed = 0;
+    services->ShowRewardAds([&] { ++granted; }, [&] { ++skipped; }, true);
+    services->ShowRewardAds([&] { ++secondGranted; }, [&] { ++secondSkipped; }, true);
+    services->ShowFullAds([&] { ++interClosed; }, nullptr, nullptr, "");
+    Step(2);
+    EXPECT_EQ(secondSkipped, 1);
+    EXPECT_EQ(interClosed, 1);
+    EXPECT_TRUE(Network().GetView().showing);
+    StepSeconds(15.2);
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(skipped + secondGranted, 0);
+    EXPECT_EQ(CountPushed("show_reward_ad"), 1);
+    EXPECT_EQ(CountPushed("show_full_ad"), 0);
+
+    StepSeconds(1.0);
+    int first = 0, second = 0;
+    services->ShowFullAds([&] { ++first; }, nullptr, nullptr, "");
+    services->ShowFullAds([&] { ++second; }, nullptr, nullptr, "");
+    Step(2);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 0);
+    StepSeconds(5.0);
+    Network().PressClose();
+    Step(3);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(CountPushed("show_full_ad"), 1);
+}
+
+// The immediate retries are counted over the run: a load that succeeds between two failures
+// does not give the format its three retries back.
+TEST_F(AdNetwork, TheLoadRetriesAreNotGivenBackByASuccess)
+{
+    net.fillRate = 0.5f;
+    net.seed = 11;
+    Start();
+    int last = 0;
+    bool loadedAfterAFailure = false;
+    for (int frame = 0; frame < 60 * 60; ++frame)
+    {
+        Step();
+        int count = Module().LoadFullAdCount();
+        ASSERT_GE(count, last) << "frame " << frame;
+        last = count;
+        if (Module().FullAdsState().isLoaded && count > 0 && !loadedAfterAFailure)
+        {
+            loadedAfterAFailure = true;
+            services->ShowFullAds(nullptr, nullptr, nullptr, ""); // and the reload after its close
+        }
+        if (Network().GetView().closeAvailable)
+        {
+            Network().PressClose();
+        }
+    }
+    EXPECT_TRUE(loadedAfterAFailure);
+    EXPECT_EQ(last, 3);
+}
+
 TEST_F(AdNetwork, TwoLoadsInFlightOnlyTheSecondCallbackGetsTheOutcome)
 {
     net.fillRate = 1.0f;

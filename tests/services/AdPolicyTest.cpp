@@ -62,6 +62,22 @@ TEST_F(AdPolicy, TheGapRunsOnRealTimeAndTheFirstInterstitialIsAlwaysDue)
     EXPECT_TRUE(GatedInterstitial(30.0f, &closed));
 }
 
+// The gap's edge, on times a float holds exactly: 30 s since the last one is due.
+TEST_F(AdPolicy, AnInterstitialIsDueAtExactlyTheGap)
+{
+    Start();
+    clock.Advance(64.0 - Engine::Time::RealtimeSinceStartup());
+    ASSERT_EQ(Engine::Time::RealtimeSinceStartup(), 64.0f);
+    const std::pair<float, bool> cases[] = {{34.25f, false}, {34.0f, true}, {33.75f, true}};
+    for (const auto& [last, due] : cases)
+    {
+        services->lastFullAdsTime = last;
+        int closed = 0;
+        EXPECT_EQ(GatedInterstitial(30.0f, &closed), due) << 64.0f - last << " s since the last one";
+        EXPECT_EQ(closed, 1);
+    }
+}
+
 TEST_F(AdPolicy, EveryTenthInterstitialAndEveryFifthRewardBelowAHundredIsReported)
 {
     Start();
@@ -110,16 +126,19 @@ TEST_F(AdPolicy, RewardOutcomes)
         bool loaded;
         bool fallback;
         const AdsEventArgs* rewardOutcome; // null: no rewarded show expected
+        const AdsEventArgs* interOutcome;  // null: no interstitial expected
         int closes;
         int skips;
         int shownInter;
     };
     const Case cases[] = {
-        {"earned", true, false, &AdsEventArgs::DONE_NO_SKIP, 1, 0, 0},
-        {"success with skip", true, false, &AdsEventArgs::DONE, 0, 1, 0},
-        {"failed to display", true, false, &AdsEventArgs::FAIL, 0, 1, 0},
-        {"not loaded", false, false, nullptr, 0, 1, 0},
-        {"not loaded, interstitial fallback", false, true, nullptr, 1, 0, 1},
+        {"earned", true, false, &AdsEventArgs::DONE_NO_SKIP, nullptr, 1, 0, 0},
+        {"success with skip", true, false, &AdsEventArgs::DONE, nullptr, 0, 1, 0},
+        {"failed to display", true, false, &AdsEventArgs::FAIL, nullptr, 0, 1, 0},
+        {"not loaded", false, false, nullptr, nullptr, 0, 1, 0},
+        {"not loaded, interstitial fallback", false, true, nullptr, &AdsEventArgs::DONE, 1, 0, 1},
+        {"not loaded, the fallback interstitial fails too", false, true, nullptr, &AdsEventArgs::FAIL, 0, 1,
+         0},
     };
     for (const Case& c : cases)
     {
@@ -133,9 +152,10 @@ TEST_F(AdPolicy, RewardOutcomes)
         {
             ads->AnswerShow(AdsEnum::REWARD, *c.rewardOutcome);
         }
-        if (c.shownInter)
+        EXPECT_EQ(ads->Count(ads->shows, AdsEnum::INTERSTITIAL), c.interOutcome ? 1u : 0u) << c.name;
+        if (c.interOutcome)
         {
-            ads->AnswerShow(AdsEnum::INTERSTITIAL, AdsEventArgs::DONE);
+            ads->AnswerShow(AdsEnum::INTERSTITIAL, *c.interOutcome);
         }
         EXPECT_EQ(closes, c.closes) << c.name;
         EXPECT_EQ(skips, c.skips) << c.name;

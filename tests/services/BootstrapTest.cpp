@@ -245,6 +245,9 @@ TEST_F(SupportMail, TheMailCarriesTheLogWhoseRecordsOnlyTheSupportKeyReads)
     ASSERT_NE(attach, launched.end());
     std::string path = *(attach + 1);
     EXPECT_EQ(path, (folder / "log.txt").string());
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "the captured log is the player's alone";
 
     std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

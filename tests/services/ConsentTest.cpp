@@ -35,14 +35,17 @@ public:
     float rotation = 0.0f;
     std::function<void()> privacy;
     std::function<void()> accept;
+    std::function<void()> decline;
     void ShowCanvas(bool show) override { canvas = show; }
     void ShowPanel(bool show) override { panel = show; }
     void ShowLoading(bool show) override { loading = show; }
     void SetLoadingRotation(float degrees) override { rotation = degrees; }
-    void SetButtons(std::function<void()> onPrivacy, std::function<void()> onAccept) override
+    void SetButtons(std::function<void()> onPrivacy, std::function<void()> onAccept,
+                    std::function<void()> onDecline) override
     {
         privacy = std::move(onPrivacy);
         accept = std::move(onAccept);
+        decline = std::move(onDecline);
     }
 };
 
@@ -236,6 +239,52 @@ TEST_F(ConsentTest, TheDesktopNetworkAnswersFromTheLocation)
     app.reset();
     server.stop();
     serving.join();
+}
+
+struct AttributionOutbox final : IAnalyticsOutbox
+{
+    int attribution = 0;
+    void Add(AnalyticsRecord record) override { attribution += record.sdk == "attribution" ? 1 : 0; }
+};
+
+// Declining starts the game too; the advert SDK hears there is no consent and the attribution
+// sink stays off. The settings popup's choice reopens the panel, and accepting turns both on.
+TEST_F(ConsentTest, DecliningStartsTheGameWithoutPersonalisedAdvertsOrAttributionAndCanBeChanged)
+{
+    auto outbox = std::make_shared<AttributionOutbox>();
+    Load(false, 1);
+    auto table = std::make_shared<AdjustAnalyticEventConfig>();
+    table->listData.push_back({"game_over", {"tok", false, false}, {"tok", false, false}});
+    services->config->adjustEventConfig = table;
+    services->analyticsOutbox = outbox;
+    StepSeconds(1.5);
+    ASSERT_TRUE(screen->panel);
+    ASSERT_TRUE(screen->decline);
+    screen->decline();
+    EXPECT_EQ(store.GetInt(IConsentService::IS_ACCEPT_CONSENT, -1), 0);
+    EXPECT_FALSE(IConsentService::IsConsentGiven());
+    EXPECT_FALSE(screen->canvas);
+    EXPECT_TRUE(HubRuns());
+    StepSeconds(1.5); // the advert module initialises the network
+    auto* network = dynamic_cast<DesktopAdNetwork*>(services->adSdk.get());
+    ASSERT_NE(network, nullptr);
+    EXPECT_FALSE(network->GetView().personalised);
+    services->PushEvent("game_over", 1.0f);
+    EXPECT_EQ(outbox->attribution, 0);
+
+    consent->ReopenChoice();
+    EXPECT_TRUE(screen->canvas);
+    EXPECT_TRUE(screen->panel);
+    screen->accept();
+    EXPECT_FALSE(screen->canvas);
+    EXPECT_TRUE(IConsentService::IsConsentGiven());
+    EXPECT_TRUE(network->GetView().personalised);
+    services->PushEvent("game_over", 1.0f);
+    EXPECT_EQ(outbox->attribution, 1);
+
+    Load(false, 1); // the next start keeps the answer and asks nothing
+    StepSeconds(1.0 / 60.0);
+    EXPECT_TRUE(HubRuns());
 }
 
 TEST_F(ConsentTest, ASceneWithoutTheConsentScreenStartsAtOnce)

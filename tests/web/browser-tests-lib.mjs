@@ -9,6 +9,8 @@ export async function launchBrowser(profile) {
     "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
     "--autoplay-policy=no-user-gesture-required", `--user-data-dir=${profile}`,
+    // Every host but this machine fails to resolve: the page talks to 127.0.0.1 only.
+    "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
   ];
   if (process.getuid?.() === 0) flags.push("--no-sandbox"); // chromium will not start as root without it
   return puppeteer.launch({ executablePath: chromium, headless: true, args: flags });

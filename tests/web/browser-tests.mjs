@@ -1,6 +1,6 @@
 // The web edition's browser tests: the built page (scripts/web build) in Debian's chromium,
 // headless, driven through the DevTools protocol by puppeteer-core. The page is served on a free
-// loopback port; every request to another host is refused, so the page talks to 127.0.0.1 only.
+// loopback port; the browser resolves no other host, so the page talks to 127.0.0.1 only.
 //   node browser-tests.mjs BUILD_WEB_FOLDER [--collector PATH] [--pictures FOLDER]
 // Exit status 0 when every case passed.
 import { spawn } from "node:child_process";
@@ -40,18 +40,12 @@ function freePort() {
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// A page that may reach 127.0.0.1 only; its console is kept for the checks.
+// A page (the browser resolves no host but 127.0.0.1); its console is kept for the checks.
 async function openPage(browser, viewport) {
   const page = await browser.newPage();
   page.lumenLog = [];
   page.on("console", (message) => page.lumenLog.push(message.text()));
   page.on("pageerror", (error) => page.lumenLog.push("pageerror: " + error.message));
-  await page.setRequestInterception(true);
-  page.on("request", (request) => {
-    const url = new URL(request.url());
-    if (url.protocol === "data:" || url.hostname === "127.0.0.1") request.continue();
-    else request.abort("blockedbyclient");
-  });
   await page.setViewport(viewport);
   return page;
 }
