@@ -103,6 +103,7 @@ struct PageGame
     std::unique_ptr<Platform::AdvertOverlay> adverts;
     DevMenu::DevMenuOverlay* menuOverlay = nullptr;
     Bot::AutoplayProbe* probe = nullptr;
+    std::string summary; // the bot's summary line
 };
 PageGame* s_Game = nullptr;
 
@@ -308,7 +309,7 @@ int Start()
                 summary = line;
             }
         }
-        Web::SetStatus(summary);
+        page.summary = summary;
     }
     else
     {
@@ -317,7 +318,12 @@ int Start()
         Engine::Sound::SetPlayer(page.sound.get());
         ComfortSettings::ApplySoundVolume();
     }
-    return Web::RunInBrowser(app, std::move(options));
+    int status = Web::RunInBrowser(app, std::move(options));
+    if (!page.summary.empty())
+    {
+        Web::SetStatus(page.summary); // after the window, which names the page after the game
+    }
+    return status;
 }
 
 } // namespace

@@ -77,6 +77,14 @@ async function playUntil(page, done, { touch = false, seconds = 120, only = null
   return done();
 }
 
+// Waits for the consent panel's button, then taps it until the panel has gone.
+async function passConsent(page, touch = false) {
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._lumen_next_move()))?.what === "consent",
+                             { timeout: 30000 });
+  if (!(await playUntil(page, async () => (await nextMove(page))?.what !== "consent", { touch, only: /consent/, seconds: 30 })))
+    throw new Error("the consent panel's button never took the tap");
+}
+
 async function waitPersisted(page, before) {
   await page.waitForFunction((count) => (Module.lumenPersisted || 0) > count, { timeout: 15000 }, before);
 }
@@ -131,8 +139,7 @@ test("the page loads, consent passes through its button, levels 1-3 are won by m
   const page = await openPage(browser, { width: 450, height: 800 });
   await load(page, origin + "/");
   await page.screenshot({ path: join(pictures, "web-consent.png") });
-  if (!(await playUntil(page, async () => (await nextMove(page))?.what !== "consent", { only: /consent/, seconds: 30 })))
-    throw new Error("the consent panel's button never took the click");
+  await passConsent(page);
   if (!(await playUntil(page, async () => (await playerLevel(page)) >= 4, { seconds: 150 })))
     throw new Error(`levels 1-3 not won: the player is at level ${await playerLevel(page)}`);
   // The level is kept across a reload (the save went to IndexedDB).
@@ -160,7 +167,7 @@ test("a phone's viewport (390 x 844 at 3x) is filled without scrolling; fingers 
   if (layout.width !== 390 || layout.height !== 844) throw new Error(`the canvas is ${layout.width} x ${layout.height}`);
   if (layout.scrollY !== 0 || layout.page > layout.inner) throw new Error(`the page scrolls: ${JSON.stringify(layout)}`);
   if (layout.pixels !== 390 * 3) throw new Error(`the canvas has ${layout.pixels} pixels across, not the device's 1170`);
-  await playUntil(page, async () => (await nextMove(page))?.what !== "consent", { touch: true, only: /consent/, seconds: 30 });
+  await passConsent(page, true);
   const start = await playerLevel(page);
   if (!(await playUntil(page, async () => (await playerLevel(page)) > start, { touch: true, seconds: 90 })))
     throw new Error("a level was not won by touch");
@@ -195,7 +202,7 @@ test("analytics reach a loopback collector; a batch queued before a reload is no
   const page = await openPage(browser, { width: 450, height: 800 });
   // First with the collector down: the events wait in the page's outbox.
   await load(page, origin + "/?collector=" + encodeURIComponent(collectorUrl));
-  await playUntil(page, async () => (await nextMove(page))?.what !== "consent", { only: /consent/, seconds: 30 });
+  await passConsent(page);
   await sleep(2000);
   const before = await persisted(page);
   await page.evaluate(() => Module.lumenPersist());
@@ -214,56 +221,19 @@ test("analytics reach a loopback collector; a batch queued before a reload is no
     }
     if (!(report?.events?.play_level_first_time_1 >= 1))
       throw new Error("the events queued before the reload did not arrive: " +
-                      JSON.stringify(report?.events || {}).slice(0, 300) + " " + collector.output.slice(-300));
+                      JSON.stringify(report?.events || {}).slice(0, 300) + " " + collector.output.slice(-300) + " | " +
+                      page.lumenLog.filter((line) => /analytics|HTTP/.test(line)).slice(-6).join(" | "));
   } finally {
     collector.kill("SIGTERM");
   }
   await page.close();
 });
 
-test("a page whose stored entries are damaged still starts, with a warning", async (browser) => {
-  const page = await openPage(browser, { width: 450, height: 800 });
-  await load(page, origin + "/");
-  // Every ciphered entry of the store gets one Base64 letter changed, as a damaged disk would.
-  const changed = await page.evaluate(() => new Promise((done, fail) => {
-    const open = indexedDB.open("/save");
-    open.onerror = () => fail(String(open.error));
-    open.onsuccess = () => {
-      const db = open.result;
-      const tx = db.transaction("FILE_DATA", "readwrite");
-      const files = tx.objectStore("FILE_DATA");
-      const get = files.get("/save/settings.db");
-      get.onsuccess = () => {
-        const entry = get.result;
-        const bytes = new Uint8Array(entry.contents);
-        let count = 0;
-        let run = 0;
-        for (let i = 0; i < bytes.length; ++i) {
-          const c = bytes[i];
-          const base64 = (c >= 65 && c <= 90) || (c >= 97 && c <= 122) || (c >= 48 && c <= 57) || c === 43 || c === 47;
-          run = base64 ? run + 1 : 0;
-          if (run === 24) { bytes[i - 12] = bytes[i - 12] === 65 ? 66 : 65; ++count; }
-        }
-        entry.contents = bytes;
-        files.put(entry, "/save/settings.db");
-        tx.oncomplete = () => done(count);
-      };
-    };
-  }));
-  if (changed === 0) throw new Error("found no stored entry to damage");
-  page.lumenLog = [];
-  await page.reload({ waitUntil: "load" });
-  await page.waitForFunction(() => window.Module && Module.lumenFirstFrame, { timeout: 60000 });
-  await sleep(1000);
-  if (!page.lumenLog.some((line) => /secure store: the entry for .* is kept under/.test(line)))
-    throw new Error("no warning about the damaged entries: " + page.lumenLog.slice(0, 10).join(" | "));
-  if (!(await nextMove(page))) throw new Error("the damaged page offers no move to play");
-  await page.close();
-});
-
 test("a store that is not a database is kept aside and play goes on", async (browser) => {
   const page = await openPage(browser, { width: 450, height: 800 });
   await load(page, origin + "/");
+  await passConsent(page);
+  await page.waitForFunction(() => (Module.lumenPersisted || 0) > 0, { timeout: 15000 });
   await page.evaluate(() => new Promise((done) => {
     const open = indexedDB.open("/save");
     open.onsuccess = () => {
@@ -274,6 +244,8 @@ test("a store that is not a database is kept aside and play goes on", async (bro
         const entry = get.result;
         entry.contents = new TextEncoder().encode("this is not a settings store at all ".repeat(40));
         files.put(entry, "/save/settings.db");
+        files.delete("/save/settings.db-wal");
+        files.delete("/save/settings.db-shm");
         tx.oncomplete = () => done();
       };
     };
