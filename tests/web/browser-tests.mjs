@@ -2,6 +2,7 @@
 // headless, driven through the DevTools protocol by puppeteer-core. The page is served on a free
 // loopback port; the browser resolves no other host, so the page talks to 127.0.0.1 only.
 //   node browser-tests.mjs BUILD_WEB_FOLDER [--collector PATH] [--pictures FOLDER]
+// The pictures (phone-sized, for README's docs/screenshots/) go to build/web-pictures/ unless told.
 // Exit status 0 when every case passed.
 import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
@@ -21,7 +22,7 @@ const option = (name, fallback) => {
   return at >= 0 ? args[at + 1] : fallback;
 };
 const collectorProgram = option("--collector", join(root, "build/debug/app/lumenlink-collector"));
-const pictures = option("--pictures", join(root, "docs/screenshots"));
+const pictures = option("--pictures", join(root, "build/web-pictures"));
 const scratch = mkdtempSync(join(tmpdir(), "lumen-web-tests-"));
 
 // ---- helpers -----------------------------------------------------------------------------------
@@ -78,9 +79,10 @@ async function playUntil(page, done, { touch = false, seconds = 120, only = null
 }
 
 // Waits for the consent panel's button, then taps it until the panel has gone.
-async function passConsent(page, touch = false) {
+async function passConsent(page, touch = false, picture = null) {
   await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._lumen_next_move()))?.what === "consent",
                              { timeout: 30000 });
+  if (picture) await page.screenshot({ path: join(pictures, picture) });
   if (!(await playUntil(page, async () => (await nextMove(page))?.what !== "consent", { touch, only: /consent/, seconds: 30 })))
     throw new Error("the consent panel's button never took the tap");
 }
@@ -138,8 +140,7 @@ let origin;
 test("the page loads, consent passes through its button, levels 1-3 are won by mouse", async (browser) => {
   const page = await openPage(browser, { width: 450, height: 800 });
   await load(page, origin + "/");
-  await page.screenshot({ path: join(pictures, "web-consent.png") });
-  await passConsent(page);
+  await passConsent(page, false, "web-consent.png");
   if (!(await playUntil(page, async () => (await playerLevel(page)) >= 4, { seconds: 150 })))
     throw new Error(`levels 1-3 not won: the player is at level ${await playerLevel(page)}`);
   // The level is kept across a reload (the save went to IndexedDB).
