@@ -46,3 +46,6 @@ target_include_directories(PkgConfig::IMGUI SYSTEM INTERFACE ${web_include}/imgu
 set(LUMEN_DESKTOP_ONLY ${CMAKE_SOURCE_DIR}/src/engine/HttpClient.cpp ${CMAKE_SOURCE_DIR}/src/engine/CrashHandler.cpp
     ${CMAKE_SOURCE_DIR}/src/engine/Process.cpp)
 set(LUMEN_WEB_SKIPPED_LAYERS collector)
+
+# GCC's -Wconversion (the desktop's check) leaves sign changes out in C++; clang's takes them in.
+set(LUMEN_CONVERSION_EXTRA -Wno-sign-conversion)

@@ -259,8 +259,10 @@ int Start()
     page.adverts = std::make_unique<Platform::AdvertOverlay>(game.services->AdvertView());
 
     auto options = std::make_unique<Platform::WindowOptions>();
-    options->fonts.regularPath = "/fonts/DejaVuSans.ttf";
-    options->fonts.boldPath = "/fonts/DejaVuSans-Bold.ttf";
+    // The page carries the Latin faces only (see README: the other scripts' faces are too large).
+    options->fonts = Platform::FontSettings{};
+    options->fonts.latin = {{"/fonts/DejaVuSans.ttf", 0}};
+    options->fonts.latinBold = {{"/fonts/DejaVuSans-Bold.ttf", 0}};
     options->pictures = game.pictures.get();
     options->overlays.push_back(page.adverts.get());
     if (page.menuOverlay)

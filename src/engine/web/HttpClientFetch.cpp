@@ -234,8 +234,9 @@ HttpRequestId HttpClient::Send(HttpMethod method, std::string url, std::string b
         auto quote = [](const std::string& text)
         {
             std::string out = "\"";
-            for (unsigned char c : text)
+            for (char ch : text)
             {
+                const auto c = static_cast<unsigned char>(ch);
                 if (c == '"' || c == '\\')
                 {
                     out += '\\';
@@ -302,8 +303,9 @@ std::string HttpClient::FormEncode(const std::vector<HttpHeader>& fields)
     auto escape = [](const std::string& text)
     {
         std::string out;
-        for (unsigned char c : text)
+        for (char ch : text)
         {
+            const auto c = static_cast<unsigned char>(ch);
             if (Unreserved(c))
             {
                 out += static_cast<char>(c);
