@@ -63,6 +63,8 @@ public:
         m_OldestSpan.reset();
         m_DropUpTo.reset();
         m_Delete.reset();
+        m_SaveSeq.reset();
+        m_AddToMeta.reset();
         sqlite3_close(m_Db);
     }
     Store(const Store&) = delete;
@@ -113,11 +115,18 @@ public:
         sqlite3_bind_text(s.stmt, 2, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         sqlite3_step(s.stmt);
     }
-    // A counter of the meta table moved on by n.
+    // A counter of the meta table moved on by n (the column's text affinity keeps it as text).
     void AddToMeta(const char* key, uint64_t n)
     {
-        std::string text = Meta(key);
-        SetMeta(key, std::to_string((text.empty() ? 0 : std::stoull(text)) + n));
+        sqlite3_stmt* stmt =
+            Kept(m_AddToMeta, "INSERT INTO meta (key, value) VALUES (?1, ?2) ON CONFLICT (key) "
+                              "DO UPDATE SET value = CAST(value AS INTEGER) + ?2");
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 2, static_cast<sqlite3_int64>(n));
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+        {
+            throw std::runtime_error(std::string("analytics outbox: ") + sqlite3_errmsg(m_Db));
+        }
     }
     std::map<std::pair<std::string, std::string>, int64_t> Seqs()
     {
@@ -131,12 +140,13 @@ public:
     }
     void SaveSeq(const std::string& sdk, const std::string& name, int64_t last)
     {
-        Statement s(m_Db, "INSERT INTO seqs (sdk, name, last) VALUES (?, ?, ?) "
-                          "ON CONFLICT (sdk, name) DO UPDATE SET last = MAX(last, excluded.last)");
-        sqlite3_bind_text(s.stmt, 1, sdk.c_str(), static_cast<int>(sdk.size()), SQLITE_STATIC);
-        sqlite3_bind_text(s.stmt, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(s.stmt, 3, last);
-        if (sqlite3_step(s.stmt) != SQLITE_DONE)
+        sqlite3_stmt* stmt =
+            Kept(m_SaveSeq, "INSERT INTO seqs (sdk, name, last) VALUES (?, ?, ?) "
+                            "ON CONFLICT (sdk, name) DO UPDATE SET last = MAX(last, excluded.last)");
+        sqlite3_bind_text(stmt, 1, sdk.c_str(), static_cast<int>(sdk.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 3, last);
+        if (sqlite3_step(stmt) != SQLITE_DONE)
         {
             throw std::runtime_error(std::string("analytics outbox: ") + sqlite3_errmsg(m_Db));
         }
@@ -242,6 +252,8 @@ private:
     std::unique_ptr<Statement> m_OldestSpan;
     std::unique_ptr<Statement> m_DropUpTo;
     std::unique_ptr<Statement> m_Delete;
+    std::unique_ptr<Statement> m_SaveSeq;
+    std::unique_ptr<Statement> m_AddToMeta;
 };
 
 namespace
