@@ -43,6 +43,8 @@ ClosedSearch::ClosedSearch(const RuleBoard& board) : m_Board(board)
     m_CanHave.assign(count * 32, 0);
     m_CanLack.assign(count * 32, 0);
     m_Prefer.assign(count, 0);
+    m_WithEnd.assign(count * 4, 0);
+    m_Fits.assign(count, 0);
     for (size_t p = 0; p < count; ++p)
     {
         const int index = m_Position[p];
@@ -53,20 +55,31 @@ ClosedSearch::ClosedSearch(const RuleBoard& board) : m_Board(board)
             m_Ends[p * 5 + static_cast<size_t>(k)] = RotateMask(cell.baseMask, k);
         }
         const bool mayStandOut = cell.type == GridType::GRID_STRAIGHT || cell.type == GridType::GRID_CURVE;
+        // Each domain's sides from the one without its lowest layout.
         for (unsigned dom = 1; dom < 32; ++dom)
         {
-            SideMask have = 0;
-            SideMask lack = 0;
-            for (int k = 0; k < 5; ++k)
+            const int k = LowestBit(dom);
+            const size_t rest = p * 32 + (dom & (dom - 1));
+            SideMask have = m_CanHave[rest];
+            SideMask lack = m_CanLack[rest];
+            if (k < m_Layouts[p] || (k == OUT && mayStandOut))
             {
-                if ((dom & (1u << k)) != 0 && (k < m_Layouts[p] || (k == OUT && mayStandOut)))
-                {
-                    have = static_cast<SideMask>(have | m_Ends[p * 5 + static_cast<size_t>(k)]);
-                    lack = static_cast<SideMask>(lack | (~m_Ends[p * 5 + static_cast<size_t>(k)] & 0xFu));
-                }
+                have = static_cast<SideMask>(have | m_Ends[p * 5 + static_cast<size_t>(k)]);
+                lack = static_cast<SideMask>(lack | (~m_Ends[p * 5 + static_cast<size_t>(k)] & 0xFu));
             }
             m_CanHave[p * 32 + dom] = have;
             m_CanLack[p * 32 + dom] = lack;
+        }
+        for (int k = 0; k < 5; ++k)
+        {
+            const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(k)];
+            for (int side = 0; side < SIDE_COUNT; ++side)
+            {
+                if ((ends & SideBit(side)) != 0)
+                {
+                    m_WithEnd[p * 4 + static_cast<size_t>(side)] |= static_cast<uint8_t>(1u << k);
+                }
+            }
         }
         if (mayStandOut)
         {
@@ -93,36 +106,41 @@ ClosedSearch::ClosedSearch(const RuleBoard& board) : m_Board(board)
                 m_Closed[p] = static_cast<SideMask>(m_Closed[p] | SideBit(side));
             }
         }
+        for (int k = 0; k < 5; ++k)
+        {
+            if ((m_Ends[p * 5 + static_cast<size_t>(k)] & m_Closed[p]) == 0)
+            {
+                m_Fits[p] = static_cast<uint8_t>(m_Fits[p] | (1u << k));
+            }
+        }
     }
 }
 
 uint8_t ClosedSearch::Filter(size_t piece, const Domains& dom) const
 {
-    const uint8_t now = dom[piece];
-    uint8_t kept = 0;
-    for (int k = 0; k < 5; ++k)
+    // Per side, the layouts the piece across still answers: those with an end there when it can
+    // have one, those without when it can lack one.
+    uint8_t kept = static_cast<uint8_t>(dom[piece] & m_Fits[piece]);
+    for (int side = 0; side < SIDE_COUNT && kept != 0; ++side)
     {
-        if ((now & (1u << k)) == 0)
+        const int other = m_Other[piece * 4 + static_cast<size_t>(side)];
+        if (other < 0)
         {
             continue;
         }
-        const SideMask ends = m_Ends[piece * 5 + static_cast<size_t>(k)];
-        bool fits = (ends & m_Closed[piece]) == 0;
-        for (int side = 0; side < SIDE_COUNT && fits; ++side)
+        const size_t key = static_cast<size_t>(other) * 32 + dom[static_cast<size_t>(other)];
+        const SideMask facing = SideBit(OppositeSide(side));
+        const uint8_t withEnd = m_WithEnd[piece * 4 + static_cast<size_t>(side)];
+        uint8_t answered = 0;
+        if ((m_CanHave[key] & facing) != 0)
         {
-            const int other = m_Other[piece * 4 + static_cast<size_t>(side)];
-            if (other < 0)
-            {
-                continue;
-            }
-            const size_t key = static_cast<size_t>(other) * 32 + dom[static_cast<size_t>(other)];
-            const SideMask can = (ends & SideBit(side)) != 0 ? m_CanHave[key] : m_CanLack[key];
-            fits = (can & SideBit(OppositeSide(side))) != 0;
+            answered = withEnd;
         }
-        if (fits)
+        if ((m_CanLack[key] & facing) != 0)
         {
-            kept = static_cast<uint8_t>(kept | (1u << k));
+            answered = static_cast<uint8_t>(answered | (~withEnd & 0x1Fu));
         }
+        kept = static_cast<uint8_t>(kept & answered);
     }
     return kept;
 }

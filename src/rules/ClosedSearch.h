@@ -57,6 +57,8 @@ private:
     std::vector<SideMask> m_CanHave; // [piece * 32 + domain]
     std::vector<SideMask> m_CanLack; // [piece * 32 + domain]
     std::vector<int8_t> m_Prefer;    // per piece: the layout to try first
+    std::vector<uint8_t> m_WithEnd;  // [piece * 4 + side]: the layouts with an end there
+    std::vector<uint8_t> m_Fits;     // per piece: the layouts with no end on a closed side
     int m_Limit = 1;
     int64_t m_NodeLimit = 0;
     bool m_Fixed = false; // a placed block stands in the board: the count is never complete
