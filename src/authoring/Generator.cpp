@@ -1073,17 +1073,19 @@ std::optional<std::string> Builder::Build()
 
 bool Generator::KeepDense(const RuleBoard& board, const GenerateOptions& options)
 {
-    // A player can reason it out (local deduction and trials one deep finish it), and the solver
-    // finds one answer only.
-    if (!Grader(board).Grade(1).finished)
+    // The solver finds one answer only: its own first step (ClosedSearch) settles the count on
+    // nearly every dense board, the whole solver only when that count is not complete. A second
+    // answer, where there is one, nearly always leaves a straight or a curve out of the flow next
+    // to the designed answer, so the search tries that first and throws most such boards out after
+    // a few nodes. The count goes first: it turns away about two candidates in three.
+    ClosedOutcome closed = ClosedSearch(board).Run(
+        board.SolutionRotations(), 2, std::min(options.uniqueBudget, Solver::CLOSED_NODE_LIMIT), true);
+    if (closed.answers >= 2)
     {
         return false;
     }
-    // The solver's own first step (ClosedSearch) settles the count on nearly every dense board;
-    // the whole solver only when its count is not complete.
-    ClosedOutcome closed =
-        ClosedSearch(board).Run({}, 2, std::min(options.uniqueBudget, Solver::CLOSED_NODE_LIMIT));
-    if (closed.answers >= 2)
+    // A player can reason it out (local deduction and trials one deep finish it).
+    if (!Grader(board).Grade(1).finished)
     {
         return false;
     }

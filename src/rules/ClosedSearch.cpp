@@ -145,12 +145,18 @@ uint8_t ClosedSearch::Filter(size_t piece, const Domains& dom) const
     return kept;
 }
 
-bool ClosedSearch::Propagate(Domains& dom, std::vector<int>& queue) const
+bool ClosedSearch::Propagate(Domains& dom, std::vector<int>& queue)
 {
+    // A piece waits in the queue once; the fixed point is the same in any order.
+    for (int p : queue)
+    {
+        m_Queued[static_cast<size_t>(p)] = 1;
+    }
     while (!queue.empty())
     {
         const auto p = static_cast<size_t>(queue.back());
         queue.pop_back();
+        m_Queued[p] = 0;
         const uint8_t kept = Filter(p, dom);
         if (kept == dom[p])
         {
@@ -158,6 +164,10 @@ bool ClosedSearch::Propagate(Domains& dom, std::vector<int>& queue) const
         }
         if (kept == 0)
         {
+            for (int q : queue)
+            {
+                m_Queued[static_cast<size_t>(q)] = 0;
+            }
             queue.clear();
             return false;
         }
@@ -165,8 +175,9 @@ bool ClosedSearch::Propagate(Domains& dom, std::vector<int>& queue) const
         for (int side = 0; side < SIDE_COUNT; ++side)
         {
             const int other = m_Other[p * 4 + static_cast<size_t>(side)];
-            if (other >= 0)
+            if (other >= 0 && m_Queued[static_cast<size_t>(other)] == 0)
             {
+                m_Queued[static_cast<size_t>(other)] = 1;
                 queue.push_back(other);
             }
         }
@@ -288,7 +299,7 @@ bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue, size_t depth)
     {
         return Leaf(dom);
     }
-    const int first = m_Prefer[pick];
+    const int first = m_OutFirst && (dom[pick] & (1u << OUT)) != 0 ? OUT : m_Prefer[pick];
     for (int t = 0; t < 5; ++t)
     {
         const int k = t == 0 ? first : (t <= first ? t - 1 : t);
@@ -315,8 +326,9 @@ bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue, size_t depth)
     return true;
 }
 
-ClosedOutcome ClosedSearch::Run(const std::vector<int8_t>& start, int limit, int64_t nodeLimit)
+ClosedOutcome ClosedSearch::Run(const std::vector<int8_t>& start, int limit, int64_t nodeLimit, bool outFirst)
 {
+    m_OutFirst = outFirst;
     m_Out = ClosedOutcome{};
     m_Out.exhausted = true;
     m_Limit = limit < 1 ? 1 : limit;
@@ -332,7 +344,11 @@ ClosedOutcome ClosedSearch::Run(const std::vector<int8_t>& start, int limit, int
         m_Prefer[p] = static_cast<int8_t>(at < start.size() ? (start[at] & 3) % layouts : 0);
         queue.push_back(static_cast<int>(p));
     }
-    m_Stack.assign(dom.size() + 1, Domains(dom.size(), 0));
+    m_Queued.assign(dom.size(), 0);
+    if (m_Stack.size() != dom.size() + 1)
+    {
+        m_Stack.assign(dom.size() + 1, Domains(dom.size(), 0));
+    }
     Search(dom, queue, 0);
     return m_Out;
 }
