@@ -1126,11 +1126,12 @@ std::optional<GeneratedLevel> Generator::Generate(const GenerateOptions& options
             continue;
         }
         RuleBoard board = LevelBoard::FromRecord(*record);
-        if (!Validator::CheckBoard(board, options.multiColor).empty())
+        // Both must hold; the count turns away the most dense candidates, so it goes first.
+        if (options.unique && options.dense && !KeepDense(board, options))
         {
             continue;
         }
-        if (options.unique && options.dense && !KeepDense(board, options))
+        if (!Validator::CheckBoard(board, options.multiColor).empty())
         {
             continue;
         }

@@ -185,8 +185,51 @@ bool ClosedSearch::Propagate(Domains& dom, std::vector<int>& queue)
     return true;
 }
 
+bool ClosedSearch::EveryNetworkFed(const Domains& dom)
+{
+    // Every end meets an end, so the flow runs only along the networks the ends make: a network
+    // without a source stays dry, and the leaf cannot count.
+    m_Seen.assign(dom.size(), 0);
+    for (size_t start = 0; start < dom.size(); ++start)
+    {
+        if (m_Seen[start] != 0 || LowestBit(dom[start]) == OUT)
+        {
+            continue;
+        }
+        bool fed = false;
+        m_Walk.clear();
+        m_Walk.push_back(start);
+        m_Seen[start] = 1;
+        while (!m_Walk.empty())
+        {
+            const size_t p = m_Walk.back();
+            m_Walk.pop_back();
+            fed = fed || m_Board.At(m_Position[p]).type == GridType::GRID_SOURCE;
+            const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(LowestBit(dom[p]))];
+            for (int side = 0; side < SIDE_COUNT; ++side)
+            {
+                const int other = m_Other[p * 4 + static_cast<size_t>(side)];
+                if (other >= 0 && (ends & SideBit(side)) != 0 && m_Seen[static_cast<size_t>(other)] == 0)
+                {
+                    m_Seen[static_cast<size_t>(other)] = 1;
+                    m_Walk.push_back(static_cast<size_t>(other));
+                }
+            }
+        }
+        if (!fed)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ClosedSearch::Leaf(const Domains& dom)
 {
+    if (!EveryNetworkFed(dom))
+    {
+        return true;
+    }
     std::vector<int8_t> rots(m_Board.cells.size(), 0);
     bool allIn = true;
     for (size_t p = 0; p < dom.size(); ++p)

@@ -47,6 +47,7 @@ private:
     uint8_t Filter(size_t piece, const Domains& dom) const;
     bool Propagate(Domains& dom, std::vector<int>& queue);
     bool Search(Domains& dom, std::vector<int>& queue, size_t depth);
+    bool EveryNetworkFed(const Domains& dom);
     bool Leaf(const Domains& dom);
 
     const RuleBoard& m_Board;
@@ -67,6 +68,8 @@ private:
     ClosedOutcome m_Out;
     std::vector<Domains> m_Stack;  // the tried domains of each search depth
     std::vector<uint8_t> m_Queued; // Propagate's scratch: pieces waiting in the queue
+    std::vector<uint8_t> m_Seen;   // EveryNetworkFed's scratch: pieces reached
+    std::vector<size_t> m_Walk;    // EveryNetworkFed's scratch: pieces to walk from
 };
 
 } // namespace Korvel::Rules
