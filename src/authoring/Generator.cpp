@@ -1074,12 +1074,11 @@ std::optional<std::string> Builder::Build()
 bool Generator::KeepDense(const RuleBoard& board, const GenerateOptions& options)
 {
     // The solver finds one answer only: its own first step (ClosedSearch) settles the count on
-    // nearly every dense board, the whole solver only when that count is not complete. A second
-    // answer, where there is one, nearly always leaves a straight or a curve out of the flow next
-    // to the designed answer, so the search tries that first and throws most such boards out after
-    // a few nodes. The count goes first: it turns away about two candidates in three.
-    ClosedOutcome closed = ClosedSearch(board).Run(
-        board.SolutionRotations(), 2, std::min(options.uniqueBudget, Solver::CLOSED_NODE_LIMIT), true);
+    // nearly every dense board, the whole solver only when that count is not complete. Tried from
+    // the designed answer, the search meets it first and a second answer, where there is one, near
+    // it. The count goes first: it turns away about two candidates in three.
+    ClosedOutcome closed = ClosedSearch(board).Run(board.SolutionRotations(), 2,
+                                                   std::min(options.uniqueBudget, Solver::CLOSED_NODE_LIMIT));
     if (closed.answers >= 2)
     {
         return false;

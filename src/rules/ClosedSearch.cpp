@@ -342,7 +342,7 @@ bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue, size_t depth)
     {
         return Leaf(dom);
     }
-    const int first = m_OutFirst && (dom[pick] & (1u << OUT)) != 0 ? OUT : m_Prefer[pick];
+    const int first = m_Prefer[pick];
     for (int t = 0; t < 5; ++t)
     {
         const int k = t == 0 ? first : (t <= first ? t - 1 : t);
@@ -369,9 +369,8 @@ bool ClosedSearch::Search(Domains& dom, std::vector<int>& queue, size_t depth)
     return true;
 }
 
-ClosedOutcome ClosedSearch::Run(const std::vector<int8_t>& start, int limit, int64_t nodeLimit, bool outFirst)
+ClosedOutcome ClosedSearch::Run(const std::vector<int8_t>& start, int limit, int64_t nodeLimit)
 {
-    m_OutFirst = outFirst;
     m_Out = ClosedOutcome{};
     m_Out.exhausted = true;
     m_Limit = limit < 1 ? 1 : limit;

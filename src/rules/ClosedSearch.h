@@ -37,9 +37,8 @@ public:
     explicit ClosedSearch(const RuleBoard& board);
 
     // Stops after `limit` answers or `nodeLimit` nodes. `start` (one rotation per position, may be
-    // empty) orders the tries: a piece's current rotation first, or with `outFirst` a straight or
-    // curve out of the flow before any rotation (a quick way to a second answer where one exists).
-    ClosedOutcome Run(const std::vector<int8_t>& start, int limit, int64_t nodeLimit, bool outFirst = false);
+    // empty) orders the tries: a piece's current rotation first.
+    ClosedOutcome Run(const std::vector<int8_t>& start, int limit, int64_t nodeLimit);
 
 private:
     using Domains = std::vector<uint8_t>; // per piece: bit k = layout k, bit 4 = out of the flow
@@ -63,7 +62,6 @@ private:
     std::vector<uint8_t> m_Fits;     // per piece: the layouts with no end on a closed side
     int m_Limit = 1;
     int64_t m_NodeLimit = 0;
-    bool m_OutFirst = false;
     bool m_Fixed = false; // a placed block stands in the board: the count is never complete
     ClosedOutcome m_Out;
     std::vector<Domains> m_Stack;  // the tried domains of each search depth
