@@ -1,5 +1,7 @@
 #include "rules/ClosedSearch.h"
 
+#include <array>
+
 namespace Korvel::Rules
 {
 
@@ -16,6 +18,47 @@ int LowestBit(unsigned bits)
         ++k;
     }
     return k;
+}
+
+// The sides some layout of a domain has and lacks, per kind of piece: its base line ends, whether
+// a half turn maps it onto itself and whether it may stand out of the flow. The same for every
+// board, so built once.
+struct KindTables
+{
+    static constexpr size_t KINDS = 64;
+    std::array<SideMask, KINDS * 32> canHave{};
+    std::array<SideMask, KINDS * 32> canLack{};
+
+    KindTables()
+    {
+        for (unsigned kind = 0; kind < KINDS; ++kind)
+        {
+            const auto base = static_cast<SideMask>(kind & 0xFu);
+            const int layouts = (kind & 16u) != 0 ? 2 : 4;
+            const bool mayStandOut = (kind & 32u) != 0;
+            for (unsigned dom = 1; dom < 32; ++dom)
+            {
+                const int k = LowestBit(dom);
+                const size_t rest = kind * 32 + (dom & (dom - 1));
+                SideMask have = canHave[rest];
+                SideMask lack = canLack[rest];
+                if (k < layouts || (k == OUT && mayStandOut))
+                {
+                    const SideMask ends = k == OUT ? SideMask{0} : RotateMask(base, k);
+                    have = static_cast<SideMask>(have | ends);
+                    lack = static_cast<SideMask>(lack | (~ends & 0xFu));
+                }
+                canHave[kind * 32 + dom] = have;
+                canLack[kind * 32 + dom] = lack;
+            }
+        }
+    }
+};
+
+const KindTables& Tables()
+{
+    static const KindTables s_Tables;
+    return s_Tables;
 }
 
 } // namespace
@@ -40,8 +83,7 @@ ClosedSearch::ClosedSearch(const RuleBoard& board) : m_Board(board)
     m_Ends.assign(count * 5, 0);
     m_Other.assign(count * 4, -1);
     m_Closed.assign(count, 0);
-    m_CanHave.assign(count * 32, 0);
-    m_CanLack.assign(count * 32, 0);
+    m_Kind.assign(count, 0);
     m_Prefer.assign(count, 0);
     m_WithEnd.assign(count * 4, 0);
     m_Fits.assign(count, 0);
@@ -55,21 +97,8 @@ ClosedSearch::ClosedSearch(const RuleBoard& board) : m_Board(board)
             m_Ends[p * 5 + static_cast<size_t>(k)] = RotateMask(cell.baseMask, k);
         }
         const bool mayStandOut = cell.type == GridType::GRID_STRAIGHT || cell.type == GridType::GRID_CURVE;
-        // Each domain's sides from the one without its lowest layout.
-        for (unsigned dom = 1; dom < 32; ++dom)
-        {
-            const int k = LowestBit(dom);
-            const size_t rest = p * 32 + (dom & (dom - 1));
-            SideMask have = m_CanHave[rest];
-            SideMask lack = m_CanLack[rest];
-            if (k < m_Layouts[p] || (k == OUT && mayStandOut))
-            {
-                have = static_cast<SideMask>(have | m_Ends[p * 5 + static_cast<size_t>(k)]);
-                lack = static_cast<SideMask>(lack | (~m_Ends[p * 5 + static_cast<size_t>(k)] & 0xFu));
-            }
-            m_CanHave[p * 32 + dom] = have;
-            m_CanLack[p * 32 + dom] = lack;
-        }
+        m_Kind[p] = static_cast<uint16_t>(
+            ((cell.baseMask & 0xFu) | (m_Layouts[p] == 2 ? 16u : 0u) | (mayStandOut ? 32u : 0u)) * 32u);
         for (int k = 0; k < 5; ++k)
         {
             const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(k)];
@@ -120,6 +149,7 @@ uint8_t ClosedSearch::Filter(size_t piece, const Domains& dom) const
 {
     // Per side, the layouts the piece across still answers: those with an end there when it can
     // have one, those without when it can lack one.
+    const KindTables& tables = Tables();
     uint8_t kept = static_cast<uint8_t>(dom[piece] & m_Fits[piece]);
     for (int side = 0; side < SIDE_COUNT && kept != 0; ++side)
     {
@@ -128,15 +158,15 @@ uint8_t ClosedSearch::Filter(size_t piece, const Domains& dom) const
         {
             continue;
         }
-        const size_t key = static_cast<size_t>(other) * 32 + dom[static_cast<size_t>(other)];
+        const size_t key = m_Kind[static_cast<size_t>(other)] + dom[static_cast<size_t>(other)];
         const SideMask facing = SideBit(OppositeSide(side));
         const uint8_t withEnd = m_WithEnd[piece * 4 + static_cast<size_t>(side)];
         uint8_t answered = 0;
-        if ((m_CanHave[key] & facing) != 0)
+        if ((tables.canHave[key] & facing) != 0)
         {
             answered = withEnd;
         }
-        if ((m_CanLack[key] & facing) != 0)
+        if ((tables.canLack[key] & facing) != 0)
         {
             answered = static_cast<uint8_t>(answered | (~withEnd & 0x1Fu));
         }
@@ -230,7 +260,8 @@ bool ClosedSearch::Leaf(const Domains& dom)
     {
         return true;
     }
-    std::vector<int8_t> rots(m_Board.cells.size(), 0);
+    std::vector<int8_t>& rots = m_Rotations;
+    rots.assign(m_Board.cells.size(), 0);
     bool allIn = true;
     for (size_t p = 0; p < dom.size(); ++p)
     {
