@@ -19,6 +19,7 @@
 #include "frame/Pool.h"
 #include "game/ContentPaths.h"
 #include "game/FeatureFlags.h"
+#include "game/GameLanguage.h"
 #include "game/GameScene.h"
 #include "levels/GameConfig.h"
 #include "levels/LevelHelper.h"
@@ -39,14 +40,16 @@ namespace
 
 constexpr const char* USAGE =
     "usage: lumenlink-levels render (N | --record TEXT) --out FILE.png [--solved] [--colour-symbols]\n"
-    "                               [--flag name=value]...\n"
+    "                               [--flag name=value]... [--language CODE]\n"
     "                               [--content DIR] [--size WIDTHxHEIGHT] [--skin "
     "tile=I,gun=I,bulb=I,theme=I]\n"
     "  N             a level number: its record at the game's scramble for that level\n"
     "  --record TEXT a record of the level grammar, at the scramble level 2 would give it\n"
     "  --solved      tap it to its solution first and let the flow reach every bulb\n"
     "  --skin LIST   draw it in these shop items (any of tile, gun, bulb, theme; item indices from 0)\n"
-    "  --colour-symbols  with the colour-blind symbols on\n";
+    "  --colour-symbols  with the colour-blind symbols on\n"
+    "  --language CODE   the interface's texts in this language (en, es, pt-BR, fr, de, it, ru, tr, ja,\n"
+    "                    ko, zh-CN, ar)\n";
 
 // "tile=3,theme=1": the item index per category; false (with the reason) when malformed.
 bool ParseSkin(const std::string& text, std::array<std::optional<int>, 4>& skin, std::string& error)
@@ -82,6 +85,7 @@ bool AnyCellFilling(const GamePlayGroup& group)
 // modes) that plays entry 1 of the classic catalogue, its own position.
 constexpr int RECORD_LEVEL = 2;
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::optional<int> level;
@@ -89,6 +93,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::string output;
     bool solved = false;
     bool symbols = false;
+    std::string language;
     Game flags;
     ContentPaths paths = ContentPaths::Find();
     int width = 450;
@@ -120,7 +125,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             symbols = true;
         }
         else if (a == "--out" || a == "--record" || a == "--content" || a == "--flag" || a == "--size" ||
-                 a == "--skin")
+                 a == "--skin" || a == "--language")
         {
             const std::string* v = value();
             if (!v)
@@ -134,6 +139,10 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             else if (a == "--record")
             {
                 record = *v;
+            }
+            else if (a == "--language")
+            {
+                language = *v;
             }
             else if (a == "--content")
             {
@@ -195,6 +204,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             LevelHelper::ParseLevel(record); // a bad record is reported before anything is built
             level = RECORD_LEVEL;
         }
+        GameLanguage::SetForRun(language);
         SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
         Engine::MemorySettingsStore store;
         Engine::Settings::SetStore(&store);

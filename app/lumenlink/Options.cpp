@@ -4,6 +4,7 @@
 #include "levels/LevelHelper.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iterator>
 #include <sstream>
@@ -243,6 +244,23 @@ const Option OPTIONS[] = {
      {
          return g.options.colourSymbols = true, std::string();
      }},
+    {"--language", "CODE",
+     "show the game in this language for the run (en, es, pt-BR, fr, de, it, ru, tr, ja, ko, zh-CN, "
+     "ar; the settings popup's choice is kept, this one is not)",
+     [](const Given& g)
+     {
+         // Only a tag's letters, digits and hyphens: it is matched against the loaded tables.
+         const bool tag =
+             !g.value.empty() && g.value.size() <= 16 &&
+             std::all_of(g.value.begin(), g.value.end(),
+                         [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
+         if (!tag)
+         {
+             return std::string("--language wants a language tag such as ja or pt-BR");
+         }
+         g.options.language = g.value;
+         return std::string();
+     }},
     {"--gold", "N", "(headless) start with N gold, e.g. for pictures of the shop",
      [](const Given& g)
      {
@@ -451,7 +469,7 @@ std::string Usage()
 
 std::string OptionsTable()
 {
-    auto escape = [](std::string text)
+    auto escape = [](const std::string& text)
     {
         std::string out;
         for (char c : text)

@@ -44,6 +44,7 @@ struct Options
     bool printCheatCode = false;
     std::vector<std::string> cheats; // "TEXT" or "TEXT=V1,V2"
     bool colourSymbols = false;
+    std::string language; // a language tag for this run only ("" follows the store and the system)
 
     // Headless runs that a bot drives (autoplay or replay).
     bool Bot() const { return autoplay || !replay.empty(); }

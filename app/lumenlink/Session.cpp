@@ -18,6 +18,7 @@
 #include "game/CheatCodeController.h"
 #include "game/ContentPaths.h"
 #include "game/FeatureFlags.h"
+#include "game/GameLanguage.h"
 #include "levels/GameConfig.h"
 #include "modules/CheatCode.h"
 #include "modules/NotificationBehaviour.h"
@@ -120,6 +121,7 @@ void Session::BuildGame()
     const Options& options = m_Options;
     ContentPaths paths =
         options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
+    GameLanguage::SetForRun(options.language);
     m_Game = BuildGameScene(
         m_App, paths,
         [this, &options](Engine::Scene& scene, GameScene& built)

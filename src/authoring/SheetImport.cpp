@@ -9,11 +9,13 @@
 #include "modules/GoogleSheetUtility.h"
 #include "services/AdjustAnalyticEventConfig.h"
 #include "tools/ConfigError.h"
+#include "tools/LanguageTable.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace Korvel::Authoring
@@ -27,7 +29,10 @@ constexpr const char* USAGE =
     "[--token TEXT]\n"
     "       lumenlink-levels sheet-import --event-table --asset AdjustAnalyticEventConfig.json [--url URL]\n"
     "         (the event table's import: listData from the sheet at URL, by default the asset's\n"
-    "         adjustEventConfigUrl)\n";
+    "         adjustEventConfigUrl)\n"
+    "       lumenlink-levels sheet-import --language-table --asset content/languages/CODE.json [--url URL]\n"
+    "         (a language's texts from its column of the localisation sheet: a header row with Term and\n"
+    "         the language codes; by default the table's sheetUrl)\n";
 
 // The tool is the game's editor while it runs.
 class EditorScope
@@ -70,6 +75,7 @@ bool WriteWhole(const std::filesystem::path& path, const std::string& text, std:
 
 } // namespace
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::map<std::string, std::string> values;
@@ -81,7 +87,7 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
             out << USAGE;
             return 0;
         }
-        if (a == "--event-table")
+        if (a == "--event-table" || a == "--language-table")
         {
             values[a] = "yes";
             continue;
@@ -95,7 +101,8 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
         err << "sheet-import: unknown or incomplete argument '" << a << "'\n" << USAGE;
         return 2;
     }
-    const bool eventTable = !values["--event-table"].empty();
+    const bool languageTable = !values["--language-table"].empty();
+    const bool eventTable = !values["--event-table"].empty() || languageTable;
     for (const char* needed : {"--url", "--asset", "--field"})
     {
         if (eventTable && std::string(needed) != "--asset")
@@ -117,6 +124,19 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
     }
     std::stringstream text;
     text << in.rdbuf();
+    std::optional<LanguageTable> language;
+    if (languageTable)
+    {
+        try
+        {
+            language = LanguageTable::Parse(text.str(), assetPath.string());
+        }
+        catch (const ConfigError& error)
+        {
+            err << "sheet-import: " << error.what() << "\n";
+            return 1;
+        }
+    }
     KorvelModules_::GoogleSheetUtility::Asset asset =
         KorvelModules_::GoogleSheetUtility::Asset::parse(text.str(), nullptr, false);
     if (!asset.is_object())
@@ -155,7 +175,36 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
     bool done = false;
     bool filled = false;
     std::string failure;
-    if (eventTable)
+    std::string written;
+    if (languageTable)
+    {
+        std::string url = values["--url"].empty() ? language->sheetUrl : values["--url"];
+        if (url.empty())
+        {
+            err << "sheet-import: " << assetPath.string() << ": sheetUrl: empty, and no --url\n";
+            return 2;
+        }
+        downloader.DownLoadCsv(
+            url, false,
+            [&](const KorvelModules_::SheetRows& rows)
+            {
+                done = true;
+                if (!language->LoadData(rows))
+                {
+                    failure = "the sheet has no Term column or no " + language->code + " column";
+                    return;
+                }
+                written = language->Serialise();
+                values["--field"] = "texts";
+                filled = true;
+            },
+            [&](const std::string& message)
+            {
+                failure = message;
+                done = true;
+            });
+    }
+    else if (eventTable)
     {
         std::string url = values["--url"];
         if (url.empty() && asset.contains("adjustEventConfigUrl") &&
@@ -226,7 +275,7 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
         return 1;
     }
     std::string error;
-    if (!WriteWhole(assetPath, asset.dump(2) + "\n", error))
+    if (!WriteWhole(assetPath, languageTable ? written : asset.dump(2) + "\n", error))
     {
         err << "sheet-import: " << error << "\n";
         return 1;

@@ -32,7 +32,7 @@ struct WindowOptions
     bool vsync = true;
     // Stops after this many frames (0: until the window closes or the App quits).
     int maxFrames = 0;
-    FontSettings fonts;
+    FontSettings fonts = FontSettings::Defaults();
     // Escape (or a phone's back key): return true when the game handled it (its top screen took
     // its own way out); false or no callback asks the program to quit.
     std::function<bool()> onEscape;
@@ -52,7 +52,7 @@ struct ScreenshotOptions
 {
     int width = 450;
     int height = 800;
-    FontSettings fonts;
+    FontSettings fonts = FontSettings::Defaults();
     std::vector<IOverlay*> overlays;
     // The pictures there are (not owned; null: none).
     const Engine::PictureCatalogue* pictures = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Renderer.h"
+#include "platform/TextEngine.h"
 
 #include <memory>
 #include <string>
@@ -20,18 +21,11 @@ struct SDL_Color;
 namespace Korvel::Platform
 {
 
-// Where the fonts come from (DejaVu Sans from fonts-dejavu-core by default).
-struct FontSettings
-{
-    std::string regularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::string boldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-};
-
 class SdlRenderer final : public IRenderer
 {
 public:
     // Does not own the SDL renderer.
-    SdlRenderer(SDL_Renderer* renderer, FontSettings fonts = {});
+    SdlRenderer(SDL_Renderer* renderer, FontSettings fonts = FontSettings::Defaults());
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -74,13 +68,15 @@ private:
     bool DrawRectangles(SDL_Texture* tex, int vertexCount, const int* indices, int indexCount);
     // The last converted vertices, as triangles, are upright single-colour rectangles.
     bool IsRectangles(int vertexCount, const int* indices, int indexCount, bool textured) const;
-    // An opaque plain-colour shape repeated from frame to frame, copied from a texture it was
-    // drawn into once; false when it is not such a shape.
+    // A plain-colour shape that is not rectangles: an opaque one repeated from frame to frame
+    // is copied from a texture it was drawn into once; false when it is drawn as it comes.
     bool DrawShape(int vertexCount, const int* indices, int indexCount);
+    // A see-through one drawn whole into a scratch target over its box, then blended on once.
+    bool DrawSeeThroughShape(float x0, float y0, int width, int height, int vertexCount, const int* indices,
+                             int indexCount);
 
     SDL_Renderer* m_Renderer;
-    FontSettings m_Fonts;
-    bool m_TtfStarted = false;
+    std::unique_ptr<TextEngine> m_Text;
     int m_ViewW = -1;
     int m_ViewH = -1;
     int m_ViewX = 0;
@@ -94,7 +90,7 @@ private:
 class OffscreenTarget
 {
 public:
-    OffscreenTarget(int width, int height, FontSettings fonts = {});
+    OffscreenTarget(int width, int height, FontSettings fonts = FontSettings::Defaults());
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;

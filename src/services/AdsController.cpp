@@ -39,13 +39,12 @@ void AdsController::UpdateWhiteBannerSize()
     float screenHeight = static_cast<float>(Engine::Screen::Height());
     float h = services->isEditor ? EDITOR_BANNER_HEIGHT * screenHeight / referenceHeight
                                  : services->GetBannerHeight();
-    float scaled = h * (referenceHeight / screenHeight) + 10.0f;
     Engine::Debug::LogWarning("banner height " + std::to_string(h) + " px, screen " +
                               std::to_string(screenHeight) + " px, canvas " +
-                              std::to_string(referenceHeight) + ": room " + std::to_string(scaled));
+                              std::to_string(referenceHeight));
     for (BannerAdsUI* room : app->FindObjectsOfType<BannerAdsUI>(true))
     {
-        room->SetSize(scaled);
+        room->SetBannerPixels(h);
     }
 }
 

@@ -25,7 +25,7 @@ public:
     void OnEventRaise(std::string_view gameEvent, EventParam param) override;
     void BehaviourAwake() override {}
     void BehaviourStart() override;
-    // Every BannerAdsUI, active or not, gets the banner's height in canvas units plus 10.
+    // Every BannerAdsUI, active or not, gets the banner's height (in its canvas's units plus 10).
     void UpdateWhiteBannerSize();
 };
 

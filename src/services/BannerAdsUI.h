@@ -14,6 +14,17 @@ public:
     static constexpr float MIN_SIZE = 100.0f;
     static constexpr float MAX_SIZE = 400.0f;
     void SetSize(float size);
+    // The banner's height in screen pixels: the room becomes that many pixels in this canvas's
+    // units plus 10, and follows when the screen changes size (a window made shorter).
+    void SetBannerPixels(float pixels);
+    float BannerPixels() const { return m_BannerPixels; }
+    void LateUpdate() override;
+
+private:
+    void Fit();
+    float m_BannerPixels = -1.0f;
+    int m_FittedWidth = 0;
+    int m_FittedHeight = 0;
 };
 
 } // namespace Korvel

@@ -61,7 +61,7 @@ constexpr int COIN_IMAGES = 10;
 OnboardingGuide* BuildOnboarding(Node& screen)
 {
     auto* guide = screen.AddComponent<OnboardingGuide>();
-    Node* line = Rect(screen, "Caption", {0.5f, 1.0f}, {1000.0f, 110.0f}, {0.0f, -300.0f});
+    Node* line = Rect(screen, "Caption", {0.5f, 1.0f}, {940.0f, 110.0f}, {0.0f, -300.0f});
     AddImage(*line, "ui_pill", Color(0.02f, 0.03f, 0.08f, 0.55f), true)->raycastTarget = false;
     Text* text = AddText(*Stretch(*line, "Text"), "", 40.0f, Color::White());
     text->bold = false;

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "tools/LocalizationWrapper.h"
+#include "ui/FitToCanvas.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/ItemClaimShop.h"
 #include "ui/ItemShop.h"
@@ -215,13 +216,17 @@ ScreenShop* InterfaceBuilder::BuildShop(Node& canvas, bool development)
     auto* screen = n->AddComponent<ScreenShop>();
     screen->isHideAllOtherScreen = false;
     AddImage(*n, "ui_shop_bg", Color::White());
+    // Everything but the background keeps its layout above the banner, scaled down in a short
+    // window.
+    Node* content = Stretch(*n, "Content");
+    content->AddComponent<FitToCanvas>();
 
-    screen->m_BtnBack = MakeButton(*n, "BtnBack", {0.0f, 1.0f}, {150.0f, 150.0f}, {125.0f, -150.0f},
+    screen->m_BtnBack = MakeButton(*content, "BtnBack", {0.0f, 1.0f}, {150.0f, 150.0f}, {125.0f, -150.0f},
                                    InterfaceBuilder::BLUE, "ui_icon_back");
-    Node* title = Rect(*n, "Title", {0.5f, 1.0f}, {520.0f, 130.0f}, {-40.0f, -150.0f});
+    Node* title = Rect(*content, "Title", {0.5f, 1.0f}, {520.0f, 130.0f}, {-40.0f, -150.0f});
     screen->m_TxtTitle = AddTerm(*title, "Tile", 76.0f, Color::White(), true);
 
-    Node* bar = Rect(*n, "Tabs", {0.5f, 1.0f}, {1040.0f, 170.0f}, {0.0f, -345.0f});
+    Node* bar = Rect(*content, "Tabs", {0.5f, 1.0f}, {1040.0f, 170.0f}, {0.0f, -345.0f});
     const char* icons[4] = {"skin_icon_tile_0", "skin_icon_gun_0", "skin_icon_bulb_0", "skin_icon_theme_0"};
     std::array<Button**, ScreenShop::TAB_COUNT> buttons = {&screen->m_BtnTabTile, &screen->m_BtnTabLaserGun,
                                                            &screen->m_BtnTabLightBulb, &screen->m_BtnTabTheme,
@@ -230,7 +235,7 @@ ScreenShop* InterfaceBuilder::BuildShop(Node& canvas, bool development)
     {
         auto t = static_cast<size_t>(tab);
         *buttons[t] = BuildTabButton(*bar, tab, tab < 4 ? icons[t] : "", "NO ADS", screen->m_TabButtonObj[t]);
-        Node* panel = Stretch(*n, "Panel" + std::to_string(tab));
+        Node* panel = Stretch(*content, "Panel" + std::to_string(tab));
         panel->GetComponent<RectTransform>()->SetStretch(0.0f, 420.0f, 0.0f, 440.0f);
         screen->m_Tabs[t] = panel;
         if (tab < 4)
@@ -259,7 +264,7 @@ ScreenShop* InterfaceBuilder::BuildShop(Node& canvas, bool development)
     };
 
     // Price and random unlock.
-    screen->m_RectBottomGroup = Rect(*n, "Bottom", {0.5f, 0.0f}, {1000.0f, 200.0f}, {0.0f, 360.0f});
+    screen->m_RectBottomGroup = Rect(*content, "Bottom", {0.5f, 0.0f}, {1000.0f, 200.0f}, {0.0f, 360.0f});
     screen->m_BtnBuyItemByGold = MakeButton(*screen->m_RectBottomGroup, "BtnBuy", {0.5f, 0.5f},
                                             {660.0f, 200.0f}, {}, InterfaceBuilder::GREEN, "", "");
     Node* buy = &screen->m_BtnBuyItemByGold->GetNode();
@@ -273,7 +278,7 @@ ScreenShop* InterfaceBuilder::BuildShop(Node& canvas, bool development)
     screen->m_TxtGoldBuyItem->raycastTarget = false;
 
     // The gold advert, with its countdown.
-    screen->m_GroupBtnGoldObj = Rect(*n, "GoldAds", {0.5f, 0.0f}, {600.0f, 150.0f}, {0.0f, 150.0f});
+    screen->m_GroupBtnGoldObj = Rect(*content, "GoldAds", {0.5f, 0.0f}, {600.0f, 150.0f}, {0.0f, 150.0f});
     screen->m_BtnAddGolds = MakeButton(*screen->m_GroupBtnGoldObj, "BtnAddGold", {0.5f, 0.5f},
                                        {560.0f, 150.0f}, {}, InterfaceBuilder::ORANGE, "");
     Node* addGold = &screen->m_BtnAddGolds->GetNode();
@@ -289,12 +294,13 @@ ScreenShop* InterfaceBuilder::BuildShop(Node& canvas, bool development)
         AddText(*Rect(*addGold, "CountDown", {0.5f, 0.5f}, {300.0f, 110.0f}, {50.0f, 4.0f}), "05:00", 62.0f,
                 Color::White(), true);
     screen->m_TxtTimeCountDown->raycastTarget = false;
-    screen->m_LabelUnlockThemeObj = Rect(*n, "UnlockTheme", {0.5f, 0.0f}, {900.0f, 80.0f}, {0.0f, 520.0f});
+    screen->m_LabelUnlockThemeObj =
+        Rect(*content, "UnlockTheme", {0.5f, 0.0f}, {900.0f, 80.0f}, {0.0f, 520.0f});
     AddTerm(*screen->m_LabelUnlockThemeObj, "Unlock every theme to win a bonus", 44.0f, Color::White())
         ->bold = false;
     screen->m_LabelUnlockThemeObj->SetActive(false);
 
-    screen->m_ItemClaim = BuildClaim(*n);
+    screen->m_ItemClaim = BuildClaim(*content);
     n->SetActive(false);
     return screen;
 }

@@ -4,6 +4,7 @@
 #include "data/PlayerSecret.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/Game.h"
@@ -224,6 +225,16 @@ void UIGroup::OnUpdateShopData()
     onRefreshShop.Invoke();
 }
 
+namespace
+{
+// The panel's centre from the canvas's top-right corner (the cog spans 50 to 200 from the right
+// and 75 to 225 from the top).
+constexpr Engine::Vector2 GOLD_IN_CORNER{-175.0f, -150.0f};
+constexpr Engine::Vector2 GOLD_BESIDE_COG{-375.0f, -150.0f};
+constexpr Engine::Vector2 GOLD_UNDER_COG{-175.0f, -300.0f};
+constexpr float WIDE_CANVAS = 1500.0f;
+} // namespace
+
 void UIGroup::SetActiveGroupGold(bool isActive)
 {
     if (!isActive && GamePlay()->IsWin())
@@ -232,6 +243,23 @@ void UIGroup::SetActiveGroupGold(bool isActive)
     }
     if (m_PanelGoldObj)
     {
+        if (isActive)
+        {
+            if (auto* rect = m_PanelGoldObj->GetComponent<Engine::RectTransform>())
+            {
+                // Over the game: beside the cog when the window is wide enough for it and the
+                // level's title, else under the cog's row.
+                const Engine::Canvas* root = rect->RootCanvas();
+                const bool wide = root && root->Size().x >= WIDE_CANVAS;
+                rect->anchoredPosition = m_GoldInShop ? GOLD_IN_CORNER
+                                         : wide       ? GOLD_BESIDE_COG
+                                                      : GOLD_UNDER_COG;
+            }
+        }
+        else
+        {
+            m_GoldInShop = false;
+        }
         EffectUI::DoShowHide(m_PanelGoldObj, isActive, nullptr);
     }
 }
@@ -239,6 +267,7 @@ void UIGroup::SetActiveGroupGold(bool isActive)
 void UIGroup::OpenShop()
 {
     OnUpdateShopData();
+    m_GoldInShop = true;
     SetActiveGroupGold(true);
     if (screenShop)
     {

@@ -109,6 +109,9 @@ private:
     float m_HintTimeCondition = HINT_TIME_FIRST;
     bool m_IsHintSuggestion = false;
     Engine::Node* m_PanelGoldObj = nullptr;
+    // The shop shows the counter in the corner; over the game (win card, gift box) it stands left
+    // of the settings cog, which would otherwise be under it.
+    bool m_GoldInShop = false;
     CoinClaimEffect* m_EffectCoinClaim = nullptr;
     Engine::RectTransform* m_TransCoinIcon = nullptr;
     std::vector<ScreenUI*> m_ListScreen;

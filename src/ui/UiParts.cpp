@@ -5,9 +5,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "tools/LocalizationWrapper.h"
+#include "ui/FitToCanvas.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace Korvel::UiParts
 {
@@ -76,8 +78,10 @@ Button* MakeButton(Node& parent, const std::string& name, Vector2 anchor, Vector
     if (!label.empty())
     {
         Node* l = Stretch(*n, "Label");
-        l->GetComponent<RectTransform>()->SetStretch(icon.empty() ? 0.0f : std::min(size.x, size.y) * 0.5f,
-                                                     0.0f, 0.0f, 8.0f);
+        // Room at the ends, so that a long label (shrunk to fit) keeps clear of the rounded edge.
+        const float inset = std::min(size.x, size.y) * 0.14f;
+        l->GetComponent<RectTransform>()->SetStretch(icon.empty() ? inset : std::min(size.x, size.y) * 0.5f,
+                                                     0.0f, inset, 8.0f);
         AddTerm(*l, label, labelSize, Color::White(), true);
     }
     return button;
@@ -110,7 +114,11 @@ void Backdrop(Node& screen, float alpha)
 
 Node* Card(Node& screen, Vector2 size, Vector2 pos, Color header, const std::string& title)
 {
-    Node* card = Rect(screen, "Card", {0.5f, 0.5f}, size, pos);
+    Node* fit = Stretch(screen, "Fit");
+    // The header stands half above the card; some room is kept round it.
+    fit->AddComponent<FitToCanvas>()->minimum = {size.x + 80.0f,
+                                                 size.y + 75.0f + 2.0f * std::fabs(pos.y) + 80.0f};
+    Node* card = Rect(*fit, "Card", {0.5f, 0.5f}, size, pos);
     AddImage(*card, "ui_panel", Color::White(), true);
     Node* band = Rect(*card, "Header", {0.5f, 1.0f}, {size.x - 120.0f, 150.0f}, {0.0f, 0.0f});
     AddImage(*band, "ui_pill", header, true);

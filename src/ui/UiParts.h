@@ -46,7 +46,8 @@ EffectUI* AddEffect(Engine::Node& n, EffectUI::ActionType action, EffectUI::Effe
                     Engine::Ease ease);
 // A dark veil over everything below it, which also takes every press.
 void Backdrop(Engine::Node& screen, float alpha);
-// A white card with a coloured header.
+// A white card with a coloured header, on a node that keeps it whole in a short window (above
+// the banner, scaled down as needed).
 Engine::Node* Card(Engine::Node& screen, Engine::Vector2 size, Engine::Vector2 pos, Engine::Color header,
                    const std::string& title);
 

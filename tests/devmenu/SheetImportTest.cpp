@@ -6,6 +6,7 @@
 #include "modules/GoogleSheetToCSV.h"
 #include "modules/GoogleSheetUtility.h"
 #include "services/AdjustAnalyticEventConfig.h"
+#include "tools/LanguageTable.h"
 
 #include "common/LogCapture.h"
 #include "common/TempFolder.h"
@@ -223,6 +224,35 @@ TEST_F(SheetImportCli, TheEventTableImportFillsListDataFromTheSheet)
     EXPECT_EQ(written["listData"][0]["android"]["adjustEventId"], "tok1");
     EXPECT_EQ(written["listData"][0]["android"]["isPushEventFirebase"], true);
     EXPECT_EQ(written["listData"][0]["iOS"]["isPushEventFirebase"], false);
+}
+
+TEST_F(SheetImportCli, TheLanguageTableImportFillsOneLanguagesTextsFromItsColumn)
+{
+    answer = R"j([["Term", "de", "ja"], ["Next", "Weiter", "次へ"], ["Level {0}", "Level {0}", "レベル {0}"],
+                  ["Retry", "Nochmal", ""]])j";
+    std::ofstream(AssetPath()) << R"({"code": "ja", "name": "日本語", "englishName": "Japanese",
+        "sheetUrl": "https://docs.google.com/spreadsheets/d/DOC9/edit#gid=5", "texts": {"Old": "古い"}})";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(Korvel::Authoring::RunSheetImport({"--language-table", "--asset", AssetPath(), "--middleman",
+                                                 "http://127.0.0.1:" + std::to_string(m_Port)},
+                                                out, err),
+              0)
+        << err.str();
+    Korvel::LanguageTable table = Korvel::LanguageTable::Parse(ReadAsset(), AssetPath());
+    EXPECT_EQ(table.texts,
+              (std::map<std::string, std::string>{{"Level {0}", "レベル {0}"}, {"Next", "次へ"}}))
+        << "the ja column replaces the texts; an empty cell is left out";
+    EXPECT_EQ(table.name, "日本語");
+
+    answer = R"j([["Term", "de"], ["Next", "Weiter"]])j";
+    const std::string before = ReadAsset();
+    EXPECT_EQ(Korvel::Authoring::RunSheetImport({"--language-table", "--asset", AssetPath(), "--middleman",
+                                                 "http://127.0.0.1:" + std::to_string(m_Port)},
+                                                out, err),
+              1);
+    EXPECT_NE(err.str().find("no ja column"), std::string::npos) << err.str();
+    EXPECT_EQ(ReadAsset(), before);
 }
 
 TEST_F(SheetImportCli, FailuresAreReportedAndTheFileIsNotTouched)

@@ -9,6 +9,8 @@
 #include "frame/ComfortSettings.h"
 #include "services/ServicesConfig.h"
 #include "services/ServicesController.h"
+#include "tools/LanguageTable.h"
+#include "tools/LocalizationWrapper.h"
 #include "ui/PopupSettings.h"
 #include "ui/ScreenInGame.h"
 
@@ -96,6 +98,75 @@ TEST_F(SettingsPopup, PrivacyPolicyOpensTheConfiguredPageWithoutAShell)
     scene.services->config->privacyPolicyUrl.clear();
     EXPECT_FALSE(scene.services->OpenPrivacyPolicy());
     EXPECT_EQ(launched.size(), 1u);
+}
+
+TEST_F(SettingsPopup, TheLanguageSwitchShowsEachLanguageInItselfAndTheChoiceIsKept)
+{
+    Start(3);
+    Step(2);
+    PopupSettings& popup = *scene.ui.popupSettings;
+    popup.Show();
+    Step(30);
+    EXPECT_EQ(Label(popup.btnLanguage), "English");
+    std::vector<std::string> names;
+    for (size_t i = 0; i < Languages::All().size(); ++i)
+    {
+        popup.btnLanguage->Click();
+        names.push_back(Label(popup.btnLanguage));
+        if (Label(popup.btnLanguage) == "Deutsch")
+        {
+            break;
+        }
+    }
+    ASSERT_EQ(names.back(), "Deutsch") << "the switch steps through every loaded language";
+    EXPECT_EQ(LocalizationWrapper::CurrentLanguage(), "German");
+    EXPECT_EQ(Label(popup.btnSound), "100\u00a0%") << "numbers the German way";
+    EXPECT_EQ(scene.ui.inGame->txtLevel->text, "Level 3");
+    EXPECT_EQ(store.GetString(Languages::STORE_KEY), "de");
+
+    Start(3); // the next start keeps the choice, whatever the system's language
+    Step(2);
+    EXPECT_EQ(Languages::Current().code, "de");
+    EXPECT_EQ(Label(scene.ui.popupSettings->btnSupport), "Support kontaktieren");
+    LocalizationWrapper::ChangeLanguage("en");
+}
+
+TEST_F(SettingsPopup, AProgramThatCannotStartShowsANoticeForAWhile)
+{
+    Start(3);
+    Step(2);
+    scene.services->launchProgram = [](const std::vector<std::string>&, std::string& error)
+    {
+        error = "not found";
+        return false;
+    };
+    PopupSettings& popup = *scene.ui.popupSettings;
+    popup.Show();
+    Step(30);
+    Engine::Node& notice = *popup.txtNotice->GetNode().Parent();
+    popup.btnSupport->Click();
+    ASSERT_TRUE(notice.ActiveInHierarchy());
+    EXPECT_EQ(popup.txtNotice->text, "Your mail app could not open");
+    Step(static_cast<int>(PopupSettings::NOTICE_SECONDS * 60.0f) + 5);
+    EXPECT_FALSE(notice.ActiveInHierarchy());
+    popup.btnPrivacy->Click();
+    ASSERT_TRUE(notice.ActiveInHierarchy());
+    EXPECT_EQ(popup.txtNotice->text, "Your browser could not open");
+}
+
+TEST_F(SettingsPopup, TheSymbolSampleShowsAtOnceOnASingleColourLevel)
+{
+    Start(3);
+    Step(2);
+    PopupSettings& popup = *scene.ui.popupSettings;
+    popup.Show();
+    Step(30);
+    ASSERT_NE(popup.symbolSample, nullptr);
+    EXPECT_FALSE(popup.symbolSample->ActiveInHierarchy());
+    popup.btnSymbols->Click();
+    EXPECT_TRUE(popup.symbolSample->ActiveInHierarchy());
+    popup.btnSymbols->Click();
+    EXPECT_FALSE(popup.symbolSample->ActiveInHierarchy());
 }
 
 } // namespace
