@@ -134,6 +134,101 @@ void Autoplay::StepFor(double seconds)
     }
 }
 
+std::optional<AutoplayHint> Autoplay::NextMove(GameScene& game)
+{
+    auto takesTap = [](Engine::Button* button) -> std::optional<Engine::Vector2>
+    {
+        if (!button || !button->GetNode().ActiveInHierarchy() || !button->IsInteractable())
+        {
+            return std::nullopt;
+        }
+        std::optional<Engine::Vector2> screen = ButtonScreenPoint(*button);
+        if (!screen || Engine::EventSystem::ButtonOf(Engine::EventSystem::Raycast(*screen)) != button)
+        {
+            return std::nullopt;
+        }
+        return screen;
+    };
+    // An interstitial advert is closed as soon as it lets itself be; a rewarded one runs to its end.
+    if (game.services)
+    {
+        const Engine::AdvertView& view = game.services->AdvertView();
+        if (view.kind == Engine::AdvertView::Kind::Interstitial && view.closeAvailable)
+        {
+            float w = static_cast<float>(Engine::Screen::Width());
+            float h = static_cast<float>(Engine::Screen::Height());
+            Engine::AdvertView::Box close = Engine::AdvertView::CloseButton(w, h);
+            return AutoplayHint{"advert-close", {close.x + close.w * 0.5f, h - (close.y + close.h * 0.5f)}};
+        }
+        if (view.kind != Engine::AdvertView::Kind::None)
+        {
+            return std::nullopt;
+        }
+    }
+    if (game.consent && game.consent->canvasConsent->ActiveSelf())
+    {
+        auto screen = takesTap(game.consent->btnAccept);
+        return screen ? std::optional<AutoplayHint>(AutoplayHint{"consent", *screen}) : std::nullopt;
+    }
+    if (ScreenLevelWin* win = game.ui.win; win && win->IsShow())
+    {
+        bool reward = win->endgameRewardGroup && win->endgameRewardGroup->ActiveInHierarchy();
+        auto screen = takesTap(reward ? win->btnNoThanks : win->btnNext);
+        return screen ? std::optional<AutoplayHint>(AutoplayHint{reward ? "nothanks" : "next", *screen})
+                      : std::nullopt;
+    }
+    if (!game.gamePlay || !game.gamePlay->isAllowTouch)
+    {
+        return std::nullopt;
+    }
+    GamePlayGroup& group = *game.gamePlay;
+    const Game& flags = *Pool::Get<Game>();
+    LevelReport report;
+    RuleBoard board;
+    try
+    {
+        report = ShowLevel::Build(Pool::Get<PlayerSecret>()->level, flags, *game.gameConfig);
+        board = LevelBoard::FromParsed(report.parsed);
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
+    if (!report.choosers.empty() || board.height != group.TotalRow || board.width != group.TotalCol)
+    {
+        return std::nullopt;
+    }
+    RuleOptions rules;
+    rules.oneWay = report.isOneWay;
+    rules.laserWalls = flags.isHaveLaserEffect;
+    std::vector<int8_t> current(board.cells.size(), 0);
+    for (int index : board.rotatable)
+    {
+        if (const BaseComponent* cell = group.BoardTile(board.Row(index), board.Col(index)))
+        {
+            current[static_cast<size_t>(index)] = static_cast<int8_t>(((cell->CurrentRot % 4) + 4) % 4);
+        }
+    }
+    Solver solver(board, rules);
+    SolveResult result = solver.Solve(current, 1, 50 * Solver::DEFAULT_NODE_LIMIT);
+    if (result.status != SolveStatus::SOLVED)
+    {
+        return std::nullopt;
+    }
+    for (int index : board.rotatable)
+    {
+        int need = solver.CellTaps(index, current[static_cast<size_t>(index)],
+                                   result.rotations[static_cast<size_t>(index)]);
+        BaseComponent* cell = group.BoardTile(board.Row(index), board.Col(index));
+        if (need > 0 && cell)
+        {
+            return AutoplayHint{Format("cell %d,%d", cell->Row, cell->Col),
+                                game.camera->WorldToScreenPoint(Engine::Vector3(cell->CenterPos()))};
+        }
+    }
+    return std::nullopt;
+}
+
 int Autoplay::PlayerLevel() const
 {
     return Pool::Get<PlayerSecret>()->level;

@@ -94,9 +94,24 @@ public:
     void OnEventRaise(std::string_view gameEvent, EventParam param) override;
 };
 
+// A move the live game takes now: what it is ("advert-close", "consent", "next", "nothanks",
+// "cell R,C") and
+// where to tap, in screen pixels.
+struct AutoplayHint
+{
+    std::string what;
+    Engine::Vector2 screen;
+};
+
 class Autoplay
 {
 public:
+    // The next move a player would make in the running game, found without stepping it: an
+    // interstitial advert's close button, the consent panel's accept button, the win screen's button, else a
+    // board cell the solver still turns. Nothing when no move takes a tap now (a board still coming in, a
+    // chooser level).
+    static std::optional<AutoplayHint> NextMove(GameScene& game);
+
     Autoplay(Engine::App& app, GameScene& game, AutoplayProbe& probe, AutoplayOptions options,
              std::ostream& out);
 

@@ -466,7 +466,8 @@ void App::FinishRoutines()
                              {
                                  if (e.stopped && e.root)
                                  {
-                                     e.root.destroy();
+                                     Routine::Handle root = e.root; // a copy: destroy is not const everywhere
+                                     root.destroy();
                                  }
                                  return e.stopped;
                              });

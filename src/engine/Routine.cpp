@@ -5,6 +5,33 @@
 namespace Korvel::Engine
 {
 
+#ifdef LUMEN_ROUTINE_ASYMMETRIC
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept
+{
+    auto parent = h.promise().continuation;
+    if (parent && !h.promise().starting)
+    {
+        parent.promise().child = {};
+        parent.resume(); // nothing here touches this routine's frame after it
+    }
+}
+
+bool Routine::await_suspend(Handle parent) noexcept
+{
+    parent.promise().child = m_Handle;
+    parent.promise().waitKind = WaitKind::None;
+    m_Handle.promise().continuation = parent;
+    m_Handle.promise().starting = true;
+    m_Handle.resume();
+    m_Handle.promise().starting = false;
+    if (m_Handle.done())
+    {
+        parent.promise().child = {};
+        return false; // ended at once: the awaiting routine goes on without suspending
+    }
+    return true;
+}
+#else
 std::coroutine_handle<>
 Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept
 {
@@ -16,6 +43,7 @@ Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise
     }
     return std::noop_coroutine();
 }
+#endif
 
 Routine& Routine::operator=(Routine&& other) noexcept
 {
@@ -38,6 +66,7 @@ Routine::~Routine()
     }
 }
 
+#ifndef LUMEN_ROUTINE_ASYMMETRIC
 std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept
 {
     parent.promise().child = m_Handle;
@@ -45,6 +74,7 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept
     m_Handle.promise().continuation = parent;
     return m_Handle;
 }
+#endif
 
 void Routine::await_resume()
 {
@@ -86,43 +116,6 @@ void WaitUntil::await_suspend(Routine::Handle h) const
 {
     SetWait(h, WaitKind::Until, 0.0f);
     h.promise().waitPredicate = predicate;
-}
-
-Routine InvokeAfter(float seconds, std::function<void()> action, bool realTime)
-{
-    if (realTime)
-    {
-        co_await WaitRealSeconds{seconds};
-    }
-    else
-    {
-        co_await WaitSeconds{seconds};
-    }
-    if (action)
-    {
-        action();
-    }
-}
-
-Routine InvokeRepeating(float firstDelay, float interval, std::function<void()> action, bool realTime)
-{
-    float delay = firstDelay;
-    while (true)
-    {
-        if (realTime)
-        {
-            co_await WaitRealSeconds{delay};
-        }
-        else
-        {
-            co_await WaitSeconds{delay};
-        }
-        if (action)
-        {
-            action();
-        }
-        delay = interval;
-    }
 }
 
 } // namespace Korvel::Engine

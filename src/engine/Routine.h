@@ -18,6 +18,8 @@
 // Component::Invoke for "call this later".
 #pragma once
 
+// LUMEN_ROUTINE_ASYMMETRIC (the web edition's compiler, whose wasm back end cannot lower the
+// symmetric transfer between coroutines): a routine resumes the one awaiting it directly.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -56,32 +58,68 @@ public:
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
+#ifdef LUMEN_ROUTINE_ASYMMETRIC
+        // Set while the awaiting routine starts this one: it has not suspended yet, so an end
+        // reached meanwhile must not resume it.
+        bool starting = false;
+#endif
         struct FinalAwaiter
         {
             bool await_ready() noexcept { return false; }
+#ifdef LUMEN_ROUTINE_ASYMMETRIC
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+#else
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
-            void await_resume() noexcept {}
+#endif
+            void await_resume() noexcept
+            {
+            }
         };
-        FinalAwaiter final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        FinalAwaiter final_suspend() noexcept
+        {
+            return {};
+        }
+        void return_void()
+        {
+        }
+        void unhandled_exception()
+        {
+            error = std::current_exception();
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : m_Handle(h) {}
-    Routine(Routine&& other) noexcept : m_Handle(std::exchange(other.m_Handle, {})) {}
+    explicit Routine(Handle h) : m_Handle(h)
+    {
+    }
+    Routine(Routine&& other) noexcept : m_Handle(std::exchange(other.m_Handle, {}))
+    {
+    }
     Routine& operator=(Routine&& other) noexcept;
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine();
 
-    bool Valid() const { return static_cast<bool>(m_Handle); }
-    Handle Release() { return std::exchange(m_Handle, {}); }
+    bool Valid() const
+    {
+        return static_cast<bool>(m_Handle);
+    }
+    Handle Release()
+    {
+        return std::exchange(m_Handle, {});
+    }
 
     // Awaiting a routine from another routine runs it to its end first.
-    bool await_ready() const noexcept { return !m_Handle || m_Handle.done(); }
+    bool await_ready() const noexcept
+    {
+        return !m_Handle || m_Handle.done();
+    }
+#ifdef LUMEN_ROUTINE_ASYMMETRIC
+    bool await_suspend(Handle parent) noexcept;
+#else
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+#endif
     void await_resume();
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "platform/WindowLoop.h"
+
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -18,22 +20,6 @@ namespace
 {
 constexpr int ASPECT_W = 9;
 constexpr int ASPECT_H = 16;
-
-struct PointerMap
-{
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    Viewport view;
-
-    // Window coordinates (points, origin top-left) to the game's screen (pixels, origin
-    // bottom-left of the viewport).
-    Engine::Vector2 ToScreen(int x, int y) const
-    {
-        float px = static_cast<float>(x) * scaleX - static_cast<float>(view.x);
-        float py = static_cast<float>(y) * scaleY - static_cast<float>(view.y);
-        return {px, static_cast<float>(view.height) - py};
-    }
-};
 
 const Engine::PictureCatalogue& PicturesOf(const Engine::PictureCatalogue* pictures)
 {
@@ -80,7 +66,33 @@ bool ShowErrorBox(const std::string& title, const std::string& text)
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
-int RunWindowed(Engine::App& app, const WindowOptions& options)
+WindowLoop::WindowLoop(Engine::App& app, const WindowOptions& options) : m_App(app), m_Options(options)
+{
+}
+
+WindowLoop::~WindowLoop()
+{
+    if (m_Renderer && !m_App.IsQuitting())
+    {
+        m_App.Quit();
+    }
+    m_Scene.reset();
+    m_Renderer.reset();
+    if (m_SdlRenderer)
+    {
+        SDL_DestroyRenderer(m_SdlRenderer);
+    }
+    if (m_Window)
+    {
+        SDL_DestroyWindow(m_Window);
+    }
+    if (m_SdlStarted)
+    {
+        SDL_Quit();
+    }
+}
+
+bool WindowLoop::Open()
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -89,197 +101,224 @@ int RunWindowed(Engine::App& app, const WindowOptions& options)
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         Engine::Debug::LogError(std::string("window: SDL cannot start video: ") + SDL_GetError());
-        return 1;
+        return false;
     }
-    SDL_Window* window = SDL_CreateWindow(
-        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(90, options.width),
-        std::max(160, options.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window)
+    m_SdlStarted = true;
+    m_Window = SDL_CreateWindow(m_Options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(90, m_Options.width), std::max(160, m_Options.height),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_Window)
     {
         Engine::Debug::LogError(std::string("window: cannot open a window: ") + SDL_GetError());
-        SDL_Quit();
-        return 1;
+        return false;
     }
-    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_SetWindowMinimumSize(m_Window, 180, 320);
     Uint32 flags = static_cast<Uint32>(SDL_RENDERER_ACCELERATED) |
-                   (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, flags);
-    if (!sdlRenderer)
+                   (m_Options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+    m_SdlRenderer = SDL_CreateRenderer(m_Window, -1, flags);
+    if (!m_SdlRenderer)
     {
         Engine::Debug::LogWarning(std::string("window: no accelerated renderer (") + SDL_GetError() +
                                   "), drawing in software");
-        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        m_SdlRenderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!sdlRenderer)
+    if (!m_SdlRenderer)
     {
         Engine::Debug::LogError(std::string("window: cannot create a renderer: ") + SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
+        return false;
+    }
+    m_Renderer = std::make_unique<SdlRenderer>(m_SdlRenderer, m_Options.fonts);
+    m_Scene = std::make_unique<SceneRenderer>(*m_Renderer, PicturesOf(m_Options.pictures));
+    for (IOverlay* overlay : m_Options.overlays)
+    {
+        m_Scene->AddOverlay(*overlay);
+    }
+    UpdateViewport();
+    return true;
+}
+
+void WindowLoop::SetWindowSize(int width, int height)
+{
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_Window, &ww, &wh);
+    if (width > 0 && height > 0 && (width != ww || height != wh))
+    {
+        SDL_SetWindowSize(m_Window, width, height);
+        UpdateViewport();
+    }
+}
+
+void WindowLoop::UpdateViewport()
+{
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(m_Window, &ww, &wh);
+    SDL_GetRendererOutputSize(m_SdlRenderer, &dw, &dh);
+    m_ScaleX = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    m_ScaleY = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+    m_View = FitPortrait(dw, dh);
+    m_Renderer->SetViewport(m_View.x, m_View.y, m_View.width, m_View.height);
+    Engine::Screen::SetSize(m_View.width, m_View.height);
+    float ddpi = 0.0f;
+    if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(m_Window)), &ddpi, nullptr, nullptr) == 0 &&
+        ddpi > 0.0f)
+    {
+        Engine::Screen::SetDpi(ddpi * m_ScaleX);
+    }
+}
+
+Engine::Vector2 WindowLoop::ToScreen(int x, int y) const
+{
+    float px = static_cast<float>(x) * m_ScaleX - static_cast<float>(m_View.x);
+    float py = static_cast<float>(y) * m_ScaleY - static_cast<float>(m_View.y);
+    return {px, static_cast<float>(m_View.height) - py};
+}
+
+Engine::Vector2 WindowLoop::ToWindow(Engine::Vector2 screen) const
+{
+    float px = screen.x + static_cast<float>(m_View.x);
+    float py = static_cast<float>(m_View.height) - screen.y + static_cast<float>(m_View.y);
+    return {m_ScaleX > 0.0f ? px / m_ScaleX : px, m_ScaleY > 0.0f ? py / m_ScaleY : py};
+}
+
+void WindowLoop::Pause(bool paused)
+{
+    if (m_App.IsPaused() != paused)
+    {
+        m_App.Pause(paused);
+    }
+}
+
+bool WindowLoop::HandleEvents()
+{
+    SDL_Event e;
+    // A minimised window waits for events instead of spinning.
+    bool have = m_Minimised ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
+    while (have)
+    {
+        switch (e.type)
+        {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event)
+            {
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_Minimised = true;
+                Pause(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                Pause(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                m_Minimised = false;
+                Pause(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (!m_Minimised)
+                {
+                    Pause(false);
+                }
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateViewport();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+            {
+                Engine::Input::PointerDown(ToScreen(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+            {
+                Engine::Input::PointerUp(ToScreen(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            Engine::Input::PointerMove(ToScreen(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEWHEEL:
+            Engine::Input::Wheel(static_cast<float>(e.wheel.y));
+            break;
+        case SDL_TEXTINPUT:
+            Engine::Input::TextInput(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0)
+            {
+                Engine::Input::KeyDown(KeyName(e.key.keysym.sym));
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                {
+                    bool handled = m_Options.onEscape && m_Options.onEscape();
+                    if (!handled)
+                    {
+                        return false;
+                    }
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        have = SDL_PollEvent(&e) != 0;
+    }
+    return true;
+}
+
+bool WindowLoop::Frame()
+{
+    if (!HandleEvents())
+    {
+        return false;
+    }
+    if (m_Minimised)
+    {
+        return true;
+    }
+    m_App.Frame();
+    if (m_App.IsQuitting())
+    {
+        return false;
+    }
+    if (m_Options.onFrame)
+    {
+        m_Options.onFrame(m_App);
+    }
+    m_Scene->RenderFrame(m_App);
+    ++m_Frames;
+    return !(m_Options.maxFrames > 0 && m_Frames >= m_Options.maxFrames);
+}
+
+int RunWindowed(Engine::App& app, const WindowOptions& options)
+{
+    WindowLoop loop(app, options);
+    if (!loop.Open())
+    {
         return 1;
     }
-
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    for (;;)
     {
-        SdlRenderer renderer(sdlRenderer, options.fonts);
-        SceneRenderer scene(renderer, PicturesOf(options.pictures));
-        for (IOverlay* overlay : options.overlays)
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (!loop.Frame())
         {
-            scene.AddOverlay(*overlay);
+            break;
         }
-        PointerMap pointer;
-        auto updateViewport = [&]
+        // The frame limiter, for when vsync is off or not available.
+        int fps = Engine::Application::TargetFrameRate() > 0 ? Engine::Application::TargetFrameRate() : 60;
+        double elapsed =
+            static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(frequency);
+        double budget = 1.0 / static_cast<double>(fps);
+        if (elapsed < budget)
         {
-            int ww = 0, wh = 0, dw = 0, dh = 0;
-            SDL_GetWindowSize(window, &ww, &wh);
-            SDL_GetRendererOutputSize(sdlRenderer, &dw, &dh);
-            pointer.scaleX = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
-            pointer.scaleY = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
-            pointer.view = FitPortrait(dw, dh);
-            renderer.SetViewport(pointer.view.x, pointer.view.y, pointer.view.width, pointer.view.height);
-            Engine::Screen::SetSize(pointer.view.width, pointer.view.height);
-            float ddpi = 0.0f;
-            if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window)), &ddpi, nullptr, nullptr) ==
-                    0 &&
-                ddpi > 0.0f)
-            {
-                Engine::Screen::SetDpi(ddpi * pointer.scaleX);
-            }
-        };
-        updateViewport();
-
-        bool running = true;
-        bool minimised = false;
-        int frames = 0;
-        const Uint64 frequency = SDL_GetPerformanceFrequency();
-        auto pause = [&](bool paused)
-        {
-            if (app.IsPaused() != paused)
-            {
-                app.Pause(paused);
-            }
-        };
-        while (running)
-        {
-            Uint64 frameStart = SDL_GetPerformanceCounter();
-            SDL_Event e;
-            // A minimised window waits for events instead of spinning.
-            bool have = minimised ? SDL_WaitEventTimeout(&e, 100) != 0 : SDL_PollEvent(&e) != 0;
-            while (have)
-            {
-                switch (e.type)
-                {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event)
-                    {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        minimised = true;
-                        pause(true);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        pause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        minimised = false;
-                        pause(false);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        if (!minimised)
-                        {
-                            pause(false);
-                        }
-                        break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED:
-                        updateViewport();
-                        break;
-                    default:
-                        break;
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                    {
-                        Engine::Input::PointerDown(pointer.ToScreen(e.button.x, e.button.y));
-                    }
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                    {
-                        Engine::Input::PointerUp(pointer.ToScreen(e.button.x, e.button.y));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    Engine::Input::PointerMove(pointer.ToScreen(e.motion.x, e.motion.y));
-                    break;
-                case SDL_MOUSEWHEEL:
-                    Engine::Input::Wheel(static_cast<float>(e.wheel.y));
-                    break;
-                case SDL_TEXTINPUT:
-                    Engine::Input::TextInput(e.text.text);
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.repeat == 0)
-                    {
-                        Engine::Input::KeyDown(KeyName(e.key.keysym.sym));
-                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                        {
-                            bool handled = options.onEscape && options.onEscape();
-                            if (!handled)
-                            {
-                                running = false;
-                            }
-                        }
-                    }
-                    break;
-                default:
-                    break;
-                }
-                have = SDL_PollEvent(&e) != 0;
-            }
-            if (!running)
-            {
-                break;
-            }
-            if (minimised)
-            {
-                continue;
-            }
-            app.Frame();
-            if (app.IsQuitting())
-            {
-                break;
-            }
-            if (options.onFrame)
-            {
-                options.onFrame(app);
-            }
-            scene.RenderFrame(app);
-            ++frames;
-            if (options.maxFrames > 0 && frames >= options.maxFrames)
-            {
-                break;
-            }
-            // The frame limiter, for when vsync is off or not available.
-            int fps =
-                Engine::Application::TargetFrameRate() > 0 ? Engine::Application::TargetFrameRate() : 60;
-            double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                             static_cast<double>(frequency);
-            double budget = 1.0 / static_cast<double>(fps);
-            if (elapsed < budget)
-            {
-                SDL_Delay(static_cast<Uint32>((budget - elapsed) * 1000.0));
-            }
-        }
-        if (!app.IsQuitting())
-        {
-            app.Quit();
+            SDL_Delay(static_cast<Uint32>((budget - elapsed) * 1000.0));
         }
     }
-    SDL_DestroyRenderer(sdlRenderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }
 

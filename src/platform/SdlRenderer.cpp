@@ -5,7 +5,9 @@
 #include "engine/Log.h"
 
 #include <SDL.h>
+#ifndef LUMEN_NO_PNG_CAPTURE
 #include <SDL_image.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -943,12 +945,17 @@ bool OffscreenTarget::SavePng(const std::string& path) const
     {
         return false;
     }
+#ifdef LUMEN_NO_PNG_CAPTURE
+    Engine::Debug::LogError("screenshot: cannot write \"" + path + "\": this build has no PNG writer");
+    return false;
+#else
     if (IMG_SavePNG(m_Surface, path.c_str()) != 0)
     {
         Engine::Debug::LogError("screenshot: cannot write \"" + path + "\": " + IMG_GetError());
         return false;
     }
     return true;
+#endif
 }
 
 } // namespace Korvel::Platform
