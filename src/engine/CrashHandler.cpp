@@ -223,6 +223,7 @@ void InvalidAccess()
 
 // The frame loop and the developer menu catch what a call throws, so the exception leaves
 // through a noexcept boundary, as one leaving a destructor or a C library's callback does.
+// NOLINTNEXTLINE(bugprone-exception-escape): escaping is this function's whole purpose
 void EscapeWithException() noexcept
 {
     ThrowForcedException();

@@ -419,6 +419,7 @@ std::string NewInstallId()
 
 } // namespace
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 void AnalyticsOutbox::Run()
 {
     std::unique_ptr<Store> store;
@@ -652,7 +653,7 @@ void AnalyticsOutbox::Run()
 
 AnalyticsSender::AnalyticsSender(AnalyticsOutbox& outbox, Engine::HttpClient& http, std::string url,
                                  SenderOptions options)
-    : m_Outbox(outbox), m_Http(http), m_Url(std::move(url)), m_Options(options)
+    : m_Outbox(outbox), m_Http(http), m_Url(std::move(url)), m_Options(std::move(options))
 {
 }
 

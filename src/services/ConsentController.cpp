@@ -194,7 +194,7 @@ void ConsentController::OnConsentState(bool isHaveConsent)
         });
 }
 
-void ConsentController::ShowChoice(std::function<void(bool accepted)> onChosen)
+void ConsentController::ShowChoice(const std::function<void(bool accepted)>& onChosen)
 {
     m_PanelShown = true;
     if (!screen)

@@ -132,7 +132,7 @@ public:
 
 private:
     void OnConsentState(bool isHaveConsent);
-    void ShowChoice(std::function<void(bool accepted)> onChosen);
+    void ShowChoice(const std::function<void(bool accepted)>& onChosen);
     void OpenPrivacyPolicy();
     void Finish();
 

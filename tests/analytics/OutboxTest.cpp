@@ -160,7 +160,8 @@ TEST(Outbox, PendingLinesAlreadyCommittedAreNotStoredTwice)
             outbox.Add(Event("e"));
         }
         outbox.WaitIdle();
-        for (const JsonValue& e : JsonValue::parse(TakeNow(outbox, dispatcher, 10).body)["events"])
+        JsonValue batch = JsonValue::parse(TakeNow(outbox, dispatcher, 10).body);
+        for (const JsonValue& e : batch["events"])
         {
             events += e.dump() + "\n";
         }

@@ -3,6 +3,8 @@
 #include "common/GameHarness.h"
 #include "common/RecordingSoundPlayer.h"
 #include "common/SourceTree.h"
+#include "common/TempFolder.h"
+#include "engine/App.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -133,6 +135,15 @@ TEST_F(SettingsPopup, TheLanguageSwitchShowsEachLanguageInItselfAndTheChoiceIsKe
 
 TEST_F(SettingsPopup, AProgramThatCannotStartShowsANoticeForAWhile)
 {
+    // The support mail writes its log.txt into the data folder: a temporary one here.
+    Testing::TempFolder data;
+    const std::string previous = Engine::Application::PersistentDataPath();
+    Engine::Application::SetPersistentDataPath(data.Path().string());
+    struct Restore
+    {
+        std::string path;
+        ~Restore() { Engine::Application::SetPersistentDataPath(path); }
+    } restore{previous};
     Start(3);
     Step(2);
     scene.services->launchProgram = [](const std::vector<std::string>&, std::string& error)
