@@ -234,7 +234,10 @@ test("a store that is not a database is kept aside and play goes on", async (bro
   const page = await openPage(browser, { width: 450, height: 800 });
   await load(page, origin + "/");
   await passConsent(page);
-  await page.waitForFunction(() => (Module.lumenPersisted || 0) > 0, { timeout: 15000 });
+  await sleep(1000);
+  const written = await persisted(page);
+  await page.evaluate(() => Module.lumenPersist());
+  await waitPersisted(page, written);
   await page.evaluate(() => new Promise((done) => {
     const open = indexedDB.open("/save");
     open.onsuccess = () => {
