@@ -36,8 +36,6 @@ public:
 
     Engine::SpriteRenderer* SprMain() const { return m_SprMain; }
     Engine::SpriteRenderer* SprGlow() const { return m_SprGlow; }
-    const Engine::Tween& TweenGlow() const { return m_TweenGlow; }
-    const Engine::Tween& TweenColor() const { return m_TweenColor; }
 
 protected:
     friend class BoardBuilder;

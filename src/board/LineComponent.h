@@ -37,7 +37,6 @@ public:
     void SetMainTex(const std::string& texture);
 
     const Engine::Material& Block() const { return m_Block; }
-    int ApplyCount() const { return m_ApplyCount; }
 
 private:
     Engine::Material m_Block;

@@ -40,10 +40,7 @@ public:
 
     bool IsTweenArrow() const { return m_IsTweenArrow; }
     int ArrowCount() const { return m_ArrowCount; }
-    int ArrowIndex() const { return m_ArrowIndex; }
     const std::vector<Engine::Node*>& TransArrows() const { return m_TransArrows; }
-    // Trips launched since the block was made (one per SpawnArrow that had a path).
-    int LaunchCount() const { return m_LaunchCount; }
 
 protected:
     friend class BoardBuilder;

@@ -18,7 +18,6 @@ public:
     const LineMatrix& GetDefaultLine(int style) const override;
     int GetTrueRotHint() const override;
 
-    int LineType() const { return m_LineType; }
     const std::vector<Engine::Node*>& LineObjs() const { return m_LineObjs; }
     Engine::SpriteRenderer* Border() const { return m_Border; }
 

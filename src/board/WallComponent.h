@@ -26,8 +26,6 @@ public:
     void SetupWall(bool isHavePipe, StartPoint point, bool isReverse);
 
     StartPoint Side() const { return m_StartPoint; }
-    Engine::Node* PipeObj() const { return m_PipeObj; }
-    Engine::Node* LineObj() const { return m_LineObj; }
 
 protected:
     friend class BoardBuilder;

@@ -180,8 +180,6 @@ public:
     static void SetVersion(std::string version) { s_Version = std::move(version); }
     static const std::string& PersistentDataPath() { return s_DataPath; }
     static void SetPersistentDataPath(std::string path) { s_DataPath = std::move(path); }
-    static bool IsInternetReachable() { return s_InternetReachable; }
-    static void SetInternetReachable(bool reachable) { s_InternetReachable = reachable; }
 
 private:
     static inline int s_TargetFrameRate = -1;
@@ -190,7 +188,6 @@ private:
     static inline std::string s_Identifier = "com.korvel.lumenlink";
     static inline std::string s_Version = "0.1.0";
     static inline std::string s_DataPath;
-    static inline bool s_InternetReachable = true;
 };
 
 // Screen size in pixels and density, set by the platform backend (a phone-like default).

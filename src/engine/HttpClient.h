@@ -97,7 +97,6 @@ public:
 
     // The limits of requests sent from now on, unless a request's options override them.
     const HttpLimits& Limits() const { return m_Limits; }
-    void SetLimits(const HttpLimits& limits) { m_Limits = limits; }
 
     HttpRequestId Get(std::string url, Callback callback, HttpRequestOptions options = {});
     // Fields are escaped and sent as application/x-www-form-urlencoded.

@@ -196,41 +196,6 @@ bool Node::SetParent(Node* parent, bool worldPositionStays)
     return true;
 }
 
-int Node::GetSiblingIndex() const
-{
-    const auto* list = m_Parent ? &m_Parent->m_Children : (m_Scene ? &m_Scene->m_Roots : nullptr);
-    if (!list)
-    {
-        return 0;
-    }
-    for (size_t i = 0; i < list->size(); ++i)
-    {
-        if ((*list)[i].get() == this)
-        {
-            return static_cast<int>(i);
-        }
-    }
-    return 0;
-}
-
-void Node::SetSiblingIndex(int index)
-{
-    auto* list = m_Parent ? &m_Parent->m_Children : (m_Scene ? &m_Scene->m_Roots : nullptr);
-    if (!list || list->empty())
-    {
-        return;
-    }
-    int from = GetSiblingIndex();
-    int to = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
-    if (from == to)
-    {
-        return;
-    }
-    auto self = std::move((*list)[static_cast<size_t>(from)]);
-    list->erase(list->begin() + from);
-    list->insert(list->begin() + to, std::move(self));
-}
-
 Node* Node::Find(std::string_view path) const
 {
     const Node* current = this;

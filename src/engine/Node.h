@@ -47,8 +47,6 @@ public:
     // Moves this node under another parent (null: to the root of its scene). Returns false when
     // the move would make a cycle.
     bool SetParent(Node* parent, bool worldPositionStays = false);
-    int GetSiblingIndex() const;
-    void SetSiblingIndex(int index);
     // Finds a descendant by a slash-separated path of names ("Canvas/Popup/Title").
     Node* Find(std::string_view path) const;
     bool IsChildOf(const Node* ancestor) const;
@@ -97,7 +95,6 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void SetSceneRecursive(Scene* scene);
     void MarkDestroyRecursive();
-    void Teardown();
     std::unique_ptr<Node> DetachFromParent();
 
     std::string m_Name;

@@ -34,7 +34,6 @@ public:
 
     size_t size() const { return m_Items.size(); }
     bool empty() const { return m_Items.empty(); }
-    size_t Capacity() const { return m_Capacity; }
     // The i-th item, oldest first.
     const T& operator[](size_t i) const { return m_Items[(m_First + i) % m_Items.size()]; }
     const T& back() const { return (*this)[m_Items.size() - 1]; }

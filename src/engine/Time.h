@@ -48,6 +48,7 @@ public:
     // Scaled seconds since start.
     static float TimeSinceStart() { return static_cast<float>(s_Time); }
     // Real seconds since start.
+    // API kept for its callers.
     static float UnscaledTime() { return static_cast<float>(s_UnscaledTime); }
     // Real seconds since the application started, read from the clock at the moment of the call.
     static float RealtimeSinceStartup();

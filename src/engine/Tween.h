@@ -63,9 +63,6 @@ public:
     TweenId(const std::string& text) : m_Kind(Kind::Text), m_Text(text) {}
 
     bool IsNone() const { return m_Kind == Kind::None; }
-    bool IsInt() const { return m_Kind == Kind::Int; }
-    bool IsText() const { return m_Kind == Kind::Text; }
-    int AsInt() const { return m_Int; }
     const std::string& AsText() const { return m_Text; }
     bool operator==(const TweenId& other) const;
 
@@ -132,6 +129,7 @@ public:
 
     // ---- Creation: node and sprite shortcuts (the node or sprite is the target) ------------
     static Tween Move(Node* node, Vector3 endValue, float duration); // world position
+    // API kept for its callers.
     static Tween MoveX(Node* node, float endValue, float duration);
     static Tween MoveY(Node* node, float endValue, float duration);
     static Tween LocalMove(Node* node, Vector3 endValue, float duration); // local position

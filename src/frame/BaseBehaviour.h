@@ -35,6 +35,7 @@ public:
     }
 
     // The first T on this node or its children, looked up once; the first call's flag decides.
+    // API kept for its callers.
     template <typename T> T* SingleGetChild(bool includeInactive = false)
     {
         auto key = std::type_index(typeid(T));
@@ -97,7 +98,6 @@ public:
         FindDictionary().erase(std::type_index(typeid(T)));
     }
     void SingleClear(const std::string& customName) { m_CreateIfNotExistDictionary.erase(customName); }
-    void SingleClearCreateIfNotExist() { m_CreateIfNotExistDictionary.clear(); }
     static void SingleClearFind() { FindDictionary().clear(); }
 
 private:

@@ -40,6 +40,7 @@ public:
     template <typename T> void SingleClear() { CreateIfNotExistDictionary.erase(Engine::TypeFullName<T>()); }
     void SingleClear(const std::string& customName) { CreateIfNotExistDictionary.erase(customName); }
     // An editor action; nothing to do in a game build.
+    // API kept for its callers.
     void SetDirtyAndSave() {}
 
     std::unordered_map<std::string, std::any> CreateIfNotExistDictionary;

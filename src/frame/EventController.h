@@ -26,7 +26,6 @@ public:
     // The hub in charge (null before the first hub is created or once it is destroyed).
     static EventController* Instance() { return s_Instance.Get(); }
     static StaticObjectsContainer* StaticObjects();
-    static bool IsCheckInstance() { return s_IsCheckInstance; }
 
     // When true the hub's node survives scene changes (set when the scene is built).
     bool m_IsDontDestroy = false;
@@ -37,7 +36,6 @@ public:
                                 const EventParam& param = EventParam());
 
     void InitFromAwake();
-    bool IsInitialised() const { return m_Initialised; }
     void LocateController() override;
 
     // Read access to the receiver arrays, for tests and tools.

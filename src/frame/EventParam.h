@@ -110,7 +110,6 @@ public:
     }
     ~ParamValue() { Release(); }
 
-    Kind GetKind() const { return m_Kind; }
     bool IsNull() const { return m_Kind == Kind::Null; }
     bool operator==(std::nullptr_t) const { return IsNull(); }
 

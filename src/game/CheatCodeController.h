@@ -37,7 +37,6 @@ public:
     // The secret offset of the code (the program sets it from the secrets file); without one no
     // code passes the prompt.
     static void SetCodeOffset(std::optional<int32_t> offset) { s_CodeOffset = offset; }
-    static std::optional<int32_t> CodeOffset() { return s_CodeOffset; }
 
     // The highest level (and gift-box level) a command sets; the title still shows it whole.
     static constexpr int32_t MAX_LEVEL = 1'000'000;

@@ -49,6 +49,7 @@ class LevelController : public BaseBehaviour_, public IController
 public:
     // The last level number whose layout is driven by the per-level tables.
     static constexpr int CONDITION_LEVEL_DIFFICULTY = 115;
+    // API kept for its callers.
     static int GetConditionLevelDifficulty() { return CONDITION_LEVEL_DIFFICULTY; }
     static constexpr const char* NORMAL_CATALOGUE = "levelDataNormal";
     static constexpr const char* MIX_CATALOGUE = "levelDataMixColor";
@@ -113,7 +114,6 @@ public:
     void SetCamSize(int size);
     float MinSize() const { return m_MinSize; }
     float MaxSize() const { return m_MaxSize; }
-    float RatioCamSize() const { return m_RatioCamSize; }
 
     // Steps of features built elsewhere; unset, the step does nothing: the hint solution walk
     // (taken while every cell stands solved) and the choose-block set-up.

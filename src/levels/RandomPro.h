@@ -20,8 +20,6 @@ public:
     RandomPro();
     explicit RandomPro(int32_t seed) : m_Random(seed) {}
 
-    // A draw in [0, 2) equals 1.
-    bool BinaryChoice() { return m_Random.Next(0, 2) == 1; }
     // min <= result <= max.
     int32_t RangeFromTo(int32_t min, int32_t max) { return m_Random.Next(min, max + 1); }
     // min <= result < max.
@@ -32,6 +30,7 @@ public:
     }
     double NextDouble() { return m_Random.NextDouble(); }
     // Three independent values in [-1, 1): a point in the cube around the origin.
+    // API kept for its callers.
     Engine::Vector3 InsideUnitSphere();
 
     template <typename T> const T& Sample(const std::vector<T>& list)

@@ -22,13 +22,6 @@ public:
         CheckNotEmpty(list.size());
         return list[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(list.size())))];
     }
-    // Replaces the shared generator by one seeded with seed, then draws an element from it.
-    template <typename T> static const T& SampleWithSeed(const std::vector<T>& list, int32_t seed)
-    {
-        CheckNotEmpty(list.size());
-        Shared() = SeededRandom(seed);
-        return list[static_cast<size_t>(Shared().Next(0, static_cast<int32_t>(list.size())))];
-    }
     template <typename T> static void Shuffle(std::vector<T>& list)
     {
         for (auto k = static_cast<int32_t>(list.size()); k > 1; --k)

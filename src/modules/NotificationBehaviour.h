@@ -104,7 +104,6 @@ public:
     void CancelAllNotification() override;
     void ScheduleNotification(const std::string& title, const std::string& message, double seconds) override;
 
-    bool HasServiceManager() const { return m_HasServiceManager; }
     // The notifications that fell due while the game was closed, found by the last Init (kept
     // only without a service manager).
     const std::vector<Stored>& DueWhileClosed() const { return m_DueWhileClosed; }

@@ -51,6 +51,7 @@ public:
     // The number after the last "v" of variant abValue (0 when there is none).
     int32_t GetVersion(int32_t abValue) const;
     ABTestDate GetAbTestDate(int32_t abValue) const { return {this, Date(), GetVersion(abValue)}; }
+    // API kept for its callers.
     std::optional<std::string> GetLastAbName() const;
     // True when either text is empty or blank, otherwise equal ignoring case.
     bool IsPlatform(const std::string& platformName) const;
@@ -58,6 +59,7 @@ public:
     std::string GetUpdateAbTestAction() const { return GetAbTestAction(UPDATE_PREFIX); }
     std::string GetResultAbTestAction() const { return GetAbTestAction(RESULT_PREFIX); }
     // Editor tool: every ratio 1, variants renamed KeyName_v(n + i) from the first one's number.
+    // API kept for its callers.
     void SetDefaultRatioAndAB();
 
     // What is wrong with the test, in the order it is checked, as the log's message; none when

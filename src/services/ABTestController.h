@@ -40,6 +40,7 @@ public:
 
     void ApplyAbTest(const ABTestConfig* abConfig);
     void PresetAllAbTest();
+    // API kept for its callers.
     void ResultAllAbTest() {}
     // Date -> (date, version) keeps the result; empty in this game.
     std::map<int32_t, std::function<bool(int32_t, int32_t)>> GetDictOverrideResult() const { return {}; }

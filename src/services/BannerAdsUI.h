@@ -17,7 +17,6 @@ public:
     // The banner's height in screen pixels: the room becomes that many pixels in this canvas's
     // units plus 10, and follows when the screen changes size (a window made shorter).
     void SetBannerPixels(float pixels);
-    float BannerPixels() const { return m_BannerPixels; }
     void LateUpdate() override;
 
 private:

@@ -127,9 +127,6 @@ public:
     // new answer, tells the services and hides the screen. Nothing while the start gate waits.
     void ReopenChoice();
 
-    bool IsWaiting() const { return m_Waiting; }
-    bool IsPanelShown() const { return m_PanelShown; }
-
 private:
     void OnConsentState(bool isHaveConsent);
     void ShowChoice(const std::function<void(bool accepted)>& onChosen);

@@ -116,12 +116,6 @@ void DesktopAdNetwork::OnFrame(double realTime)
     m_Done.wait(lock, [this, ticket] { return m_Stop || m_Handled >= ticket; });
 }
 
-size_t DesktopAdNetwork::PendingWork() const
-{
-    std::lock_guard lock(m_Mutex);
-    return m_Commands.size() + m_Timed.size();
-}
-
 void DesktopAdNetwork::Enqueue(std::function<void(Outbox&)> command)
 {
     std::lock_guard lock(m_Mutex);

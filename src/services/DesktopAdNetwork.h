@@ -56,8 +56,6 @@ public:
     // advert closes at any time, without its reward before the end.
     void PressClose();
     const AdNetworkConfig& Config() const { return m_Config; }
-    // Requests the thread has not handled yet, and timed events still ahead.
-    size_t PendingWork() const;
 
     // IAdSdk
     void SetListener(IAdSdkListener* listener) override;

@@ -108,6 +108,7 @@ public:
         }
         return count;
     }
+    // API kept for its callers.
     void ResetCount(const std::string& eventID)
     {
         if (m_Data)

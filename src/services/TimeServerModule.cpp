@@ -3,6 +3,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "services/CappedGet.h"
 
 #include <charconv>
 #include <utility>
@@ -107,18 +108,7 @@ void TimeServerModule::RequestTimeNow(std::function<void(bool)> callback)
         }
         RaiseCallbacks(callback, result);
     };
-    if (!m_Http || !m_Http())
-    {
-        Engine::HttpResponse none;
-        none.error = Engine::HttpError::Connect;
-        none.message = "no HTTP client";
-        finish(none);
-        return;
-    }
-    Engine::HttpRequestOptions options;
-    options.maxResponseBytes = MAX_BODY_BYTES;
-    m_IsRequesting = true;
-    m_Http()->Get(serverURL, std::move(finish), options);
+    CappedGet(m_Http, serverURL, MAX_BODY_BYTES, std::move(finish), [this] { m_IsRequesting = true; });
 }
 
 void TimeServerModule::RaiseCallbacks(const std::function<void(bool)>& callback, bool result) const

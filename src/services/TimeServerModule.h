@@ -77,8 +77,6 @@ public:
     // has passed since the last one started.
     void Tick();
 
-    const std::string& ServerURL() const { return serverURL; }
-    TimeCheckType CheckType() const { return m_TimeCheckType; }
     bool IsRequesting() const { return m_IsRequesting; }
 
     // A whole decimal number, white space around it and a leading sign allowed; nothing else.

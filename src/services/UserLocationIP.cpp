@@ -3,6 +3,7 @@
 #include "data/IJsonService.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "services/CappedGet.h"
 
 #include <algorithm>
 #include <cctype>
@@ -182,17 +183,7 @@ void UserLocationIP::RequestInfo(std::function<void(bool)> callback)
             callback(result);
         }
     };
-    if (!m_Http || !m_Http())
-    {
-        Engine::HttpResponse none;
-        none.error = Engine::HttpError::Connect;
-        none.message = "no HTTP client";
-        finish(none);
-        return;
-    }
-    Engine::HttpRequestOptions options;
-    options.maxResponseBytes = MAX_BODY_BYTES;
-    m_Http()->Get(m_Url, std::move(finish), options);
+    CappedGet(m_Http, m_Url, MAX_BODY_BYTES, std::move(finish));
 }
 
 std::string UserLocationIP::GetRegion() const

@@ -13,7 +13,6 @@ class CommonButton : public BaseBehaviour_
 public:
     // Remembers the name, removes the button's click handlers and makes a click raise it.
     void SetEvent(const std::string& eventName);
-    const std::string& EventName() const { return m_EventName; }
 
 private:
     std::string m_EventName;

@@ -26,8 +26,6 @@ public:
 
     void LocateGroup() override;
     void ShowEffect(int addNumber, int coinNumber);
-    // The test entry point: ShowEffect(0, 10).
-    void TestEffect() { ShowEffect(0, 10); }
     const std::vector<Engine::Node*>& Coins() const { return m_ListCoin; }
     std::string TweenId() const;
 

@@ -6,7 +6,7 @@
 //   InterfaceParts ui = InterfaceBuilder::Build(*scene.CreateRoot("UI"));
 //   InterfaceBuilder::AddController(*hubNode);   // the UI controller, under the hub
 //   ConfettiGroup* confetti = InterfaceBuilder::BuildConfetti(*scene.CreateRoot("Confetti"));
-//   gameController->onShowConfetti = [confetti] { confetti->ShowConfetti(); };
+//   gameController->onShowConfetti.AddListener([confetti] { confetti->ShowConfetti(); });
 #pragma once
 
 #include "engine/Math.h"

@@ -17,6 +17,7 @@ class UiTween
 {
 public:
     static Tween Fade(Graphic* graphic, float endAlpha, float duration);
+    // API kept for its callers.
     static Tween ColorTo(Graphic* graphic, Color endValue, float duration);
     static Tween Fade(CanvasGroup* group, float endAlpha, float duration);
     static Tween FillAmount(Image* image, float endValue, float duration);
