@@ -552,8 +552,7 @@ std::vector<int> Autoplay::AffordableTabs() const
     for (int tab = 0; tab < 4 && config; ++tab)
     {
         auto type = static_cast<ItemShopType>(tab);
-        if (player.IsEnoughGold(ShopConfig::GoldItem(type)) &&
-            static_cast<int>(player.ListUnlocked(type).size()) < config->Count(type))
+        if (ShopConfig::CanBuy(player, type, config->Count(type)))
         {
             tabs.push_back(tab);
         }

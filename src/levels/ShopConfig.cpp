@@ -1,5 +1,7 @@
 #include "levels/ShopConfig.h"
 
+#include "data/PlayerSecret.h"
+
 namespace Korvel
 {
 
@@ -42,6 +44,12 @@ const ItemShopConfig* ShopConfig::Item(ItemShopType type, int index) const
         return At(listThemeConfigs, index);
     }
     return nullptr;
+}
+
+bool ShopConfig::CanBuy(const PlayerSecret& player, ItemShopType type, int itemCount)
+{
+    return player.IsEnoughGold(GoldItem(type)) &&
+           static_cast<int>(player.ListUnlocked(type).size()) < itemCount;
 }
 
 } // namespace Korvel

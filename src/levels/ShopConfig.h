@@ -5,11 +5,15 @@
 
 #include "data/ItemShopType.h"
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
 namespace Korvel
 {
+
+class PlayerSecret;
 
 // The frame of a cell, normal and glowing (empty: the cell keeps that picture).
 struct SpriteTile
@@ -66,6 +70,9 @@ public:
 
     // The gold price of a random unlock: 1000 for themes, 500 for the other categories.
     static int32_t GoldItem(ItemShopType type) { return type == ItemShopType::Theme ? 1000 : 500; }
+    // The one "can buy" rule of the shop screen, its controller and the bot: the player has the
+    // category's price in gold and owns fewer than itemCount of its items.
+    static bool CanBuy(const PlayerSecret& player, ItemShopType type, int itemCount);
     // The number of items of a category (0 for an unknown one).
     int Count(ItemShopType type) const;
     // The item's common part, or null when the category or index is unknown.

@@ -8,8 +8,8 @@
 #include "frame/Game.h"
 #include "levels/RandomUtils.h"
 #include "levels/ShopConfig.h"
+#include "services/tracking/ShopTracking.h"
 #include "ui/ScreenShop.h"
-#include "ui/ShopTracking.h"
 #include "ui/UIGroup.h"
 #include "ui/UiServices.h"
 
@@ -156,8 +156,7 @@ void ShopController::OnHandleBuyItem(bool isByAds, ItemShopType type, int32_t to
     }
     PlayerSecret* player = PlayerData();
     // Gold is taken only when there is something left to draw (the no-ads tab has nothing).
-    if (!player->IsEnoughGold(GetGoldItem(type)) ||
-        static_cast<int32_t>(player->ListUnlocked(type).size()) >= totalItem)
+    if (!ShopConfig::CanBuy(*player, type, totalItem))
     {
         return;
     }

@@ -7,8 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
 #include "frame/ComfortSettings.h"
+#include "services/tracking/ShopTracking.h"
 #include "tools/LocalizationWrapper.h"
-#include "ui/ShopTracking.h"
 #include "ui/UiServices.h"
 
 namespace Korvel

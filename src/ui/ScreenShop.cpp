@@ -12,11 +12,11 @@
 #include "levels/GameConfig.h"
 #include "levels/ShopConfig.h"
 #include "services/ServicesController.h"
+#include "services/tracking/ShopTracking.h"
 #include "tools/LocalizationWrapper.h"
 #include "ui/ItemClaimShop.h"
 #include "ui/ItemShop.h"
 #include "ui/PagedScroll.h"
-#include "ui/ShopTracking.h"
 #include "ui/StringHelper.h"
 #include "ui/UIGroup.h"
 #include "ui/UiServices.h"
@@ -196,23 +196,14 @@ void ScreenShop::OnUpdateButtonBuy(const std::function<void()>& callback)
 {
     if (m_BtnBuyItemByGold)
     {
-        bool canBuy = IsCategory(TabSelected) && !IsUnlockAllItemInTab(TabSelected) &&
-                      PlayerData()->IsEnoughGold(ShopConfig::GoldItem(ItemShopType(TabSelected)));
+        bool canBuy = IsCategory(TabSelected) &&
+                      ShopConfig::CanBuy(*PlayerData(), ItemShopType(TabSelected), ItemCount(TabSelected));
         m_BtnBuyItemByGold->interactable = canBuy;
     }
     if (callback)
     {
         callback();
     }
-}
-
-bool ScreenShop::IsUnlockAllItemInTab(int tab) const
-{
-    if (!IsCategory(tab))
-    {
-        return true;
-    }
-    return static_cast<int>(PlayerData()->ListUnlocked(ItemShopType(tab)).size()) >= ItemCount(tab);
 }
 
 int ScreenShop::ItemCount(int tab) const

@@ -80,7 +80,6 @@ public:
     void OnSelectTab(int tabSelect);
     void OnUpdateData();
     void OnUpdateButtonBuy(const std::function<void()>& callback = nullptr);
-    bool IsUnlockAllItemInTab(int tab) const;
     void OnHandleBuyItem(bool isbyAds);
     void EffectBuyItem(ItemShopType type, int32_t index);
     void GotoPanel();

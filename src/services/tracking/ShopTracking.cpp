@@ -1,4 +1,4 @@
-#include "ui/ShopTracking.h"
+#include "services/tracking/ShopTracking.h"
 
 namespace Korvel::TrackingEvent
 {
