@@ -9,6 +9,7 @@
 //   ?verbose=1          log every line to the console, not only warnings and errors
 // The page's script gets the bot's next move for the live game from lumen_next_move().
 #include "autoplay/Autoplay.h"
+#include "board/GameSounds.h"
 #include "data/PlayerSecret.h"
 #include "data/Secrets.h"
 #include "data/SecuritySettingsStore.h"
@@ -316,6 +317,7 @@ int Start()
     else
     {
         // The page plays sound through the browser's audio (it starts at the first gesture).
+        GameSounds::RegisterGameSounds();
         page.sound = Platform::SdlSoundPlayer::Open();
         Engine::Sound::SetPlayer(page.sound.get());
         ComfortSettings::ApplySoundVolume();

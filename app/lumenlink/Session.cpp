@@ -2,6 +2,7 @@
 
 #include "PrintExits.h"
 
+#include "board/GameSounds.h"
 #include "data/PlayerSecret.h"
 #include "data/Secrets.h"
 #include "devmenu/DevMenuOverlay.h"
@@ -209,6 +210,7 @@ void Session::StartSoundAndReview()
         return; // headless runs stay silent and keep the review mock
     }
     // A window plays sound through the audio device.
+    GameSounds::RegisterGameSounds();
     m_Sound = Platform::SdlSoundPlayer::Open();
     Engine::Sound::SetPlayer(m_Sound.get());
     ComfortSettings::ApplySoundVolume();

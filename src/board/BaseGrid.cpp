@@ -1,6 +1,7 @@
 #include "board/BaseGrid.h"
 
 #include "board/GamePlayGroup.h"
+#include "board/GameSounds.h"
 #include "board/InputUtils.h"
 #include "engine/Node.h"
 #include "engine/Sound.h"
@@ -85,7 +86,7 @@ void BaseGrid::OnRotation()
         return;
     }
     ++group->stepCount;
-    Engine::Sound::Play(Engine::SoundId::Turn);
+    Engine::Sound::Play(GameSounds::TURN);
     CurrentRot = (CurrentRot + 1) % 4;
     Rotation(TILE_ROT, TIME_ROT, [this] { OnEndTap(); });
 }

@@ -5,6 +5,7 @@
 #include "board/BaseComponent.h"
 #include "board/BoardTypes.h"
 #include "board/ColorConfig.h"
+#include "board/GameSounds.h"
 #include "board/GridSourceComponent.h"
 #include "board/GridTargetComponent.h"
 #include "engine/Log.h"
@@ -250,7 +251,7 @@ void GamePlayGroup::CheckConnect()
     }
     if (flowStarted)
     {
-        Engine::Sound::Play(Engine::SoundId::Flow);
+        Engine::Sound::Play(GameSounds::FLOW);
     }
     if (IsRotateDone())
     {
@@ -482,7 +483,7 @@ void GamePlayGroup::CheckGameOver()
     if (IsGameOver() && isPlaying)
     {
         isPlaying = false;
-        Engine::Sound::Play(Engine::SoundId::LevelWon);
+        Engine::Sound::Play(GameSounds::LEVEL_WON);
         EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN);
     }
 }

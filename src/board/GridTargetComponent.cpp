@@ -2,6 +2,7 @@
 
 #include "board/CellSkin.h"
 #include "board/GamePlayGroup.h"
+#include "board/GameSounds.h"
 #include "board/GridSourceComponent.h"
 #include "board/LineComponent.h"
 #include "engine/Sound.h"
@@ -63,7 +64,7 @@ void GridTargetComponent::LightOnOff(bool on)
 {
     if (on && !m_IsLit)
     {
-        Engine::Sound::Play(Engine::SoundId::BulbLit, TrueColor);
+        Engine::Sound::Play(GameSounds::BULB_LIT, TrueColor);
     }
     m_IsLit = on;
     if (m_TweenGlow.IsActive())

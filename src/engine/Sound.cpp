@@ -13,20 +13,8 @@ namespace
 NullSoundPlayer s_Silent;
 ISoundPlayer* s_Player = &s_Silent;
 
-// One note added into `out` from `start` seconds for `length` seconds: a sine gliding from
-// `fromHz` to `toHz` with a little of its octave, a short linear attack and an exponential fall.
-struct Note
-{
-    float start = 0.0f;
-    float length = 0.1f;
-    float fromHz = 440.0f;
-    float toHz = 440.0f;
-    float level = 1.0f;
-    float octave = 0.25f; // share of the octave above
-    float fall = 6.0f;    // how fast it dies away, per second of its length
-};
-
-void AddNote(std::vector<float>& out, int rate, const Note& note)
+// One note added into `out`.
+void AddNote(std::vector<float>& out, int rate, const SoundNote& note)
 {
     const auto first = static_cast<size_t>(note.start * static_cast<float>(rate));
     const auto count = static_cast<size_t>(note.length * static_cast<float>(rate));
@@ -58,20 +46,6 @@ void AddNote(std::vector<float>& out, int rate, const Note& note)
     }
 }
 
-// The bulbs' notes by colour number: a pentatonic run, so any bulbs lit together sound well.
-constexpr std::array<float, SOUND_VARIANTS> BULB_HZ = {659.3f, 523.3f, 587.3f,  659.3f,
-                                                       784.0f, 880.0f, 1046.5f, 1174.7f};
-
-std::vector<float> Make(int rate, std::initializer_list<Note> notes)
-{
-    std::vector<float> out;
-    for (const Note& note : notes)
-    {
-        AddNote(out, rate, note);
-    }
-    return out;
-}
-
 } // namespace
 
 ISoundPlayer& Sound::Player()
@@ -84,74 +58,81 @@ void Sound::SetPlayer(ISoundPlayer* player)
     s_Player = player ? player : &s_Silent;
 }
 
-SoundBank::SoundBank(int sampleRate) : m_SampleRate(sampleRate)
+std::vector<float> SynthesiseNotes(int sampleRate, const std::vector<SoundNote>& notes)
 {
-    auto set = [this](SoundId id, int variant, std::vector<float> samples)
+    std::vector<float> out;
+    for (const SoundNote& note : notes)
     {
-        m_Sounds[static_cast<size_t>(id)][static_cast<size_t>(variant)] = std::move(samples);
-    };
-    const int r = sampleRate;
-    set(SoundId::Turn, 0,
-        Make(r, {{.length = 0.07f, .fromHz = 620.0f, .toHz = 420.0f, .octave = 0.1f, .fall = 5.0f}}));
-    set(SoundId::Flow, 0,
-        Make(
-            r,
-            {{.length = 0.28f, .fromHz = 220.0f, .toHz = 330.0f, .level = 0.8f, .octave = 0.5f, .fall = 3.0f},
-             {.start = 0.06f,
-              .length = 0.22f,
-              .fromHz = 330.0f,
-              .toHz = 440.0f,
-              .level = 0.5f,
-              .fall = 4.0f}}));
-    for (int colour = 0; colour < SOUND_VARIANTS; ++colour)
-    {
-        const float hz = BULB_HZ[static_cast<size_t>(colour)];
-        set(SoundId::BulbLit, colour,
-            Make(r, {{.length = 0.35f, .fromHz = hz, .toHz = hz, .octave = 0.35f, .fall = 5.0f}}));
+        AddNote(out, sampleRate, note);
     }
-    set(SoundId::LevelWon, 0,
-        Make(r, {{.start = 0.00f, .length = 0.20f, .fromHz = 523.3f, .toHz = 523.3f, .level = 0.8f},
-                 {.start = 0.12f, .length = 0.20f, .fromHz = 659.3f, .toHz = 659.3f, .level = 0.8f},
-                 {.start = 0.24f, .length = 0.20f, .fromHz = 784.0f, .toHz = 784.0f, .level = 0.8f},
-                 {.start = 0.36f, .length = 0.50f, .fromHz = 1046.5f, .toHz = 1046.5f, .fall = 4.0f}}));
-    set(SoundId::CoinsLanded, 0,
-        Make(r, {{.length = 0.09f, .fromHz = 1318.5f, .toHz = 1318.5f, .level = 0.7f, .octave = 0.1f},
-                 {.start = 0.06f, .length = 0.16f, .fromHz = 1760.0f, .toHz = 1760.0f, .octave = 0.1f}}));
-    set(SoundId::ButtonPress, 0,
-        Make(r, {{.length = 0.045f, .fromHz = 900.0f, .toHz = 760.0f, .octave = 0.0f, .fall = 4.0f}}));
-    set(SoundId::AdvertClose, 0,
-        Make(r, {{.length = 0.18f, .fromHz = 600.0f, .toHz = 300.0f, .octave = 0.2f, .fall = 3.0f}}));
+    return out;
+}
+
+void SoundCatalog::Register(SoundId id, SoundRecipe recipe)
+{
+    if (id < 0)
+    {
+        return;
+    }
+    const auto slot = static_cast<size_t>(id);
+    if (m_Recipes.size() <= slot)
+    {
+        m_Recipes.resize(slot + 1);
+    }
+    recipe.variants = std::clamp(recipe.variants, 1, SOUND_VARIANTS);
+    m_Recipes[slot] = std::move(recipe);
+}
+
+const SoundRecipe* SoundCatalog::Find(SoundId id) const
+{
+    if (id < 0 || static_cast<size_t>(id) >= m_Recipes.size() || !m_Recipes[static_cast<size_t>(id)].make)
+    {
+        return nullptr;
+    }
+    return &m_Recipes[static_cast<size_t>(id)];
+}
+
+SoundCatalog& SoundCatalog::Installed()
+{
+    static SoundCatalog s_Installed;
+    return s_Installed;
+}
+
+SoundBank::SoundBank(int sampleRate, const SoundCatalog& catalog) : m_SampleRate(sampleRate)
+{
+    m_Sounds.resize(catalog.Size());
+    for (size_t id = 0; id < m_Sounds.size(); ++id)
+    {
+        const SoundRecipe* recipe = catalog.Find(static_cast<SoundId>(id));
+        if (!recipe)
+        {
+            continue;
+        }
+        m_Sounds[id].gain = recipe->gain;
+        for (int variant = 0; variant < recipe->variants; ++variant)
+        {
+            m_Sounds[id].variants[static_cast<size_t>(variant)] = recipe->make(sampleRate, variant);
+        }
+    }
 }
 
 const std::vector<float>& SoundBank::Samples(SoundId id, int variant) const
 {
-    const auto& variants = m_Sounds[static_cast<size_t>(id)];
+    static const std::vector<float> s_None;
+    if (id < 0 || static_cast<size_t>(id) >= m_Sounds.size())
+    {
+        return s_None;
+    }
+    const auto& variants = m_Sounds[static_cast<size_t>(id)].variants;
     const auto& chosen =
         variant >= 0 && variant < SOUND_VARIANTS ? variants[static_cast<size_t>(variant)] : variants[0];
     return chosen.empty() ? variants[0] : chosen;
 }
 
-float SoundMixer::SoundGain(SoundId id)
+float SoundBank::Gain(SoundId id) const
 {
-    switch (id)
-    {
-    case SoundId::Turn:
-        return 0.45f;
-    case SoundId::Flow:
-        return 0.25f;
-    case SoundId::BulbLit:
-        return 0.4f;
-    case SoundId::LevelWon:
-        return 0.5f;
-    case SoundId::CoinsLanded:
-        return 0.35f;
-    case SoundId::ButtonPress:
-    case SoundId::AdvertClose:
-        return 0.3f;
-    case SoundId::Count:
-        break;
-    }
-    return 0.0f;
+    return id >= 0 && static_cast<size_t>(id) < m_Sounds.size() ? m_Sounds[static_cast<size_t>(id)].gain
+                                                                : 0.0f;
 }
 
 void SoundMixer::Play(SoundId id, int variant)
@@ -174,7 +155,7 @@ void SoundMixer::Play(SoundId id, int variant)
             chosen = &voice;
         }
     }
-    *chosen = Voice{&samples, 0, SoundGain(id), ++m_Started};
+    *chosen = Voice{&samples, 0, m_Bank.Gain(id), ++m_Started};
 }
 
 void SoundMixer::SetVolume(float volume)

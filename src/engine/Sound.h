@@ -1,30 +1,69 @@
-// The game's sounds: named sound ids the game plays where their events happen, a player the
-// program installs (the desktop's audio device, or the silent one for headless runs and tests),
-// and the mixer that renders them. Every sound is synthesised once at start-up; nothing is read
-// from files.
+// Sounds by id: a catalogue the game fills with its sounds (an id, how loud, and how to make its
+// samples), a player the program installs (the desktop's audio device, or the silent one for
+// headless runs and tests), and the mixer that renders them. Every sound is synthesised once when
+// a bank is built; nothing is read from files.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace Korvel::Engine
 {
 
-enum class SoundId
+// A sound's number, given by whoever registers it in the catalogue (small and dense: the bank
+// keeps one slot per number up to the highest).
+using SoundId = int;
+
+// The one sound the engine itself plays: an interface button was clicked. The game registers how
+// it sounds like any other.
+inline constexpr SoundId BUTTON_PRESS_SOUND = 0;
+
+// Highest variant count a sound may have; a sound's variants are 0 up to its count.
+inline constexpr int SOUND_VARIANTS = 8;
+
+// One note of a synthesised sound: a sine gliding from `fromHz` to `toHz` with a little of its
+// octave, a short linear attack and an exponential fall, from `start` seconds for `length`.
+struct SoundNote
 {
-    Turn,        // a tap turned a cell
-    Flow,        // flow started running into cells
-    BulbLit,     // a bulb lit: the variant is its colour number, 1 to 7, for the pitch
-    LevelWon,    // the level was won
-    CoinsLanded, // coins reached the gold counter
-    ButtonPress, // an interface button was clicked
-    AdvertClose, // a full-screen advert was closed
-    Count
+    float start = 0.0f;
+    float length = 0.1f;
+    float fromHz = 440.0f;
+    float toHz = 440.0f;
+    float level = 1.0f;
+    float octave = 0.25f; // share of the octave above
+    float fall = 6.0f;    // how fast it dies away, per second of its length
 };
 
-// Highest variant a sound has (the bulb's colour numbers); other sounds have variant 0 only.
-inline constexpr int SOUND_VARIANTS = 8;
+// The notes added together as mono samples at `sampleRate`.
+std::vector<float> SynthesiseNotes(int sampleRate, const std::vector<SoundNote>& notes);
+
+// How one sound is made: its samples for a sample rate and a variant, and how loud it plays
+// against the others (0 to 1).
+struct SoundRecipe
+{
+    float gain = 0.3f;
+    int variants = 1; // 1 to SOUND_VARIANTS
+    std::function<std::vector<float>(int sampleRate, int variant)> make;
+};
+
+// The registered sounds. The program's catalogue (Installed) is filled by the game at start-up,
+// before a player builds its bank; tests may build catalogues of their own.
+class SoundCatalog
+{
+public:
+    // Registering an id again replaces its recipe.
+    void Register(SoundId id, SoundRecipe recipe);
+    // Null for an id nothing registered.
+    const SoundRecipe* Find(SoundId id) const;
+    size_t Size() const { return m_Recipes.size(); }
+
+    static SoundCatalog& Installed();
+
+private:
+    std::vector<SoundRecipe> m_Recipes; // by id; an empty `make` marks a free id
+};
 
 class ISoundPlayer
 {
@@ -53,17 +92,26 @@ public:
     static void Play(SoundId id, int variant = 0) { Player().Play(id, variant); }
 };
 
-// Every sound as mono samples in -1..1 at one sample rate, made when the bank is built.
+// Every sound of a catalogue as mono samples in -1..1 at one sample rate, made when the bank is
+// built.
 class SoundBank
 {
 public:
-    explicit SoundBank(int sampleRate);
+    explicit SoundBank(int sampleRate, const SoundCatalog& catalog = SoundCatalog::Installed());
     int SampleRate() const { return m_SampleRate; }
+    // Empty for an unregistered id; an unknown variant gives variant 0.
     const std::vector<float>& Samples(SoundId id, int variant = 0) const;
+    // How loud the sound plays against the others, 0 to 1 (0 for an unregistered id).
+    float Gain(SoundId id) const;
 
 private:
+    struct Entry
+    {
+        float gain = 0.0f;
+        std::array<std::vector<float>, SOUND_VARIANTS> variants;
+    };
     int m_SampleRate;
-    std::array<std::array<std::vector<float>, SOUND_VARIANTS>, static_cast<size_t>(SoundId::Count)> m_Sounds;
+    std::vector<Entry> m_Sounds; // by id
 };
 
 // A fixed set of voices over a bank. Play takes a free voice (or the one that has played the
@@ -82,9 +130,6 @@ public:
     // Writes `frames` mono samples (the buffer is overwritten, not added to).
     void Mix(float* out, size_t frames);
     size_t PlayingVoices() const;
-
-    // How loud each sound plays against the others, 0 to 1.
-    static float SoundGain(SoundId id);
 
 private:
     struct Voice

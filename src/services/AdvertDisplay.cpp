@@ -1,5 +1,6 @@
 #include "services/AdvertDisplay.h"
 
+#include "board/GameSounds.h"
 #include "engine/App.h"
 #include "engine/Sound.h"
 #include "services/DesktopAdNetwork.h"
@@ -79,7 +80,7 @@ bool AdvertDisplay::OnPointer(const Engine::PointerEvent& event)
         // Pointer events count from the bottom; the view's layout from the top.
         if (close.Contains(event.screen.x, h - event.screen.y))
         {
-            Engine::Sound::Play(Engine::SoundId::AdvertClose);
+            Engine::Sound::Play(GameSounds::ADVERT_CLOSE);
             m_Network->PressClose();
         }
     }

@@ -1,5 +1,6 @@
 #include "ui/EffectCoinGroup.h"
 
+#include "board/GameSounds.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Sound.h"
@@ -79,7 +80,7 @@ void EffectCoinGroup::ShowEffect(int addNumber, int coinNumber)
                            EffectCoinGroup* g = self.Get();
                            if (g)
                            {
-                               Engine::Sound::Play(Engine::SoundId::CoinsLanded);
+                               Engine::Sound::Play(GameSounds::COINS_LANDED);
                                g->actionAddGold.Invoke(addNumber);
                            }
                        });

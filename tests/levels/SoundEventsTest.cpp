@@ -1,6 +1,7 @@
 // Each of the board's sounds starts on the frame of its event: a turn on the frame the tap is
 // taken, a bulb (pitched by its colour) on the frame it lights, the win with the win event.
 #include "board/GamePlayGroup.h"
+#include "board/GameSounds.h"
 #include "board/GridTargetComponent.h"
 #include "common/EventRecorder.h"
 #include "common/GameHarness.h"
@@ -53,7 +54,7 @@ TEST_F(SoundEvents, TurnBulbAndWinSoundOnTheFramesOfTheirEvents)
     int bulbsWithoutTheirLight = 0;
     sounds.onPlay = [&](const Testing::RecordingSoundPlayer::Played& p)
     {
-        if (p.id != SoundId::BulbLit)
+        if (p.id != GameSounds::BULB_LIT)
         {
             return;
         }
@@ -80,19 +81,19 @@ TEST_F(SoundEvents, TurnBulbAndWinSoundOnTheFramesOfTheirEvents)
     Engine::Input::PointerDown(at);
     Step();
     ASSERT_EQ(Board().stepCount, 1);
-    ASSERT_EQ(sounds.Of(SoundId::Turn).size(), 1u);
-    EXPECT_EQ(sounds.Of(SoundId::Turn)[0].frame, Engine::Time::FrameCount());
+    ASSERT_EQ(sounds.Of(GameSounds::TURN).size(), 1u);
+    EXPECT_EQ(sounds.Of(GameSounds::TURN)[0].frame, Engine::Time::FrameCount());
     Engine::Input::PointerUp(at);
     Step(12);
 
     SolveByTaps();
     ASSERT_TRUE(StepUntil([&] { return win->frame >= 0; }, 600));
-    EXPECT_EQ(sounds.Of(SoundId::Turn).size(), static_cast<size_t>(Board().stepCount));
-    ASSERT_EQ(sounds.Of(SoundId::LevelWon).size(), 1u);
-    EXPECT_EQ(sounds.Of(SoundId::LevelWon)[0].frame, win->frame);
-    EXPECT_EQ(sounds.Of(SoundId::BulbLit).size(), Board().listTarget.size()); // once each
+    EXPECT_EQ(sounds.Of(GameSounds::TURN).size(), static_cast<size_t>(Board().stepCount));
+    ASSERT_EQ(sounds.Of(GameSounds::LEVEL_WON).size(), 1u);
+    EXPECT_EQ(sounds.Of(GameSounds::LEVEL_WON)[0].frame, win->frame);
+    EXPECT_EQ(sounds.Of(GameSounds::BULB_LIT).size(), Board().listTarget.size()); // once each
     EXPECT_EQ(bulbsWithoutTheirLight, 0);
-    EXPECT_FALSE(sounds.Of(SoundId::Flow).empty());
+    EXPECT_FALSE(sounds.Of(GameSounds::FLOW).empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The advert module over our desktop network, on its own thread, driven by the stepped clock:
 // initialisation, loading with retries, shows, the reward, revenue, and the fault table.
 #include "ServicesFixture.h"
+#include "board/GameSounds.h"
 #include "common/RecordingSoundPlayer.h"
 
 #include "engine/Input.h"
@@ -125,12 +126,12 @@ TEST_F(AdNetwork, TheAdvertTakesEveryPressAndItsCloseButtonClosesIt)
     press({w * 0.5f, h * 0.5f}); // the middle of the advert: taken, nothing closes
     EXPECT_EQ(game.presses, 0);
     EXPECT_TRUE(services->AdvertView().kind == Engine::AdvertView::Kind::Interstitial);
-    EXPECT_TRUE(sounds.Of(Engine::SoundId::AdvertClose).empty());
+    EXPECT_TRUE(sounds.Of(GameSounds::ADVERT_CLOSE).empty());
     Engine::AdvertView::Box box = Engine::AdvertView::CloseButton(w, h);
     press({box.x + box.w * 0.5f, h - (box.y + box.h * 0.5f)}); // input counts from the bottom
     EXPECT_TRUE(services->AdvertView().kind == Engine::AdvertView::Kind::None);
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(sounds.Of(Engine::SoundId::AdvertClose).size(), 1u);
+    EXPECT_EQ(sounds.Of(GameSounds::ADVERT_CLOSE).size(), 1u);
     press({w * 0.5f, h * 0.5f}); // the game has its input back
     EXPECT_EQ(game.presses, 2);
     app->Inputs().Remove(game);

@@ -2,6 +2,7 @@
 // effects on the stepped clock, the gold-panel rule, the hint-suggestion timer and the helpers.
 #include "UiFixture.h"
 
+#include "board/GameSounds.h"
 #include "common/RecordingSoundPlayer.h"
 #include "engine/Drawable.h"
 #include "engine/Time.h"
@@ -336,11 +337,11 @@ TEST_F(ScreenFrameworkTest, AButtonSoundsOnTheFrameOfItsClickAndNotWhenItTakesNo
     int64_t clickedOn = -1;
     button->onClick.AddListener([&] { clickedOn = Engine::Time::FrameCount(); });
     Tap({540.0f, 960.0f});
-    ASSERT_EQ(sounds.Of(Engine::SoundId::ButtonPress).size(), 1u);
-    EXPECT_EQ(sounds.Of(Engine::SoundId::ButtonPress)[0].frame, clickedOn);
+    ASSERT_EQ(sounds.Of(GameSounds::BUTTON_PRESS).size(), 1u);
+    EXPECT_EQ(sounds.Of(GameSounds::BUTTON_PRESS)[0].frame, clickedOn);
     button->interactable = false;
     Tap({540.0f, 960.0f});
-    EXPECT_EQ(sounds.Of(Engine::SoundId::ButtonPress).size(), 1u);
+    EXPECT_EQ(sounds.Of(GameSounds::BUTTON_PRESS).size(), 1u);
 }
 
 TEST_F(ScreenFrameworkTest, SmallHelpers)

@@ -1,6 +1,7 @@
 // The in-game, win and lose screens and the coin and confetti effects.
 #include "UiFixture.h"
 
+#include "board/GameSounds.h"
 #include "common/FakeAds.h"
 #include "common/RecordingSoundPlayer.h"
 #include "engine/Drawable.h"
@@ -348,8 +349,8 @@ TEST_F(ScreensTest, CoinBurstAddsTheGoldAfterTheFlightAndSaves)
     StepSeconds(0.2);
     EXPECT_EQ(added, 7);
     // The coins' landing sounds on the frame the gold arrives.
-    ASSERT_EQ(sounds.Of(Engine::SoundId::CoinsLanded).size(), 1u);
-    EXPECT_EQ(sounds.Of(Engine::SoundId::CoinsLanded)[0].frame, addedOnFrame);
+    ASSERT_EQ(sounds.Of(GameSounds::COINS_LANDED).size(), 1u);
+    EXPECT_EQ(sounds.Of(GameSounds::COINS_LANDED)[0].frame, addedOnFrame);
     StepSeconds(0.2);
     EXPECT_EQ(log->Count(EventList::SAVE_DATA), 1);
     for (Node* coin : group->Coins())

@@ -33,7 +33,7 @@ void Button::Click()
     {
         return;
     }
-    Sound::Play(SoundId::ButtonPress);
+    Sound::Play(BUTTON_PRESS_SOUND);
     onClick.Invoke();
 }
 
