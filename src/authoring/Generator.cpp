@@ -1107,17 +1107,18 @@ std::optional<std::string> Builder::Build()
 
 bool Generator::KeepDense(const RuleBoard& board, const GenerateOptions& options)
 {
-    // A player can reason it out (local deduction and trials one deep finish it), and the solver
-    // finds one answer only.
-    if (!Grader(board).Grade(1).finished)
+    // The solver finds one answer only: its own first step (ClosedSearch) settles the count on
+    // nearly every dense board, the whole solver only when that count is not complete. Tried from
+    // the designed answer, the search meets it first and a second answer, where there is one, near
+    // it. The count goes first: it turns away about two candidates in three.
+    ClosedOutcome closed = ClosedSearch(board).Run(board.SolutionRotations(), 2,
+                                                   std::min(options.uniqueBudget, Solver::CLOSED_NODE_LIMIT));
+    if (closed.answers >= 2)
     {
         return false;
     }
-    // The solver's own first step (ClosedSearch) settles the count on nearly every dense board;
-    // the whole solver only when its count is not complete.
-    ClosedOutcome closed =
-        ClosedSearch(board).Run({}, 2, std::min(options.uniqueBudget, Solver::CLOSED_NODE_LIMIT));
-    if (closed.answers >= 2)
+    // A player can reason it out (local deduction and trials one deep finish it).
+    if (!Grader(board).Grade(1).finished)
     {
         return false;
     }
@@ -1158,11 +1159,12 @@ std::optional<GeneratedLevel> Generator::Generate(const GenerateOptions& options
             continue;
         }
         RuleBoard board = LevelBoard::FromRecord(*record);
-        if (!Validator::CheckBoard(board, options.multiColor).empty())
+        // Both must hold; the count turns away the most dense candidates, so it goes first.
+        if (options.unique && options.dense && !KeepDense(board, options))
         {
             continue;
         }
-        if (options.unique && options.dense && !KeepDense(board, options))
+        if (!Validator::CheckBoard(board, options.multiColor).empty())
         {
             continue;
         }

@@ -46,6 +46,8 @@ Grader::Grader(const RuleBoard& board) : m_Board(board)
     m_Other.assign(count * 4, -1);
     m_CanHave.assign(count * 32, 0);
     m_CanLack.assign(count * 32, 0);
+    m_WithEnd.assign(count * 4, 0);
+    m_Fits.assign(count, 0x1F);
     auto answerEnds = [&](int index)
     {
         return board.Ends(index, m_BaseRotations[static_cast<size_t>(index)]);
@@ -59,21 +61,24 @@ Grader::Grader(const RuleBoard& board) : m_Board(board)
         {
             m_Ends[p * 5 + static_cast<size_t>(k)] = RotateMask(cell.baseMask, k);
         }
+        // Each domain's sides from the one without its lowest layout.
         for (unsigned dom = 1; dom < 32; ++dom)
         {
-            SideMask have = 0;
-            SideMask lack = 0;
-            for (int k = 0; k < 5; ++k)
+            const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(LowestBit(static_cast<uint8_t>(dom)))];
+            const size_t rest = p * 32 + (dom & (dom - 1));
+            m_CanHave[p * 32 + dom] = static_cast<SideMask>(m_CanHave[rest] | ends);
+            m_CanLack[p * 32 + dom] = static_cast<SideMask>(m_CanLack[rest] | (~ends & 0xFu));
+        }
+        for (int k = 0; k < 5; ++k)
+        {
+            const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(k)];
+            for (int side = 0; side < SIDE_COUNT; ++side)
             {
-                if ((dom & (1u << k)) != 0)
+                if ((ends & SideBit(side)) != 0)
                 {
-                    const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(k)];
-                    have = static_cast<SideMask>(have | ends);
-                    lack = static_cast<SideMask>(lack | (~ends & 0xFu));
+                    m_WithEnd[p * 4 + static_cast<size_t>(side)] |= static_cast<uint8_t>(1u << k);
                 }
             }
-            m_CanHave[p * 32 + dom] = have;
-            m_CanLack[p * 32 + dom] = lack;
         }
         const SideMask mine = answerEnds(index);
         for (int side = 0; side < SIDE_COUNT; ++side)
@@ -100,59 +105,48 @@ Grader::Grader(const RuleBoard& board) : m_Board(board)
                 m_Open = true;
             }
         }
-    }
-}
-
-bool Grader::Allows(int piece, int layout, const Domains& dom) const
-{
-    const auto p = static_cast<size_t>(piece);
-    const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(layout)];
-    const std::vector<uint8_t>& need = m_Need;
-    for (int side = 0; side < SIDE_COUNT; ++side)
-    {
-        const bool has = (ends & SideBit(side)) != 0;
-        switch (need[p * 4 + static_cast<size_t>(side)])
+        for (int side = 0; side < SIDE_COUNT; ++side)
         {
-        case LACK:
-            if (has)
+            const uint8_t withEnd = m_WithEnd[p * 4 + static_cast<size_t>(side)];
+            const uint8_t need = m_Need[p * 4 + static_cast<size_t>(side)];
+            if (need == HAVE)
             {
-                return false;
+                m_Fits[p] = static_cast<uint8_t>(m_Fits[p] & withEnd);
             }
-            break;
-        case HAVE:
-            if (!has)
+            else if (need == LACK)
             {
-                return false;
+                m_Fits[p] = static_cast<uint8_t>(m_Fits[p] & ~withEnd);
             }
-            break;
-        case AGREE:
-        {
-            const auto other = static_cast<size_t>(m_Other[p * 4 + static_cast<size_t>(side)]);
-            const size_t key = other * 32 + dom[other];
-            const SideMask can = has ? m_CanHave[key] : m_CanLack[key];
-            if ((can & SideBit(OppositeSide(side))) == 0)
-            {
-                return false;
-            }
-            break;
-        }
-        default:
-            break;
         }
     }
-    return true;
 }
 
 uint8_t Grader::Filter(int piece, const Domains& dom) const
 {
-    const uint8_t now = dom[static_cast<size_t>(piece)];
-    uint8_t kept = 0;
-    for (int k = 0; k < 5; ++k)
+    // The fixed sides first, then per agreeing side the layouts the piece across still answers:
+    // those with an end there when it can have one, those without when it can lack one.
+    const auto p = static_cast<size_t>(piece);
+    uint8_t kept = static_cast<uint8_t>(dom[p] & m_Fits[p]);
+    for (int side = 0; side < SIDE_COUNT && kept != 0; ++side)
     {
-        if ((now & (1u << k)) != 0 && Allows(piece, k, dom))
+        if (m_Need[p * 4 + static_cast<size_t>(side)] != AGREE)
         {
-            kept = static_cast<uint8_t>(kept | (1u << k));
+            continue;
         }
+        const auto other = static_cast<size_t>(m_Other[p * 4 + static_cast<size_t>(side)]);
+        const size_t key = other * 32 + dom[other];
+        const SideMask facing = SideBit(OppositeSide(side));
+        const uint8_t withEnd = m_WithEnd[p * 4 + static_cast<size_t>(side)];
+        uint8_t answered = 0;
+        if ((m_CanHave[key] & facing) != 0)
+        {
+            answered = withEnd;
+        }
+        if ((m_CanLack[key] & facing) != 0)
+        {
+            answered = static_cast<uint8_t>(answered | (~withEnd & 0x1Fu));
+        }
+        kept = static_cast<uint8_t>(kept & answered);
     }
     return kept;
 }

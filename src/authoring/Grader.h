@@ -55,7 +55,6 @@ private:
     };
     using Domains = std::vector<uint8_t>; // per graded piece: bit k = line-end layout k possible
 
-    bool Allows(int piece, int layout, const Domains& dom) const;
     uint8_t Filter(int piece, const Domains& dom) const;
     // One synchronous round; false on a contradiction. `changed` tells whether anything narrowed.
     bool Round(Domains& dom, bool& changed) const;
@@ -76,6 +75,8 @@ private:
     std::vector<int16_t> m_Other;        // [piece * 4 + side]: the piece across, for AGREE
     std::vector<SideMask> m_CanHave;     // [piece * 32 + domain]: sides some layout has
     std::vector<SideMask> m_CanLack;     // [piece * 32 + domain]: sides some layout lacks
+    std::vector<uint8_t> m_WithEnd;      // [piece * 4 + side]: the layouts with an end there
+    std::vector<uint8_t> m_Fits;         // per piece: the layouts its fixed sides allow
     std::vector<int8_t> m_BaseRotations; // the answer, for the pieces' neighbours
     bool m_Open = false;
     mutable std::vector<uint8_t> m_Queued; // Propagate's scratch: queued pieces

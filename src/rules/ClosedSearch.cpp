@@ -1,5 +1,7 @@
 #include "rules/ClosedSearch.h"
 
+#include <array>
+
 namespace Korvel::Rules
 {
 
@@ -16,6 +18,47 @@ int LowestBit(unsigned bits)
         ++k;
     }
     return k;
+}
+
+// The sides some layout of a domain has and lacks, per kind of piece: its base line ends, whether
+// a half turn maps it onto itself and whether it may stand out of the flow. The same for every
+// board, so built once.
+struct KindTables
+{
+    static constexpr size_t KINDS = 64;
+    std::array<SideMask, KINDS * 32> canHave{};
+    std::array<SideMask, KINDS * 32> canLack{};
+
+    KindTables()
+    {
+        for (unsigned kind = 0; kind < KINDS; ++kind)
+        {
+            const auto base = static_cast<SideMask>(kind & 0xFu);
+            const int layouts = (kind & 16u) != 0 ? 2 : 4;
+            const bool mayStandOut = (kind & 32u) != 0;
+            for (unsigned dom = 1; dom < 32; ++dom)
+            {
+                const int k = LowestBit(dom);
+                const size_t rest = kind * 32 + (dom & (dom - 1));
+                SideMask have = canHave[rest];
+                SideMask lack = canLack[rest];
+                if (k < layouts || (k == OUT && mayStandOut))
+                {
+                    const SideMask ends = k == OUT ? SideMask{0} : RotateMask(base, k);
+                    have = static_cast<SideMask>(have | ends);
+                    lack = static_cast<SideMask>(lack | (~ends & 0xFu));
+                }
+                canHave[kind * 32 + dom] = have;
+                canLack[kind * 32 + dom] = lack;
+            }
+        }
+    }
+};
+
+const KindTables& Tables()
+{
+    static const KindTables s_Tables;
+    return s_Tables;
 }
 
 // The cell across side `side` of `index`, where the flow goes on: a pipe pair hands it to the
@@ -54,9 +97,10 @@ ClosedSearch::ClosedSearch(const RuleBoard& board) : m_Board(board)
     m_Ends.assign(count * 5, 0);
     m_Other.assign(count * 4, -1);
     m_Closed.assign(count, 0);
-    m_CanHave.assign(count * 32, 0);
-    m_CanLack.assign(count * 32, 0);
+    m_Kind.assign(count, 0);
     m_Prefer.assign(count, 0);
+    m_WithEnd.assign(count * 4, 0);
+    m_Fits.assign(count, 0);
     for (size_t p = 0; p < count; ++p)
     {
         const int index = m_Position[p];
@@ -67,20 +111,18 @@ ClosedSearch::ClosedSearch(const RuleBoard& board) : m_Board(board)
             m_Ends[p * 5 + static_cast<size_t>(k)] = RotateMask(cell.baseMask, k);
         }
         const bool mayStandOut = cell.type == GridType::GRID_STRAIGHT || cell.type == GridType::GRID_CURVE;
-        for (unsigned dom = 1; dom < 32; ++dom)
+        m_Kind[p] = static_cast<uint16_t>(
+            ((cell.baseMask & 0xFu) | (m_Layouts[p] == 2 ? 16u : 0u) | (mayStandOut ? 32u : 0u)) * 32u);
+        for (int k = 0; k < 5; ++k)
         {
-            SideMask have = 0;
-            SideMask lack = 0;
-            for (int k = 0; k < 5; ++k)
+            const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(k)];
+            for (int side = 0; side < SIDE_COUNT; ++side)
             {
-                if ((dom & (1u << k)) != 0 && (k < m_Layouts[p] || (k == OUT && mayStandOut)))
+                if ((ends & SideBit(side)) != 0)
                 {
-                    have = static_cast<SideMask>(have | m_Ends[p * 5 + static_cast<size_t>(k)]);
-                    lack = static_cast<SideMask>(lack | (~m_Ends[p * 5 + static_cast<size_t>(k)] & 0xFu));
+                    m_WithEnd[p * 4 + static_cast<size_t>(side)] |= static_cast<uint8_t>(1u << k);
                 }
             }
-            m_CanHave[p * 32 + dom] = have;
-            m_CanLack[p * 32 + dom] = lack;
         }
         if (mayStandOut)
         {
@@ -98,46 +140,58 @@ ClosedSearch::ClosedSearch(const RuleBoard& board) : m_Board(board)
                 m_Closed[p] = static_cast<SideMask>(m_Closed[p] | SideBit(side));
             }
         }
+        for (int k = 0; k < 5; ++k)
+        {
+            if ((m_Ends[p * 5 + static_cast<size_t>(k)] & m_Closed[p]) == 0)
+            {
+                m_Fits[p] = static_cast<uint8_t>(m_Fits[p] | (1u << k));
+            }
+        }
     }
 }
 
 uint8_t ClosedSearch::Filter(size_t piece, const Domains& dom) const
 {
-    const uint8_t now = dom[piece];
-    uint8_t kept = 0;
-    for (int k = 0; k < 5; ++k)
+    // Per side, the layouts the piece across still answers: those with an end there when it can
+    // have one, those without when it can lack one.
+    const KindTables& tables = Tables();
+    uint8_t kept = static_cast<uint8_t>(dom[piece] & m_Fits[piece]);
+    for (int side = 0; side < SIDE_COUNT && kept != 0; ++side)
     {
-        if ((now & (1u << k)) == 0)
+        const int other = m_Other[piece * 4 + static_cast<size_t>(side)];
+        if (other < 0)
         {
             continue;
         }
-        const SideMask ends = m_Ends[piece * 5 + static_cast<size_t>(k)];
-        bool fits = (ends & m_Closed[piece]) == 0;
-        for (int side = 0; side < SIDE_COUNT && fits; ++side)
+        const size_t key = m_Kind[static_cast<size_t>(other)] + dom[static_cast<size_t>(other)];
+        const SideMask facing = SideBit(OppositeSide(side));
+        const uint8_t withEnd = m_WithEnd[piece * 4 + static_cast<size_t>(side)];
+        uint8_t answered = 0;
+        if ((tables.canHave[key] & facing) != 0)
         {
-            const int other = m_Other[piece * 4 + static_cast<size_t>(side)];
-            if (other < 0)
-            {
-                continue;
-            }
-            const size_t key = static_cast<size_t>(other) * 32 + dom[static_cast<size_t>(other)];
-            const SideMask can = (ends & SideBit(side)) != 0 ? m_CanHave[key] : m_CanLack[key];
-            fits = (can & SideBit(OppositeSide(side))) != 0;
+            answered = withEnd;
         }
-        if (fits)
+        if ((tables.canLack[key] & facing) != 0)
         {
-            kept = static_cast<uint8_t>(kept | (1u << k));
+            answered = static_cast<uint8_t>(answered | (~withEnd & 0x1Fu));
         }
+        kept = static_cast<uint8_t>(kept & answered);
     }
     return kept;
 }
 
-bool ClosedSearch::Propagate(Domains& dom, std::vector<int>& queue) const
+bool ClosedSearch::Propagate(Domains& dom, std::vector<int>& queue)
 {
+    // A piece waits in the queue once; the fixed point is the same in any order.
+    for (int p : queue)
+    {
+        m_Queued[static_cast<size_t>(p)] = 1;
+    }
     while (!queue.empty())
     {
         const auto p = static_cast<size_t>(queue.back());
         queue.pop_back();
+        m_Queued[p] = 0;
         const uint8_t kept = Filter(p, dom);
         if (kept == dom[p])
         {
@@ -145,6 +199,10 @@ bool ClosedSearch::Propagate(Domains& dom, std::vector<int>& queue) const
         }
         if (kept == 0)
         {
+            for (int q : queue)
+            {
+                m_Queued[static_cast<size_t>(q)] = 0;
+            }
             queue.clear();
             return false;
         }
@@ -152,10 +210,50 @@ bool ClosedSearch::Propagate(Domains& dom, std::vector<int>& queue) const
         for (int side = 0; side < SIDE_COUNT; ++side)
         {
             const int other = m_Other[p * 4 + static_cast<size_t>(side)];
-            if (other >= 0)
+            if (other >= 0 && m_Queued[static_cast<size_t>(other)] == 0)
             {
+                m_Queued[static_cast<size_t>(other)] = 1;
                 queue.push_back(other);
             }
+        }
+    }
+    return true;
+}
+
+bool ClosedSearch::EveryNetworkFed(const Domains& dom)
+{
+    // Every end meets an end, so the flow runs only along the networks the ends make: a network
+    // without a source stays dry, and the leaf cannot count.
+    m_Seen.assign(dom.size(), 0);
+    for (size_t start = 0; start < dom.size(); ++start)
+    {
+        if (m_Seen[start] != 0 || LowestBit(dom[start]) == OUT)
+        {
+            continue;
+        }
+        bool fed = false;
+        m_Walk.clear();
+        m_Walk.push_back(start);
+        m_Seen[start] = 1;
+        while (!m_Walk.empty())
+        {
+            const size_t p = m_Walk.back();
+            m_Walk.pop_back();
+            fed = fed || m_Board.At(m_Position[p]).type == GridType::GRID_SOURCE;
+            const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(LowestBit(dom[p]))];
+            for (int side = 0; side < SIDE_COUNT; ++side)
+            {
+                const int other = m_Other[p * 4 + static_cast<size_t>(side)];
+                if (other >= 0 && (ends & SideBit(side)) != 0 && m_Seen[static_cast<size_t>(other)] == 0)
+                {
+                    m_Seen[static_cast<size_t>(other)] = 1;
+                    m_Walk.push_back(static_cast<size_t>(other));
+                }
+            }
+        }
+        if (!fed)
+        {
+            return false;
         }
     }
     return true;
@@ -227,7 +325,12 @@ void ClosedSearch::KeepFirstAnswer(const Domains& dom, const std::vector<int8_t>
 
 bool ClosedSearch::Leaf(const Domains& dom)
 {
-    std::vector<int8_t> rots(m_Board.cells.size(), 0);
+    if (!EveryNetworkFed(dom))
+    {
+        return true;
+    }
+    std::vector<int8_t>& rots = m_Rotations;
+    rots.assign(m_Board.cells.size(), 0);
     bool allIn = true;
     for (size_t p = 0; p < dom.size(); ++p)
     {
@@ -324,7 +427,11 @@ ClosedOutcome ClosedSearch::Run(const std::vector<int8_t>& start, int limit, int
         m_Prefer[p] = static_cast<int8_t>(at < start.size() ? (start[at] & 3) % layouts : 0);
         queue.push_back(static_cast<int>(p));
     }
-    m_Stack.assign(dom.size() + 1, Domains(dom.size(), 0));
+    m_Queued.assign(dom.size(), 0);
+    if (m_Stack.size() != dom.size() + 1)
+    {
+        m_Stack.assign(dom.size() + 1, Domains(dom.size(), 0));
+    }
     Search(dom, queue, 0);
     return m_Out;
 }

@@ -44,25 +44,31 @@ private:
     using Domains = std::vector<uint8_t>; // per piece: bit k = layout k, bit 4 = out of the flow
 
     uint8_t Filter(size_t piece, const Domains& dom) const;
-    bool Propagate(Domains& dom, std::vector<int>& queue) const;
+    bool Propagate(Domains& dom, std::vector<int>& queue);
     bool Search(Domains& dom, std::vector<int>& queue, size_t depth);
+    bool EveryNetworkFed(const Domains& dom);
     bool Leaf(const Domains& dom);
     void KeepFirstAnswer(const Domains& dom, const std::vector<int8_t>& rotations, bool allIn);
 
     const RuleBoard& m_Board;
-    std::vector<int> m_Position;     // per piece: its board position
-    std::vector<uint8_t> m_Layouts;  // distinct line-end layouts, 2 or 4
-    std::vector<SideMask> m_Ends;    // [piece * 5 + layout]
-    std::vector<int16_t> m_Other;    // [piece * 4 + side]: the piece that must agree, -1 none
-    std::vector<SideMask> m_Closed;  // per piece: sides where no end may stand
-    std::vector<SideMask> m_CanHave; // [piece * 32 + domain]
-    std::vector<SideMask> m_CanLack; // [piece * 32 + domain]
-    std::vector<int8_t> m_Prefer;    // per piece: the layout to try first
+    std::vector<int> m_Position;    // per piece: its board position
+    std::vector<uint8_t> m_Layouts; // distinct line-end layouts, 2 or 4
+    std::vector<SideMask> m_Ends;   // [piece * 5 + layout]
+    std::vector<int16_t> m_Other;   // [piece * 4 + side]: the piece that must agree, -1 none
+    std::vector<SideMask> m_Closed; // per piece: sides where no end may stand
+    std::vector<uint16_t> m_Kind;   // per piece: its kind's offset in the domain tables
+    std::vector<int8_t> m_Prefer;   // per piece: the layout to try first
+    std::vector<uint8_t> m_WithEnd; // [piece * 4 + side]: the layouts with an end there
+    std::vector<uint8_t> m_Fits;    // per piece: the layouts with no end on a closed side
     int m_Limit = 1;
     int64_t m_NodeLimit = 0;
     bool m_Fixed = false; // a placed block stands in the board: the count is never complete
     ClosedOutcome m_Out;
-    std::vector<Domains> m_Stack; // the tried domains of each search depth
+    std::vector<Domains> m_Stack;    // the tried domains of each search depth
+    std::vector<uint8_t> m_Queued;   // Propagate's scratch: pieces waiting in the queue
+    std::vector<uint8_t> m_Seen;     // EveryNetworkFed's scratch: pieces reached
+    std::vector<size_t> m_Walk;      // EveryNetworkFed's scratch: pieces to walk from
+    std::vector<int8_t> m_Rotations; // Leaf's scratch: the rotations of the board checked
 };
 
 } // namespace Korvel::Rules
