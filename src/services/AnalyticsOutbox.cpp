@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace Korvel
 {
@@ -57,7 +60,11 @@ public:
         m_Insert.reset();
         m_Oldest.reset();
         m_Drop.reset();
+        m_OldestSpan.reset();
+        m_DropUpTo.reset();
         m_Delete.reset();
+        m_SaveSeq.reset();
+        m_AddToMeta.reset();
         sqlite3_close(m_Db);
     }
     Store(const Store&) = delete;
@@ -108,11 +115,18 @@ public:
         sqlite3_bind_text(s.stmt, 2, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         sqlite3_step(s.stmt);
     }
-    // A counter of the meta table moved on by n.
+    // A counter of the meta table moved on by n (the column's text affinity keeps it as text).
     void AddToMeta(const char* key, uint64_t n)
     {
-        std::string text = Meta(key);
-        SetMeta(key, std::to_string((text.empty() ? 0 : std::stoull(text)) + n));
+        sqlite3_stmt* stmt =
+            Kept(m_AddToMeta, "INSERT INTO meta (key, value) VALUES (?1, ?2) ON CONFLICT (key) "
+                              "DO UPDATE SET value = CAST(value AS INTEGER) + ?2");
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 2, static_cast<sqlite3_int64>(n));
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+        {
+            throw std::runtime_error(std::string("analytics outbox: ") + sqlite3_errmsg(m_Db));
+        }
     }
     std::map<std::pair<std::string, std::string>, int64_t> Seqs()
     {
@@ -126,12 +140,13 @@ public:
     }
     void SaveSeq(const std::string& sdk, const std::string& name, int64_t last)
     {
-        Statement s(m_Db, "INSERT INTO seqs (sdk, name, last) VALUES (?, ?, ?) "
-                          "ON CONFLICT (sdk, name) DO UPDATE SET last = MAX(last, excluded.last)");
-        sqlite3_bind_text(s.stmt, 1, sdk.c_str(), static_cast<int>(sdk.size()), SQLITE_STATIC);
-        sqlite3_bind_text(s.stmt, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(s.stmt, 3, last);
-        if (sqlite3_step(s.stmt) != SQLITE_DONE)
+        sqlite3_stmt* stmt =
+            Kept(m_SaveSeq, "INSERT INTO seqs (sdk, name, last) VALUES (?, ?, ?) "
+                            "ON CONFLICT (sdk, name) DO UPDATE SET last = MAX(last, excluded.last)");
+        sqlite3_bind_text(stmt, 1, sdk.c_str(), static_cast<int>(sdk.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 3, last);
+        if (sqlite3_step(stmt) != SQLITE_DONE)
         {
             throw std::runtime_error(std::string("analytics outbox: ") + sqlite3_errmsg(m_Db));
         }
@@ -162,6 +177,28 @@ public:
         {
             throw std::runtime_error(std::string("analytics outbox: ") + sqlite3_errmsg(m_Db));
         }
+    }
+    // Deletes the count oldest events (or all there are); their size.
+    size_t DropOldest(size_t count)
+    {
+        sqlite3_stmt* span = Kept(m_OldestSpan, "SELECT MAX(row), COALESCE(SUM(bytes), 0) FROM "
+                                                "(SELECT row, bytes FROM events ORDER BY row LIMIT ?)");
+        sqlite3_bind_int64(span, 1, static_cast<sqlite3_int64>(count));
+        if (sqlite3_step(span) != SQLITE_ROW || sqlite3_column_type(span, 0) == SQLITE_NULL)
+        {
+            sqlite3_reset(span);
+            return 0;
+        }
+        int64_t last = sqlite3_column_int64(span, 0);
+        auto bytes = static_cast<size_t>(sqlite3_column_int64(span, 1));
+        sqlite3_reset(span);
+        sqlite3_stmt* drop = Kept(m_DropUpTo, "DELETE FROM events WHERE row <= ?");
+        sqlite3_bind_int64(drop, 1, last);
+        if (sqlite3_step(drop) != SQLITE_DONE)
+        {
+            throw std::runtime_error(std::string("analytics outbox: ") + sqlite3_errmsg(m_Db));
+        }
+        return bytes;
     }
     // Deletes the oldest event; its size, or 0 when there was none.
     size_t DropOldest()
@@ -212,7 +249,11 @@ private:
     std::unique_ptr<Statement> m_Insert;
     std::unique_ptr<Statement> m_Oldest;
     std::unique_ptr<Statement> m_Drop;
+    std::unique_ptr<Statement> m_OldestSpan;
+    std::unique_ptr<Statement> m_DropUpTo;
     std::unique_ptr<Statement> m_Delete;
+    std::unique_ptr<Statement> m_SaveSeq;
+    std::unique_ptr<Statement> m_AddToMeta;
 };
 
 namespace
@@ -241,6 +282,50 @@ std::vector<std::string> PendingLines(const std::string& file)
         start = end + 1;
     }
     return lines;
+}
+
+// Whether text needs nothing escaped in a JSON string: printable ASCII without a quote or a
+// backslash. Anything else goes through the JSON library, which also refuses broken UTF-8.
+bool IsPlainJsonText(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+}
+
+void AppendJsonString(std::string& out, std::string_view text, std::string_view more = {})
+{
+    if (IsPlainJsonText(text) && IsPlainJsonText(more))
+    {
+        out += '"';
+        out += text;
+        out += more;
+        out += '"';
+        return;
+    }
+    std::string whole(text);
+    whole += more;
+    out += JsonValue(std::move(whole)).dump();
+}
+
+void AppendNumber(std::string& out, int64_t n)
+{
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
+// A whole number as the JSON library writes a double ("12.0"); anything else through it.
+void AppendJsonDouble(std::string& out, double value)
+{
+    constexpr double WHOLE_LIMIT = 1e15;
+    if (value == std::floor(value) && std::fabs(value) < WHOLE_LIMIT &&
+        !(value == 0.0 && std::signbit(value)))
+    {
+        AppendNumber(out, static_cast<int64_t>(value));
+        out += ".0";
+        return;
+    }
+    out += JsonValue(value).dump();
 }
 
 bool WriteAll(int fd, const std::string& text)
@@ -300,22 +385,41 @@ void AnalyticsOutbox::Add(AnalyticsRecord record)
     {
         std::lock_guard lock(m_Mutex);
         int64_t seq = ++m_Seqs[{record.sdk, record.name}];
-        JsonValue body = JsonValue::object();
-        body["id"] = m_IdPrefix + std::to_string(++m_Sequence);
-        body["seq"] = seq;
-        body["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-        body["sdk"] = record.sdk;
-        body["kind"] = std::move(record.kind);
-        body["name"] = record.name;
-        body["value"] = record.value;
-        body["params"] = std::move(record.params);
-        std::string text = body.dump();
+        // The event's line, written straight into one kept buffer: the same text as the JSON
+        // object {id, seq, time, sdk, kind, name, value, params} would dump, and its end.
+        std::string& line = m_Line;
+        line.clear();
+        line += "{\"id\":";
+        AppendJsonString(line, m_IdPrefix, std::to_string(++m_Sequence));
+        line += ",\"seq\":";
+        AppendNumber(line, seq);
+        line += ",\"time\":";
+        AppendNumber(line, std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        line += ",\"sdk\":";
+        AppendJsonString(line, record.sdk);
+        line += ",\"kind\":";
+        AppendJsonString(line, record.kind);
+        line += ",\"name\":";
+        AppendJsonString(line, record.name);
+        line += ",\"value\":";
+        AppendJsonDouble(line, record.value);
+        line += ",\"params\":";
+        if (record.params.is_object() && record.params.empty())
+        {
+            line += "{}";
+        }
+        else
+        {
+            line += record.params.dump();
+        }
+        line += "}\n";
         int fd = m_Pending[m_PendingCurrent];
-        if (fd >= 0 && !WriteAll(fd, text + "\n") && !m_PendingWarned)
+        if (fd >= 0 && !WriteAll(fd, line) && !m_PendingWarned)
         {
             m_PendingWarned = warn = true;
         }
-        m_Adds.push_back({std::move(text), std::move(record.sdk), std::move(record.name), seq});
+        m_Adds.push_back(
+            {line.substr(0, line.size() - 1), std::move(record.sdk), std::move(record.name), seq});
     }
     if (warn)
     {
@@ -458,10 +562,20 @@ std::vector<PendingLine> ReadPending(const std::string& path)
 
 } // namespace
 
-// Keeps the file within its limits; the number of events dropped.
+// Keeps the file within its limits; the number of events dropped. Run once after a run of inserts:
+// the oldest go first, so dropping them at the end leaves the same rows as dropping after each
+// insert. The rows over the count go in one statement; the byte bound, rarely reached, one row at
+// a time after that.
 uint64_t AnalyticsOutbox::KeepWithinLimits(WorkerFile& file) const
 {
     uint64_t dropped = 0;
+    if (file.rows > m_Limits.maxRows)
+    {
+        size_t over = file.rows - m_Limits.maxRows;
+        file.bytes -= std::min(file.bytes, file.store->DropOldest(over));
+        file.rows -= over;
+        dropped += over;
+    }
     while ((file.rows > m_Limits.maxRows || file.bytes > m_Limits.maxBytes) && file.rows > 0)
     {
         file.bytes -= file.store->DropOldest();
@@ -495,8 +609,8 @@ void AnalyticsOutbox::RestorePending(WorkerFile& file)
         store.SaveSeq(sdk, name, seq);
         ++file.rows;
         file.bytes += line.text.size();
-        dropped += KeepWithinLimits(file);
     }
+    dropped += KeepWithinLimits(file);
     if (dropped > 0)
     {
         store.AddToMeta("dropped", dropped);
@@ -580,10 +694,10 @@ void AnalyticsOutbox::Write(WorkerFile& file, std::vector<Queued>& adds, const s
             store.Insert(q.body);
             ++file.rows;
             file.bytes += q.body.size();
-            dropped += KeepWithinLimits(file);
             int64_t& last = seqs[{std::move(q.sdk), std::move(q.name)}];
             last = std::max(last, q.seq);
         }
+        dropped += KeepWithinLimits(file);
         for (const auto& [key, last] : seqs)
         {
             store.SaveSeq(key.first, key.second, last);

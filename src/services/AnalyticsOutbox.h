@@ -143,6 +143,8 @@ private:
     std::string m_IdPrefix;
     uint64_t m_Sequence = 0;
     std::map<std::pair<std::string, std::string>, int64_t> m_Seqs;
+    // The pending line being written, kept between adds.
+    std::string m_Line;
     // The pending files' descriptors (-1 without) and the one Add appends to.
     int m_Pending[2] = {-1, -1};
     int m_PendingCurrent = 0;

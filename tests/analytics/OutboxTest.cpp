@@ -145,6 +145,45 @@ TEST(Outbox, EventsAddedJustBeforeAKillAreThereAtTheNextStartNumberedWithoutGaps
     EXPECT_EQ(ids.size(), 2002u);
 }
 
+// Add writes the stored line itself: every field comes back as given, and the text is the JSON
+// library's own for the same object, escapes and numbers included.
+TEST(Outbox, StoresEachEventAsTheJsonOfItsFields)
+{
+    JsonValue params = JsonValue::object();
+    params["level"] = 12;
+    params["where"] = "a \"b\"";
+    const std::vector<AnalyticsRecord> records = {
+        {"firebase", "event", "plain", 1.0, JsonValue::object()},
+        {"facebook", "property", "quote \" back \\ line\n tab\t", -3.0, params},
+        {"firebase", "event", "caf\xc3\xa9 \x01", 0.125, JsonValue::object()},
+        {"attribution", "event", "big", 1e15, JsonValue::object()},
+        {"attribution", "event", "small", -0.0, JsonValue::object()},
+        {"attribution", "event", "fraction", 1234.5678, JsonValue::array()},
+    };
+    TempDir dir;
+    Engine::MainThreadDispatcher dispatcher;
+    AnalyticsOutbox outbox(dir.File("o.sqlite"), dispatcher);
+    for (const AnalyticsRecord& r : records)
+    {
+        outbox.Add(r);
+    }
+    OutboxBatch batch = TakeNow(outbox, dispatcher, 10);
+    JsonValue events = JsonValue::parse(batch.body)["events"];
+    ASSERT_EQ(events.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        const JsonValue& e = events[i];
+        SCOPED_TRACE(records[i].name);
+        EXPECT_EQ(e["sdk"], records[i].sdk);
+        EXPECT_EQ(e["kind"], records[i].kind);
+        EXPECT_EQ(e["name"], records[i].name);
+        EXPECT_EQ(e["value"].get<double>(), records[i].value);
+        EXPECT_EQ(e["params"], records[i].params);
+        EXPECT_EQ(e["id"], outbox.InstallId() + "-1-" + std::to_string(i + 1));
+        EXPECT_NE(batch.body.find(e.dump()), std::string::npos);
+    }
+}
+
 // A kill between the commit and the emptying of the pending file: its lines are stored already
 // and are not stored again.
 TEST(Outbox, PendingLinesAlreadyCommittedAreNotStoredTwice)
