@@ -328,6 +328,64 @@ int Catalogue::Strength(const GradeResult& grade)
     return grade.rounds + 2 * grade.depth;
 }
 
+namespace
+{
+
+bool StartsWonAtSomePlay(const RuleBoard& board, const std::vector<LevelPlay>& plays)
+{
+    return std::any_of(plays.begin(), plays.end(),
+                       [&board](const LevelPlay& play) { return LevelPlays::StartsWon(board, play); });
+}
+
+// Whether `solver` (over `board` at rotation 0) and a solver from the scramble of every level that
+// plays the board each solve it within the shipping budget. A board the solver cannot crack quickly
+// is a maze of near misses rather than a puzzle.
+bool SolvesFromEveryStart(const RuleBoard& board, Solver& solver, const std::vector<LevelPlay>& plays)
+{
+    bool solved = solver.Solve({}, 1, Catalogue::SOLVER_BUDGET).status == SolveStatus::SOLVED;
+    for (size_t p = 0; p < plays.size() && solved; ++p)
+    {
+        const LevelPlay& play = plays[p];
+        if (play.chooseBlock || play.blank)
+        {
+            continue; // the same rotations as another play of the level, or choosers
+        }
+        RuleOptions rules;
+        rules.oneWay = play.oneWay && !board.isMultiColor;
+        Solver played(board, rules);
+        solved = played.Solve(LevelPlays::StartRotations(board, play), 1, Catalogue::SOLVER_BUDGET).status ==
+                 SolveStatus::SOLVED;
+    }
+    return solved;
+}
+
+struct CandidateScore
+{
+    int score = 0;
+    bool reaches = false; // the strength lies in the slot's aim
+};
+
+// 1000 for a grade in the slot's aim (from its aim to AIM_WINDOW above), less the nearer it misses,
+// 0 for an unfinished one.
+CandidateScore ScoreCandidate(const SlotAim& aim, const GradeResult& grade)
+{
+    const int strength = Catalogue::Strength(grade);
+    const bool strongest = aim.rounds == Catalogue::STRONGEST;
+    CandidateScore result;
+    result.reaches = grade.finished && strength >= aim.rounds &&
+                     (strongest || strength <= aim.rounds + Catalogue::AIM_WINDOW) &&
+                     (!aim.trial || grade.depth >= 1);
+    const int miss = strength < aim.rounds ? aim.rounds - strength
+                                           : std::max(0, strength - aim.rounds - Catalogue::AIM_WINDOW);
+    result.score = !grade.finished ? 0
+                   : result.reaches
+                       ? 1000
+                       : 500 + (strongest ? strength : -miss) - (aim.trial && grade.depth == 0 ? 50 : 0);
+    return result;
+}
+
+} // namespace
+
 std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, const std::vector<LevelPlay>& plays)
 {
     GenerateOptions options = mix ? MixSlot(index) : ClassicSlot(index);
@@ -348,37 +406,12 @@ std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, const std::
             continue;
         }
         const RuleBoard& board = level->board;
-        bool wonSomewhere = false;
-        for (const LevelPlay& play : plays)
-        {
-            if (LevelPlays::StartsWon(board, play))
-            {
-                wonSomewhere = true;
-                break;
-            }
-        }
-        if (wonSomewhere)
+        if (StartsWonAtSomePlay(board, plays))
         {
             continue;
         }
-        // A board the solver cannot crack quickly, from rotation 0 and from the scramble of every
-        // level that plays it, is left out: it is a maze of near misses rather than a puzzle.
         Solver solver(board);
-        bool solved = solver.Solve({}, 1, SOLVER_BUDGET).status == SolveStatus::SOLVED;
-        for (size_t p = 0; p < plays.size() && solved; ++p)
-        {
-            const LevelPlay& play = plays[p];
-            if (play.chooseBlock || play.blank)
-            {
-                continue; // the same rotations as another play of the level, or choosers
-            }
-            RuleOptions rules;
-            rules.oneWay = play.oneWay && !board.isMultiColor;
-            Solver played(board, rules);
-            solved = played.Solve(LevelPlays::StartRotations(board, play), 1, SOLVER_BUDGET).status ==
-                     SolveStatus::SOLVED;
-        }
-        if (!solved)
+        if (!SolvesFromEveryStart(board, solver, plays))
         {
             continue;
         }
@@ -393,26 +426,15 @@ std::string Catalogue::BuildSlot(uint64_t seed, bool mix, int index, const std::
             }
         }
         ++found;
-        // Of the candidates, the first whose strength lies in the slot's aim (from its aim to
-        // AIM_WINDOW above), else the one nearest to it.
-        const GradeResult grade = Grader(board).Grade();
-        const int strength = Strength(grade);
-        const bool strongest = aim.rounds == STRONGEST;
-        const bool reaches = grade.finished && strength >= aim.rounds &&
-                             (strongest || strength <= aim.rounds + AIM_WINDOW) &&
-                             (!aim.trial || grade.depth >= 1);
-        const int miss =
-            strength < aim.rounds ? aim.rounds - strength : std::max(0, strength - aim.rounds - AIM_WINDOW);
-        const int score =
-            !grade.finished ? 0
-            : reaches       ? 1000
-                            : 500 + (strongest ? strength : -miss) - (aim.trial && grade.depth == 0 ? 50 : 0);
-        if (score > bestScore)
+        // Of the candidates, the first whose strength lies in the slot's aim, else the one nearest
+        // to it.
+        const CandidateScore candidate = ScoreCandidate(aim, Grader(board).Grade());
+        if (candidate.score > bestScore)
         {
-            bestScore = score;
+            bestScore = candidate.score;
             best = level->record;
         }
-        if (reaches || (!options.unique && found >= aim.candidates))
+        if (candidate.reaches || (!options.unique && found >= aim.candidates))
         {
             break;
         }

@@ -123,6 +123,22 @@ std::string Digits2(int code)
     return s;
 }
 
+// The two digits of a piece's record with `count` line ends (a straight or a curve when two), by
+// its role; empty for a plain pipe with one end, which nothing may end a line with.
+std::string PieceCode(Role role, int count, bool straight)
+{
+    const int style = count == 1 ? 0 : count == 3 ? 3 : straight ? 1 : 2;
+    switch (role)
+    {
+    case Role::SOURCE:
+        return Digits2(style == 0 ? 51 : style * 10 + 1);
+    case Role::TARGET:
+        return Digits2(style == 0 ? 52 : style * 10 + 2);
+    default:
+        return count == 1 ? std::string() : Digits2(count == 3 ? 30 : straight ? 10 : 20);
+    }
+}
+
 class Builder
 {
 public:
@@ -144,7 +160,18 @@ private:
     // The dense form: every cell but a few holes is a piece of some network, every line end meets
     // a line end, every leaf is a source or a target.
     std::optional<std::string> BuildDense();
+    // One side of a cell the growth may still cross.
+    struct Edge
+    {
+        int cell;
+        int side;
+    };
     bool GrowDense();
+    std::vector<uint8_t> DrawHoles();
+    bool StartAcrossPipe(const std::vector<uint8_t>& hole, std::vector<Edge>& frontier);
+    int DrawRoot(size_t network, const std::vector<uint8_t>& hole);
+    void AddFrontier(int cell, std::vector<Edge>& frontier) const;
+    void Join(int from, int side, int to, std::vector<Edge>& frontier);
     bool AssignDense();
     bool FinishDense();
 
@@ -274,11 +301,6 @@ bool Builder::Grow()
     p.degree.assign(static_cast<size_t>(n), 0);
     p.role.assign(static_cast<size_t>(n), Role::FREE);
     p.color.assign(static_cast<size_t>(n), 0);
-    struct Edge
-    {
-        int cell;
-        int side;
-    };
     std::vector<Edge> frontier;
     auto addFrontier = [&](int cell)
     {
@@ -754,16 +776,11 @@ std::string Builder::Record() const
     return record;
 }
 
-bool Builder::GrowDense()
+// Holes: a few empty cells, fewer on harder boards, never two side by side.
+std::vector<uint8_t> Builder::DrawHoles()
 {
-    Plan& p = m_Plan;
+    const Plan& p = m_Plan;
     const int n = p.Cells();
-    p.network.assign(static_cast<size_t>(n), -1);
-    p.used.assign(static_cast<size_t>(n), 0);
-    p.degree.assign(static_cast<size_t>(n), 0);
-    p.role.assign(static_cast<size_t>(n), Role::FREE);
-    p.color.assign(static_cast<size_t>(n), 0);
-    // Holes: a few empty cells, fewer on harder boards, never two side by side.
     std::vector<uint8_t> hole(static_cast<size_t>(n), 0);
     const int holes = static_cast<int>(std::lround(n * (0.06 - 0.05 * m_D) * (m_Draw.Below(3) / 2.0)));
     for (int k = 0; k < holes; ++k)
@@ -780,95 +797,123 @@ bool Builder::GrowDense()
             hole[static_cast<size_t>(cell)] = 1;
         }
     }
-    struct Edge
+    return hole;
+}
+
+void Builder::AddFrontier(int cell, std::vector<Edge>& frontier) const
+{
+    for (int s = 0; s < 4; ++s)
     {
-        int cell;
-        int side;
-    };
+        if (m_Plan.link[static_cast<size_t>(cell)][static_cast<size_t>(s)] >= 0)
+        {
+            frontier.push_back({cell, s});
+        }
+    }
+}
+
+// Cell `to`, across side `side` of `from`, joins the network of `from`.
+void Builder::Join(int from, int side, int to, std::vector<Edge>& frontier)
+{
+    Plan& p = m_Plan;
+    p.network[static_cast<size_t>(to)] = p.network[static_cast<size_t>(from)];
+    p.used[static_cast<size_t>(from)] |= SideBit(side);
+    p.used[static_cast<size_t>(to)] |= SideBit(OppositeSide(side));
+    ++p.degree[static_cast<size_t>(from)];
+    ++p.degree[static_cast<size_t>(to)];
+    AddFrontier(to, frontier);
+}
+
+// The first network starts across a pipe pair, so the level uses its pipes; false when no pipe
+// pair has two cells to join.
+bool Builder::StartAcrossPipe(const std::vector<uint8_t>& hole, std::vector<Edge>& frontier)
+{
+    Plan& p = m_Plan;
+    std::vector<int> ends;
+    for (int cell = 0; cell < p.Cells(); ++cell)
+    {
+        if (p.tunnel[static_cast<size_t>(cell)] != 0 && hole[static_cast<size_t>(cell)] == 0)
+        {
+            ends.push_back(cell);
+        }
+    }
+    if (ends.empty())
+    {
+        return false;
+    }
+    int cell = ends[static_cast<size_t>(m_Draw.Below(static_cast<int>(ends.size())))];
+    int side = 0;
+    while ((p.tunnel[static_cast<size_t>(cell)] & SideBit(side)) == 0)
+    {
+        ++side;
+    }
+    int other = p.link[static_cast<size_t>(cell)][static_cast<size_t>(side)];
+    if (hole[static_cast<size_t>(other)] != 0)
+    {
+        return false;
+    }
+    m_Networks[0].root = cell;
+    p.network[static_cast<size_t>(cell)] = 0;
+    AddFrontier(cell, frontier);
+    Join(cell, side, other, frontier);
+    return true;
+}
+
+// The root of network `network`: roots spread out, so the farthest of a few draws from the roots
+// so far; -1 when every draw hit a taken cell or a hole.
+int Builder::DrawRoot(size_t network, const std::vector<uint8_t>& hole)
+{
+    const Plan& p = m_Plan;
+    int best = -1;
+    int bestDistance = -1;
+    for (int tries = 0; tries < 6; ++tries)
+    {
+        int cell = m_Draw.Below(p.Cells());
+        if (p.network[static_cast<size_t>(cell)] >= 0 || hole[static_cast<size_t>(cell)] != 0)
+        {
+            continue;
+        }
+        int distance = 99;
+        for (size_t j = 0; j < network; ++j)
+        {
+            int root = m_Networks[j].root;
+            distance = std::min(distance, std::abs(root / p.cols - cell / p.cols) +
+                                              std::abs(root % p.cols - cell % p.cols));
+        }
+        if (distance > bestDistance)
+        {
+            best = cell;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool Builder::GrowDense()
+{
+    Plan& p = m_Plan;
+    const int n = p.Cells();
+    p.network.assign(static_cast<size_t>(n), -1);
+    p.used.assign(static_cast<size_t>(n), 0);
+    p.degree.assign(static_cast<size_t>(n), 0);
+    p.role.assign(static_cast<size_t>(n), Role::FREE);
+    p.color.assign(static_cast<size_t>(n), 0);
+    const std::vector<uint8_t> hole = DrawHoles();
     std::vector<Edge> frontier;
     std::vector<Edge> later;
-    auto addFrontier = [&](int cell)
+    if (m_Options.loop && !StartAcrossPipe(hole, frontier))
     {
-        for (int s = 0; s < 4; ++s)
-        {
-            if (p.link[static_cast<size_t>(cell)][static_cast<size_t>(s)] >= 0)
-            {
-                frontier.push_back({cell, s});
-            }
-        }
-    };
-    auto join = [&](int from, int side, int to)
-    {
-        p.network[static_cast<size_t>(to)] = p.network[static_cast<size_t>(from)];
-        p.used[static_cast<size_t>(from)] |= SideBit(side);
-        p.used[static_cast<size_t>(to)] |= SideBit(OppositeSide(side));
-        ++p.degree[static_cast<size_t>(from)];
-        ++p.degree[static_cast<size_t>(to)];
-        addFrontier(to);
-    };
-    if (m_Options.loop)
-    {
-        // The first network starts across a pipe pair, so the level uses its pipes.
-        std::vector<int> ends;
-        for (int cell = 0; cell < n; ++cell)
-        {
-            if (p.tunnel[static_cast<size_t>(cell)] != 0 && hole[static_cast<size_t>(cell)] == 0)
-            {
-                ends.push_back(cell);
-            }
-        }
-        if (ends.empty())
-        {
-            return false;
-        }
-        int cell = ends[static_cast<size_t>(m_Draw.Below(static_cast<int>(ends.size())))];
-        int side = 0;
-        while ((p.tunnel[static_cast<size_t>(cell)] & SideBit(side)) == 0)
-        {
-            ++side;
-        }
-        int other = p.link[static_cast<size_t>(cell)][static_cast<size_t>(side)];
-        if (hole[static_cast<size_t>(other)] != 0)
-        {
-            return false;
-        }
-        m_Networks[0].root = cell;
-        p.network[static_cast<size_t>(cell)] = 0;
-        addFrontier(cell);
-        join(cell, side, other);
+        return false;
     }
     for (size_t k = m_Options.loop ? 1 : 0; k < m_Networks.size(); ++k)
     {
-        // Roots spread out: the farthest of a few draws from the roots so far.
-        int best = -1;
-        int bestDistance = -1;
-        for (int tries = 0; tries < 6; ++tries)
-        {
-            int cell = m_Draw.Below(n);
-            if (p.network[static_cast<size_t>(cell)] >= 0 || hole[static_cast<size_t>(cell)] != 0)
-            {
-                continue;
-            }
-            int distance = 99;
-            for (size_t j = 0; j < k; ++j)
-            {
-                int root = m_Networks[j].root;
-                distance = std::min(distance, std::abs(root / p.cols - cell / p.cols) +
-                                                  std::abs(root % p.cols - cell % p.cols));
-            }
-            if (distance > bestDistance)
-            {
-                best = cell;
-                bestDistance = distance;
-            }
-        }
-        if (best < 0)
+        const int root = DrawRoot(k, hole);
+        if (root < 0)
         {
             return false;
         }
-        m_Networks[k].root = best;
-        p.network[static_cast<size_t>(best)] = static_cast<int>(k);
-        addFrontier(best);
+        m_Networks[k].root = root;
+        p.network[static_cast<size_t>(root)] = static_cast<int>(k);
+        AddFrontier(root, frontier);
     }
     // Junctions make three-way pieces (and leaves, so targets); harder boards branch more. A
     // refused branch is kept for a second pass, so the networks still reach every cell they can.
@@ -893,7 +938,7 @@ bool Builder::GrowDense()
                 later.push_back(e);
                 continue;
             }
-            join(e.cell, e.side, to);
+            Join(e.cell, e.side, to, frontier);
         }
         frontier.swap(later);
     }
@@ -973,24 +1018,11 @@ bool Builder::FinishDense()
                               : count == 3 ? CROSS_BASE
                               : straight   ? STRAIGHT_BASE
                                            : CURVE_BASE;
-        const int style = count == 1 ? 0 : count == 3 ? 3 : straight ? 1 : 2;
         const int rot = RotationFor(base, mask, m_Draw);
-        std::string token;
-        switch (p.role[c])
+        std::string token = PieceCode(p.role[c], count, straight);
+        if (token.empty())
         {
-        case Role::SOURCE:
-            token = Digits2(style == 0 ? 51 : style * 10 + 1);
-            break;
-        case Role::TARGET:
-            token = Digits2(style == 0 ? 52 : style * 10 + 2);
-            break;
-        default:
-            if (count == 1)
-            {
-                return false;
-            }
-            token = Digits2(count == 3 ? 30 : straight ? 10 : 20);
-            break;
+            return false;
         }
         token += static_cast<char>('0' + rot);
         if (m_Options.multiColor && (p.role[c] == Role::SOURCE || p.role[c] == Role::TARGET))

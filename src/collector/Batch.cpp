@@ -50,7 +50,7 @@ std::string CheckValue(const Json& v, const std::string& where)
             std::string fault = CheckString(key, where + " (a member name)");
             if (fault.empty())
             {
-                fault = CheckValue(member, where + "." + key);
+                fault = CheckValue(member, std::string(where).append(".").append(key));
             }
             if (!fault.empty())
             {

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 namespace Korvel::Collector
 {
@@ -89,110 +91,182 @@ IngestResult Storage::Ingest(std::string_view body)
     }
 }
 
-// Two passes over the rows and two over the index by name: the database groups
-// (each figure's GROUP BY runs in it), and the small grouped results are summed here.
-Json Storage::Report()
+namespace
 {
-    const std::string sdk = SDK_IS;
-    const std::string day = DayText();
-    auto integer = [](const Json& v) -> int64_t
-    {
-        return v.is_number() ? v.get<int64_t>() : 0;
-    };
-    Json report = Json::object();
-    report["sdk"] = REPORT_SDK;
 
-    // One pass over the app-events rows, grouped per install, name, Dx, Dy and day: the counts
-    // per name, the numbers below each install's highest that never arrived, the players of
-    // each counter's value, the level each install reached and the adverts and revenue per day.
-    struct Numbering
+int64_t Integer(const Json& v)
+{
+    return v.is_number() ? v.get<int64_t>() : 0;
+}
+
+// The pieces of one report query, joined.
+std::string Sql(std::initializer_list<std::string_view> parts)
+{
+    std::string sql;
+    for (std::string_view part : parts)
     {
-        int64_t highest = 0;
-        int64_t stored = 0;
-    };
-    std::map<std::string, int64_t> counts;
-    std::map<std::pair<std::string, std::string>, Numbering> numbering;
-    std::map<int64_t, std::set<std::string>> dx;
-    std::map<int64_t, std::set<std::string>> dy;
-    std::map<std::string, int64_t> reached;
-    struct Adverts
-    {
-        int64_t shown = 0;
-        double revenue = 0.0;
-    };
-    std::map<std::string, Adverts> adverts;
-    // Per format: the shows and the revenue events the advert module sends for each.
-    const std::pair<const char*, std::pair<const char*, const char*>> formats[] = {
-        {"interstitial", {"show_full_ad", "rev_full_ad"}},
-        {"rewarded", {"show_reward_ad", "rev_reward_ad"}},
-        {"banner", {"", "rev_banner_ad"}},
-    };
-    std::map<std::string, Adverts> perFormat;
-    for (auto& r : Query(
-             "SELECT install, kind, name, dx, dy, COUNT(*), MAX(seq), COUNT(DISTINCT seq), MAX(level), " +
-             day + ", SUM(value) FROM events WHERE " + sdk + " GROUP BY install, kind, name, dx, dy, " + day))
+        sql += part;
+    }
+    return sql;
+}
+
+struct Adverts
+{
+    int64_t shown = 0;
+    double revenue = 0.0;
+};
+
+// Per format: the shows and the revenue events the advert module sends for each.
+struct AdvertFormat
+{
+    const char* format;
+    const char* shown;
+    const char* revenue;
+};
+constexpr AdvertFormat ADVERT_FORMATS[] = {
+    {"interstitial", "show_full_ad", "rev_full_ad"},
+    {"rewarded", "show_reward_ad", "rev_reward_ad"},
+    {"banner", "", "rev_banner_ad"},
+};
+
+// The app-events rows grouped per install, name, Dx, Dy and day, summed up: the counts per name,
+// the numbers below each install's highest that never arrived, the players of each counter's
+// value, the level each install reached and the adverts and revenue per day and per format.
+class EventTally
+{
+public:
+    // One grouped row: install, kind, name, dx, dy, COUNT(*), MAX(seq), COUNT(DISTINCT seq),
+    // MAX(level), day, SUM(value).
+    void Add(const std::vector<Json>& r)
     {
         const std::string& install = r[0].get_ref<const std::string&>();
         const std::string& name = r[2].get_ref<const std::string&>();
         if (r[1] == "event")
         {
-            counts[name] += integer(r[5]);
-            if (r[6].is_number())
-            {
-                Numbering& n = numbering[{install, name}];
-                n.highest = std::max(n.highest, integer(r[6]));
-                n.stored += integer(r[7]);
-            }
+            AddEvent(install, name, r);
         }
         if (r[3].is_number())
         {
-            dx[integer(r[3])].insert(install);
+            m_Dx[Integer(r[3])].insert(install);
         }
         if (r[4].is_number())
         {
-            dy[integer(r[4])].insert(install);
+            m_Dy[Integer(r[4])].insert(install);
         }
-        for (const auto& [format, names] : formats)
+        AddAdverts(name, r);
+        if (name == "play_level" && r[8].is_number())
         {
-            if (name == names.first)
+            auto [it, fresh] = m_Reached.try_emplace(install, Integer(r[8]));
+            it->second = std::max(it->second, Integer(r[8]));
+        }
+    }
+
+    Json Events() const
+    {
+        Json events = Json::object();
+        for (const auto& [name, n] : m_Counts)
+        {
+            events[name] = n;
+        }
+        return events;
+    }
+
+    Json Gaps() const
+    {
+        std::map<std::string, int64_t> gaps;
+        for (const auto& [key, n] : m_Numbering)
+        {
+            gaps[key.second] += n.highest - n.stored;
+        }
+        Json list = Json::object();
+        for (const auto& [name, n] : gaps)
+        {
+            list[name] = n;
+        }
+        return list;
+    }
+
+    Json Formats() const
+    {
+        Json list = Json::array();
+        for (const AdvertFormat& format : ADVERT_FORMATS)
+        {
+            auto it = m_PerFormat.find(format.format);
+            const Adverts a = it == m_PerFormat.end() ? Adverts{} : it->second;
+            list.push_back(Json{{"format", format.format}, {"shown", a.shown}, {"revenue", a.revenue}});
+        }
+        return list;
+    }
+
+    // The players of each value of counter "Dx" or "Dy".
+    Json Retention(const char* counter) const
+    {
+        const auto& players = std::string_view(counter) == "Dx" ? m_Dx : m_Dy;
+        Json list = Json::array();
+        for (const auto& [n, installs] : players)
+        {
+            list.push_back(Json{{counter, n}, {"players", installs.size()}});
+        }
+        return list;
+    }
+
+    const std::map<std::string, Adverts>& AdvertsPerDay() const { return m_Adverts; }
+    const std::map<std::string, int64_t>& Reached() const { return m_Reached; }
+
+private:
+    struct Numbering
+    {
+        int64_t highest = 0;
+        int64_t stored = 0;
+    };
+
+    void AddEvent(const std::string& install, const std::string& name, const std::vector<Json>& r)
+    {
+        m_Counts[name] += Integer(r[5]);
+        if (r[6].is_number())
+        {
+            Numbering& n = m_Numbering[{install, name}];
+            n.highest = std::max(n.highest, Integer(r[6]));
+            n.stored += Integer(r[7]);
+        }
+    }
+
+    void AddAdverts(const std::string& name, const std::vector<Json>& r)
+    {
+        for (const AdvertFormat& format : ADVERT_FORMATS)
+        {
+            if (name == format.shown)
             {
-                perFormat[format].shown += integer(r[5]);
+                m_PerFormat[format.format].shown += Integer(r[5]);
             }
-            else if (name == names.second && r[10].is_number())
+            else if (name == format.revenue && r[10].is_number())
             {
-                perFormat[format].revenue += r[10].get<double>();
+                m_PerFormat[format.format].revenue += r[10].get<double>();
             }
         }
         if (name == "show_full_ad" || name == "show_reward_ad")
         {
-            adverts[r[9].get<std::string>()].shown += integer(r[5]);
+            m_Adverts[r[9].get<std::string>()].shown += Integer(r[5]);
         }
         else if (name == "rev_all_ad" && r[10].is_number())
         {
-            adverts[r[9].get<std::string>()].revenue += r[10].get<double>();
+            m_Adverts[r[9].get<std::string>()].revenue += r[10].get<double>();
         }
-        if (name == "play_level" && r[8].is_number())
-        {
-            auto [it, fresh] = reached.try_emplace(install, integer(r[8]));
-            it->second = std::max(it->second, integer(r[8]));
-        }
-    }
-    report["events"] = Json::object();
-    for (const auto& [name, n] : counts)
-    {
-        report["events"][name] = n;
-    }
-    std::map<std::string, int64_t> gaps;
-    for (const auto& [key, n] : numbering)
-    {
-        gaps[key.second] += n.highest - n.stored;
-    }
-    report["gaps"] = Json::object();
-    for (const auto& [name, n] : gaps)
-    {
-        report["gaps"][name] = n;
     }
 
+    std::map<std::string, int64_t> m_Counts;
+    std::map<std::pair<std::string, std::string>, Numbering> m_Numbering;
+    std::map<int64_t, std::set<std::string>> m_Dx;
+    std::map<int64_t, std::set<std::string>> m_Dy;
+    std::map<std::string, int64_t> m_Reached;
+    std::map<std::string, Adverts> m_Adverts;
+    std::map<std::string, Adverts> m_PerFormat;
+};
+
+// One row per day: installs (by their first day), sessions and events from the rows grouped per
+// install, session and day (a session is one install's run), and the day's adverts and revenue.
+Json DayRows(const Rows& sessionRows, const std::map<std::string, Adverts>& adverts)
+{
     std::map<std::string, Json> days;
     auto dayRow = [&days](const std::string& d) -> Json&
     {
@@ -204,13 +278,9 @@ Json Storage::Report()
         }
         return row;
     };
-    // Per session and day (a session is one install's run): sessions and events per day, and
-    // each install's first day.
     std::map<std::string, std::string> firstDay;
     std::map<std::string, std::set<std::string>> sessions;
-    for (auto& r :
-         Query("SELECT install, session, " + day + ", SUM(CASE WHEN " + sdk +
-               " AND kind = 'event' THEN 1 ELSE 0 END) FROM events GROUP BY install, session, " + day))
+    for (const auto& r : sessionRows)
     {
         std::string d = r[2].is_string() ? r[2].get<std::string>() : "";
         Json& row = dayRow(d);
@@ -218,7 +288,7 @@ Json Storage::Report()
         {
             row["sessions"] = row["sessions"].get<int64_t>() + 1;
         }
-        row["events"] = row["events"].get<int64_t>() + integer(r[3]);
+        row["events"] = row["events"].get<int64_t>() + Integer(r[3]);
         auto [it, fresh] = firstDay.try_emplace(r[0].get<std::string>(), d);
         if (!fresh && d < it->second)
         {
@@ -236,55 +306,42 @@ Json Storage::Report()
         row["adverts"] = a.shown;
         row["revenue"] = a.revenue;
     }
-    report["days"] = Json::array();
+    Json list = Json::array();
     for (auto& [key, row] : days)
     {
-        report["days"].push_back(row);
+        list.push_back(row);
     }
+    return list;
+}
 
-    report["formats"] = Json::array();
-    for (const auto& [format, names] : formats)
-    {
-        const Adverts& a = perFormat[format];
-        report["formats"].push_back(Json{{"format", format}, {"shown", a.shown}, {"revenue", a.revenue}});
-    }
-
+// Per level, the installs that started it and those that won it, from rows of level, name and
+// distinct installs.
+Json FunnelRows(const Rows& levelRows)
+{
     std::map<int64_t, Json> funnel;
-    for (auto& r :
-         Query("SELECT level, name, COUNT(DISTINCT install) FROM events WHERE " + sdk +
-               " AND name IN ('play_level', 'game_over') AND level IS NOT NULL AND (name = 'play_level' "
-               "OR result_level = 1) GROUP BY name, level"))
+    for (const auto& r : levelRows)
     {
-        Json& row = funnel[integer(r[0])];
+        Json& row = funnel[Integer(r[0])];
         if (row.is_null())
         {
             row = Json{{"level", r[0]}, {"started", 0}, {"won", 0}};
         }
         row[r[1] == "play_level" ? "started" : "won"] = r[2];
     }
-    report["funnel"] = Json::array();
+    Json list = Json::array();
     for (auto& [n, row] : funnel)
     {
-        report["funnel"].push_back(row);
+        list.push_back(row);
     }
+    return list;
+}
 
-    for (const auto& [counter, players] : {std::pair{"Dx", &dx}, std::pair{"Dy", &dy}})
-    {
-        Json list = Json::array();
-        for (const auto& [n, installs] : *players)
-        {
-            list.push_back(Json{{counter, n}, {"players", installs.size()}});
-        }
-        report["retention"][counter] = std::move(list);
-    }
-
-    // Each test's variants: the players drawn into each and the mean level they reached.
+// Each test's variants: the players drawn into each and the mean level they reached, from rows of
+// install, test and variant.
+Json TestRows(const Rows& variantRows, const std::map<std::string, int64_t>& reached)
+{
     std::map<std::pair<std::string, std::string>, std::pair<int64_t, std::pair<double, int64_t>>> variants;
-    for (auto& r :
-         Query("SELECT DISTINCT install, name, variant FROM events WHERE " + sdk +
-               // The range lets the index by name find the tests' rows.
-               " AND name >= 'AB_' AND name < 'AB`' AND name LIKE 'AB\\_%' ESCAPE '\\' AND variant IS "
-               "NOT NULL"))
+    for (const auto& r : variantRows)
     {
         auto& [players, sum] = variants[{r[1].get<std::string>(), r[2].get<std::string>()}];
         ++players;
@@ -302,7 +359,49 @@ Json Storage::Report()
         tests.push_back(
             Json{{"test", key.first}, {"variant", key.second}, {"players", players}, {"levelReached", mean}});
     }
-    report["abTests"] = std::move(tests);
+    return tests;
+}
+
+} // namespace
+
+// Two passes over the rows and two over the index by name: the database groups
+// (each figure's GROUP BY runs in it), and the small grouped results are summed here.
+Json Storage::Report()
+{
+    const std::string sdk = SDK_IS;
+    const std::string day = DayText();
+    Json report = Json::object();
+    report["sdk"] = REPORT_SDK;
+
+    EventTally tally;
+    for (const auto& r : Query(Sql(
+             {"SELECT install, kind, name, dx, dy, COUNT(*), MAX(seq), COUNT(DISTINCT seq), MAX(level), ",
+              day, ", SUM(value) FROM events WHERE ", sdk, " GROUP BY install, kind, name, dx, dy, ", day})))
+    {
+        tally.Add(r);
+    }
+    report["events"] = tally.Events();
+    report["gaps"] = tally.Gaps();
+
+    report["days"] = DayRows(
+        Query(Sql({"SELECT install, session, ", day, ", SUM(CASE WHEN ", sdk,
+                   " AND kind = 'event' THEN 1 ELSE 0 END) FROM events GROUP BY install, session, ", day})),
+        tally.AdvertsPerDay());
+    report["formats"] = tally.Formats();
+    report["funnel"] = FunnelRows(
+        Query("SELECT level, name, COUNT(DISTINCT install) FROM events WHERE " + sdk +
+              " AND name IN ('play_level', 'game_over') AND level IS NOT NULL AND (name = 'play_level' "
+              "OR result_level = 1) GROUP BY name, level"));
+    for (const char* counter : {"Dx", "Dy"})
+    {
+        report["retention"][counter] = tally.Retention(counter);
+    }
+    report["abTests"] = TestRows(
+        Query("SELECT DISTINCT install, name, variant FROM events WHERE " + sdk +
+              // The range lets the index by name find the tests' rows.
+              " AND name >= 'AB_' AND name < 'AB`' AND name LIKE 'AB\\_%' ESCAPE '\\' AND variant IS "
+              "NOT NULL"),
+        tally.Reached());
     return report;
 }
 
@@ -473,8 +572,10 @@ Rows EventStore::Query(const std::string& sql)
     Rows rows;
     while (sqlite3_step(s.stmt) == SQLITE_ROW)
     {
+        const int columns = sqlite3_column_count(s.stmt);
         std::vector<Json> row;
-        for (int c = 0; c < sqlite3_column_count(s.stmt); ++c)
+        row.reserve(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c)
         {
             row.push_back(s.Column(c));
         }

@@ -77,7 +77,7 @@ void Disc(IRenderer& r, Vector2 c, float radius, Color inner, Color outer)
 {
     constexpr int SEGMENTS = 40;
     std::array<Vertex, SEGMENTS + 1> v{};
-    std::array<int, SEGMENTS * 3> idx{};
+    std::array<int, static_cast<size_t>(SEGMENTS) * 3> idx{};
     v[0] = {c, inner, {0.0f, 0.0f}};
     for (int i = 0; i < SEGMENTS; ++i)
     {

@@ -102,7 +102,8 @@ public:
             for (int x = 0; x < img.width; ++x)
             {
                 uint8_t* px = img.At(x, y);
-                px[3] = alphaOf(px[3], Vector2::Distance({x + 0.5f, y + 0.5f}, c));
+                px[3] = alphaOf(px[3], Vector2::Distance(
+                                           {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, c));
             }
         }
     }
@@ -179,10 +180,12 @@ public:
             {
                 for (int x = 0; x < img.width; ++x)
                 {
-                    float d = Vector2::Distance({x + 0.5f, y + 0.5f}, at) - hole;
+                    float d =
+                        Vector2::Distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, at) -
+                        hole;
                     float keep = std::clamp(d + 0.5f, 0.0f, 1.0f);
                     uint8_t* px = img.At(x, y);
-                    px[3] = static_cast<uint8_t>(std::lround(px[3] * keep));
+                    px[3] = static_cast<uint8_t>(std::lround(static_cast<float>(px[3]) * keep));
                 }
             }
             break;

@@ -162,12 +162,12 @@ void Raster::Blend(int x, int y, Color c, float coverage)
     {
         return;
     }
-    float da = p[3] / 255.0f;
+    float da = static_cast<float>(p[3]) / 255.0f;
     float outA = sa + da * (1.0f - sa);
     float keep = da * (1.0f - sa);
     auto mix = [&](float s, uint8_t d)
     {
-        return (s * sa + (d / 255.0f) * keep) / outA;
+        return (s * sa + (static_cast<float>(d) / 255.0f) * keep) / outA;
     };
     p[0] = ToByte(mix(c.r, p[0]));
     p[1] = ToByte(mix(c.g, p[1]));

@@ -108,12 +108,14 @@ void DrawNineSlice(IRenderer& renderer, const SpriteAtlas::Entry& entry, float w
 {
     float inv = 1.0f / entry.density;
     float xs[4], ys[4];
-    SliceSpans(width, entry.borderLeft * inv, entry.borderRight * inv, xs);
-    SliceSpans(height, entry.borderTop * inv, entry.borderBottom * inv, ys);
-    float us[4] = {0.0f, static_cast<float>(entry.borderLeft) / entry.width,
-                   1.0f - static_cast<float>(entry.borderRight) / entry.width, 1.0f};
-    float vs[4] = {0.0f, static_cast<float>(entry.borderTop) / entry.height,
-                   1.0f - static_cast<float>(entry.borderBottom) / entry.height, 1.0f};
+    SliceSpans(width, static_cast<float>(entry.borderLeft) * inv, static_cast<float>(entry.borderRight) * inv,
+               xs);
+    SliceSpans(height, static_cast<float>(entry.borderTop) * inv,
+               static_cast<float>(entry.borderBottom) * inv, ys);
+    float us[4] = {0.0f, static_cast<float>(entry.borderLeft) / static_cast<float>(entry.width),
+                   1.0f - static_cast<float>(entry.borderRight) / static_cast<float>(entry.width), 1.0f};
+    float vs[4] = {0.0f, static_cast<float>(entry.borderTop) / static_cast<float>(entry.height),
+                   1.0f - static_cast<float>(entry.borderBottom) / static_cast<float>(entry.height), 1.0f};
     Vertex v[16];
     for (int j = 0; j < 4; ++j)
     {
@@ -215,7 +217,9 @@ void SceneRenderer::Background(const Engine::Camera* camera)
                 Color::Lerp(top, bottom, (static_cast<float>(y) + 0.5f) / static_cast<float>(picture.height));
             for (int x = 0; x < picture.width; ++x)
             {
-                float d = Vector2::Distance({x + 0.5f, y + 0.5f}, centre) / radius;
+                float d =
+                    Vector2::Distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, centre) /
+                    radius;
                 float t = std::clamp(1.0f - d, 0.0f, 1.0f);
                 Color c = Color::Lerp(row, light, 0.07f * t * t);
                 uint8_t* px = picture.At(x, y);
@@ -706,6 +710,29 @@ void SceneRenderer::DrawUiNode(const Engine::Node& node, const UiRect& parentRec
     }
 }
 
+namespace
+{
+
+// The largest rectangle of width / height `aspect` centred in `rect`.
+UiRect FitToAspect(UiRect rect, float aspect)
+{
+    if (rect.width / rect.height > aspect)
+    {
+        float w = rect.height * aspect;
+        rect.x += (rect.width - w) * 0.5f;
+        rect.width = w;
+    }
+    else
+    {
+        float hgt = rect.width / aspect;
+        rect.y += (rect.height - hgt) * 0.5f;
+        rect.height = hgt;
+    }
+    return rect;
+}
+
+} // namespace
+
 void SceneRenderer::DrawUiImage(const Engine::Node& node, const UiRect& rectIn, const Affine2& map,
                                 float alpha)
 {
@@ -729,19 +756,7 @@ void SceneRenderer::DrawUiImage(const Engine::Node& node, const UiRect& rectIn, 
     UiRect rect = rectIn;
     if (image->preserveAspect && entry && entry->unitsHigh > 0.0f)
     {
-        float aspect = entry->unitsWide / entry->unitsHigh;
-        if (rect.width / rect.height > aspect)
-        {
-            float w = rect.height * aspect;
-            rect.x += (rect.width - w) * 0.5f;
-            rect.width = w;
-        }
-        else
-        {
-            float hgt = rect.width / aspect;
-            rect.y += (rect.height - hgt) * 0.5f;
-            rect.height = hgt;
-        }
+        rect = FitToAspect(rect, entry->unitsWide / entry->unitsHigh);
     }
     auto px = [&](float x, float y)
     {

@@ -919,7 +919,7 @@ Color OffscreenTarget::Pixel(int x, int y) const
     }
     const auto* row =
         static_cast<const uint8_t*>(m_Surface->pixels) + static_cast<ptrdiff_t>(y) * m_Surface->pitch;
-    const uint8_t* p = row + x * 4;
+    const uint8_t* p = row + static_cast<ptrdiff_t>(x) * 4;
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
@@ -934,7 +934,7 @@ RgbaImage OffscreenTarget::Capture() const
     {
         const auto* row =
             static_cast<const uint8_t*>(m_Surface->pixels) + static_cast<ptrdiff_t>(y) * m_Surface->pitch;
-        std::copy(row, row + m_Surface->w * 4, out.At(0, y));
+        std::copy(row, row + static_cast<ptrdiff_t>(m_Surface->w) * 4, out.At(0, y));
     }
     return out;
 }

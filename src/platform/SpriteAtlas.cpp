@@ -58,7 +58,7 @@ void Trim(SpriteImage& art, SpriteAtlas::Entry& e)
     for (int y = 0; y < cut.height; ++y)
     {
         const uint8_t* row = img.At(x0, y0 + y);
-        std::copy(row, row + cut.width * 4, cut.At(0, y));
+        std::copy(row, row + static_cast<ptrdiff_t>(cut.width) * 4, cut.At(0, y));
     }
     e.trimX = ((static_cast<float>(x0 + x1 + 1) * 0.5f) - static_cast<float>(img.width) * 0.5f) * ux;
     e.trimY = (static_cast<float>(img.height) * 0.5f - static_cast<float>(y0 + y1 + 1) * 0.5f) * uy;

@@ -256,23 +256,134 @@ bool IsCjkBreakable(uint32_t cp)
 
 // ---- one line's pieces ---------------------------------------------------------------------------
 
-TextEngine::Line TextEngine::Shape(std::string_view text, bool bold, int pixelSize,
-                                   const std::string& language)
+namespace
 {
-    Line line;
+
+bool IsArabicNumeral(uint32_t cp)
+{
+    return (cp >= 0x0660 && cp <= 0x066C) || (cp >= 0x06F0 && cp <= 0x06F9);
+}
+
+// Which scripts' characters a text holds.
+struct ScriptsUsed
+{
     bool arabic = false;
     bool cjk = false;
     bool kana = false;
     bool hangul = false;
+};
+
+ScriptsUsed ScanScripts(std::string_view text)
+{
+    ScriptsUsed used;
     for (size_t at = 0; at < text.size();)
     {
         uint32_t cp = NextCodePoint(text, at);
-        arabic =
-            arabic || IsArabicLetter(cp) || (cp >= 0x0660 && cp <= 0x066C) || (cp >= 0x06F0 && cp <= 0x06F9);
-        cjk = cjk || IsCjk(cp);
-        kana = kana || IsKana(cp);
-        hangul = hangul || IsHangul(cp);
+        used.arabic = used.arabic || IsArabicLetter(cp) || IsArabicNumeral(cp);
+        used.cjk = used.cjk || IsCjk(cp);
+        used.kana = used.kana || IsKana(cp);
+        used.hangul = used.hangul || IsHangul(cp);
     }
+    return used;
+}
+
+struct DirectedChar
+{
+    size_t begin;
+    size_t end;
+    uint32_t cp;
+    int dir; // 1 right to left, 0 left to right, -1 not yet known
+};
+
+// The direction of the strong character nearest to `i` on one side (`step` -1 before, 1 after),
+// right to left (the paragraph's) when there is none.
+int NeighbourDirection(const std::vector<DirectedChar>& chars, size_t i, int step)
+{
+    if (step < 0)
+    {
+        for (size_t k = i; k-- > 0;)
+        {
+            if (chars[k].dir >= 0)
+            {
+                return chars[k].dir;
+            }
+        }
+        return 1;
+    }
+    for (size_t k = i + 1; k < chars.size(); ++k)
+    {
+        if (chars[k].dir >= 0)
+        {
+            return chars[k].dir;
+        }
+    }
+    return 1;
+}
+
+// Every character of right-to-left text with its direction: Arabic letters right to left, digits
+// and Latin letters left to right, the spaces and signs between them as their neighbours when both
+// run left to right, else right to left (unless the Arabic face lacks them).
+std::vector<DirectedChar> Directions(std::string_view text, TTF_Font* arabicFont)
+{
+    std::vector<DirectedChar> chars;
+    for (size_t at = 0; at < text.size();)
+    {
+        size_t begin = at;
+        uint32_t cp = NextCodePoint(text, at);
+        chars.push_back({begin, at, cp, IsArabicLetter(cp) ? 1 : IsStrongLeft(cp) ? 0 : -1});
+    }
+    for (size_t i = 0; i < chars.size(); ++i)
+    {
+        if (chars[i].dir >= 0)
+        {
+            continue;
+        }
+        const int before = NeighbourDirection(chars, i, -1);
+        const int after = NeighbourDirection(chars, i, 1);
+        chars[i].dir = before == 0 && after == 0 ? 0 : 1;
+        if (chars[i].dir == 1 && arabicFont && !TTF_GlyphIsProvided32(arabicFont, chars[i].cp))
+        {
+            chars[i].dir = 0; // a sign the Arabic face lacks comes from the Latin one
+        }
+    }
+    return chars;
+}
+
+// The runs of one direction, from the rightmost (the first read) to the leftmost.
+std::vector<std::pair<std::string, int>> RunsRightToLeft(std::string_view text,
+                                                         const std::vector<DirectedChar>& chars)
+{
+    std::vector<std::pair<std::string, int>> runs;
+    for (const DirectedChar& c : chars)
+    {
+        if (runs.empty() || runs.back().second != c.dir)
+        {
+            runs.push_back({std::string(), c.dir});
+        }
+        runs.back().first.append(text.substr(c.begin, c.end - c.begin));
+    }
+    std::reverse(runs.begin(), runs.end());
+    return runs;
+}
+
+bool HasArabicNumerals(std::string_view text)
+{
+    bool found = false;
+    for (size_t at = 0; at < text.size();)
+    {
+        uint32_t cp = NextCodePoint(text, at);
+        found = found || IsArabicNumeral(cp);
+    }
+    return found;
+}
+
+} // namespace
+
+TextEngine::Line TextEngine::Shape(std::string_view text, bool bold, int pixelSize,
+                                   const std::string& language)
+{
+    Line line;
+    const ScriptsUsed used = ScanScripts(text);
     auto piece = [&](std::string part, Script script)
     {
         Piece p;
@@ -293,10 +404,10 @@ TextEngine::Line TextEngine::Shape(std::string_view text, bool bold, int pixelSi
         line.width += p.width;
         line.pieces.push_back(std::move(p));
     };
-    if (!arabic)
+    if (!used.arabic)
     {
         Script script = Script::Latin;
-        if (cjk)
+        if (used.cjk)
         {
             // The shown language picks the face (the same character is drawn differently in
             // Japanese and Chinese); otherwise the characters do.
@@ -304,8 +415,8 @@ TextEngine::Line TextEngine::Shape(std::string_view text, bool bold, int pixelSi
             script = primary == "ja"   ? Script::Japanese
                      : primary == "ko" ? Script::Korean
                      : primary == "zh" ? Script::Chinese
-                     : kana            ? Script::Japanese
-                     : hangul          ? Script::Korean
+                     : used.kana       ? Script::Japanese
+                     : used.hangul     ? Script::Korean
                                        : Script::Chinese;
         }
         piece(std::string(text), script);
@@ -315,77 +426,45 @@ TextEngine::Line TextEngine::Shape(std::string_view text, bool bold, int pixelSi
     // Right-to-left text: runs of Arabic letters (with the spaces and signs between them) are
     // shaped right to left; numbers and Latin words stay left to right; the runs are then laid
     // from right to left.
-    struct Char
+    const std::vector<DirectedChar> chars = Directions(text, Font(Script::Arabic, bold, pixelSize));
+    for (auto& [part, dir] : RunsRightToLeft(text, chars))
     {
-        size_t begin;
-        size_t end;
-        uint32_t cp;
-        int dir; // 1 right to left, 0 left to right, -1 not yet known
-    };
-    std::vector<Char> chars;
-    for (size_t at = 0; at < text.size();)
-    {
-        size_t begin = at;
-        uint32_t cp = NextCodePoint(text, at);
-        chars.push_back({begin, at, cp, IsArabicLetter(cp) ? 1 : IsStrongLeft(cp) ? 0 : -1});
-    }
-    TTF_Font* arabicFont = Font(Script::Arabic, bold, pixelSize);
-    for (size_t i = 0; i < chars.size(); ++i)
-    {
-        if (chars[i].dir >= 0)
-        {
-            continue;
-        }
-        int before = 1; // the paragraph runs right to left
-        for (size_t k = i; k-- > 0;)
-        {
-            if (chars[k].dir >= 0)
-            {
-                before = chars[k].dir;
-                break;
-            }
-        }
-        int after = 1;
-        for (size_t k = i + 1; k < chars.size(); ++k)
-        {
-            if (chars[k].dir >= 0)
-            {
-                after = chars[k].dir;
-                break;
-            }
-        }
-        chars[i].dir = before == 0 && after == 0 ? 0 : 1;
-        if (chars[i].dir == 1 && arabicFont && !TTF_GlyphIsProvided32(arabicFont, chars[i].cp))
-        {
-            chars[i].dir = 0; // a sign the Arabic face lacks comes from the Latin one
-        }
-    }
-    std::vector<std::pair<std::string, int>> runs;
-    for (const Char& c : chars)
-    {
-        if (runs.empty() || runs.back().second != c.dir)
-        {
-            runs.push_back({std::string(), c.dir});
-        }
-        runs.back().first.append(text.substr(c.begin, c.end - c.begin));
-    }
-    std::reverse(runs.begin(), runs.end());
-    for (auto& [part, dir] : runs)
-    {
-        bool arabicDigits = false;
-        for (size_t at = 0; at < part.size() && dir == 0;)
-        {
-            uint32_t cp = NextCodePoint(part, at);
-            arabicDigits = arabicDigits || (cp >= 0x0660 && cp <= 0x066C) || (cp >= 0x06F0 && cp <= 0x06F9);
-        }
-        piece(std::move(part), dir == 1       ? Script::Arabic
-                               : arabicDigits ? Script::ArabicDigits
-                                              : Script::Latin);
+        const bool arabicNumerals = dir == 0 && HasArabicNumerals(part);
+        piece(std::move(part), dir == 1         ? Script::Arabic
+                               : arabicNumerals ? Script::ArabicDigits
+                                                : Script::Latin);
     }
     return line;
 }
 
 // ---- wrapping and shrinking ----------------------------------------------------------------------
+
+namespace
+{
+
+// Where a paragraph's lines may end: after a space, or before a breakable CJK character, and at
+// its end.
+std::vector<size_t> BreakOpportunities(std::string_view paragraph)
+{
+    std::vector<size_t> breaks;
+    for (size_t at = 0; at < paragraph.size();)
+    {
+        size_t begin = at;
+        uint32_t cp = NextCodePoint(paragraph, at);
+        if (cp == ' ' && at < paragraph.size())
+        {
+            breaks.push_back(at);
+        }
+        else if (begin > 0 && IsCjkBreakable(cp))
+        {
+            breaks.push_back(begin);
+        }
+    }
+    breaks.push_back(paragraph.size());
+    return breaks;
+}
+
+} // namespace
 
 TextEngine::Laid TextEngine::LayoutAt(std::string_view text, bool bold, int pixelSize, float boxW,
                                       const std::string& language)
@@ -401,22 +480,7 @@ TextEngine::Laid TextEngine::LayoutAt(std::string_view text, bool bold, int pixe
         size_t end = text.find('\n', start);
         std::string_view paragraph =
             text.substr(start, end == std::string_view::npos ? text.npos : end - start);
-        // Break opportunities: after a space, or before a breakable CJK character.
-        std::vector<size_t> breaks;
-        for (size_t at = 0; at < paragraph.size();)
-        {
-            size_t begin = at;
-            uint32_t cp = NextCodePoint(paragraph, at);
-            if (cp == ' ' && at < paragraph.size())
-            {
-                breaks.push_back(at);
-            }
-            else if (begin > 0 && IsCjkBreakable(cp))
-            {
-                breaks.push_back(begin);
-            }
-        }
-        breaks.push_back(paragraph.size());
+        const std::vector<size_t> breaks = BreakOpportunities(paragraph);
         size_t lineStart = 0;
         while (lineStart < paragraph.size() || (lineStart == 0 && paragraph.empty()))
         {

@@ -61,6 +61,20 @@ const KindTables& Tables()
     return s_Tables;
 }
 
+// The cell across side `side` of `index`, where the flow goes on: a pipe pair hands it to the
+// cell beyond the other border, any other wall stops it (-1, as for the board's edge).
+int CellAcross(const RuleBoard& board, int index, int side)
+{
+    const int beyond = board.neighbour[static_cast<size_t>(index * 4 + side)];
+    if (beyond < 0 || board.At(beyond).type != GridType::WALL)
+    {
+        return beyond;
+    }
+    const int partner = board.At(beyond).isPipe ? board.opposite[static_cast<size_t>(beyond)] : -1;
+    return partner >= 0 && board.At(partner).isPipe ? board.neighbour[static_cast<size_t>(partner * 4 + side)]
+                                                    : -1;
+}
+
 } // namespace
 
 ClosedSearch::ClosedSearch(const RuleBoard& board) : m_Board(board)
@@ -116,16 +130,7 @@ ClosedSearch::ClosedSearch(const RuleBoard& board) : m_Board(board)
         }
         for (int side = 0; side < SIDE_COUNT; ++side)
         {
-            int beyond = board.neighbour[static_cast<size_t>(index * 4 + side)];
-            if (beyond >= 0 && board.At(beyond).type == GridType::WALL)
-            {
-                // A pipe pair hands the flow to the piece on the other border.
-                const int partner =
-                    board.At(beyond).isPipe ? board.opposite[static_cast<size_t>(beyond)] : -1;
-                beyond = partner >= 0 && board.At(partner).isPipe
-                             ? board.neighbour[static_cast<size_t>(partner * 4 + side)]
-                             : -1;
-            }
+            const int beyond = CellAcross(board, index, side);
             if (beyond >= 0 && pieceOf[static_cast<size_t>(beyond)] >= 0)
             {
                 m_Other[p * 4 + static_cast<size_t>(side)] = pieceOf[static_cast<size_t>(beyond)];
@@ -254,6 +259,70 @@ bool ClosedSearch::EveryNetworkFed(const Domains& dom)
     return true;
 }
 
+// The first answer, and whether the count is complete with it.
+void ClosedSearch::KeepFirstAnswer(const Domains& dom, const std::vector<int8_t>& rotations, bool allIn)
+{
+    m_Out.rotations = rotations;
+    for (size_t p = 0; p < dom.size(); ++p)
+    {
+        if (LowestBit(dom[p]) == OUT)
+        {
+            m_Out.rotations[static_cast<size_t>(m_Position[p])] = -1;
+        }
+    }
+    // Complete when every piece is in and either each network has exactly one source, or
+    // (mix colour) the networks' sources have distinct base colours within a network, every
+    // network lights a target and no two networks carry the same colours: then a winning
+    // configuration needs as many networks, each with its own sources, and so every end.
+    int networks = 0;
+    bool distinct = true;
+    std::vector<ColorMask> carried;
+    std::vector<uint8_t> seen(dom.size(), 0);
+    for (size_t start = 0; start < dom.size() && allIn && !m_Fixed; ++start)
+    {
+        if (seen[start] != 0)
+        {
+            continue;
+        }
+        ++networks;
+        ColorMask colors = 0;
+        int sources = 0;
+        bool lights = false;
+        std::vector<size_t> stack = {start};
+        seen[start] = 1;
+        while (!stack.empty())
+        {
+            const size_t p = stack.back();
+            stack.pop_back();
+            const RuleCell& cell = m_Board.At(m_Position[p]);
+            if (cell.type == GridType::GRID_SOURCE)
+            {
+                ++sources;
+                colors = static_cast<ColorMask>(colors | ColorBit(cell.color));
+                distinct = distinct && cell.color >= 1 && cell.color <= 3;
+            }
+            lights = lights || cell.type == GridType::GRID_TARGET;
+            const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(LowestBit(dom[p]))];
+            for (int side = 0; side < SIDE_COUNT; ++side)
+            {
+                const int other = m_Other[p * 4 + static_cast<size_t>(side)];
+                if (other >= 0 && (ends & SideBit(side)) != 0 && seen[static_cast<size_t>(other)] == 0)
+                {
+                    seen[static_cast<size_t>(other)] = 1;
+                    stack.push_back(static_cast<size_t>(other));
+                }
+            }
+        }
+        distinct = distinct && lights && sources == PopCount(colors);
+        for (ColorMask before : carried)
+        {
+            distinct = distinct && before != colors;
+        }
+        carried.push_back(colors);
+    }
+    m_Out.complete = allIn && !m_Fixed && (networks == static_cast<int>(m_Board.sources.size()) || distinct);
+}
+
 bool ClosedSearch::Leaf(const Domains& dom)
 {
     if (!EveryNetworkFed(dom))
@@ -283,66 +352,7 @@ bool ClosedSearch::Leaf(const Domains& dom)
     }
     if (m_Out.answers == 0)
     {
-        m_Out.rotations = rots;
-        for (size_t p = 0; p < dom.size(); ++p)
-        {
-            if (LowestBit(dom[p]) == OUT)
-            {
-                m_Out.rotations[static_cast<size_t>(m_Position[p])] = -1;
-            }
-        }
-        // Complete when every piece is in and either each network has exactly one source, or
-        // (mix colour) the networks' sources have distinct base colours within a network, every
-        // network lights a target and no two networks carry the same colours: then a winning
-        // configuration needs as many networks, each with its own sources, and so every end.
-        int networks = 0;
-        bool distinct = true;
-        std::vector<ColorMask> carried;
-        std::vector<uint8_t> seen(dom.size(), 0);
-        for (size_t start = 0; start < dom.size() && allIn && !m_Fixed; ++start)
-        {
-            if (seen[start] != 0)
-            {
-                continue;
-            }
-            ++networks;
-            ColorMask colors = 0;
-            int sources = 0;
-            bool lights = false;
-            std::vector<size_t> stack = {start};
-            seen[start] = 1;
-            while (!stack.empty())
-            {
-                const size_t p = stack.back();
-                stack.pop_back();
-                const RuleCell& cell = m_Board.At(m_Position[p]);
-                if (cell.type == GridType::GRID_SOURCE)
-                {
-                    ++sources;
-                    colors = static_cast<ColorMask>(colors | ColorBit(cell.color));
-                    distinct = distinct && cell.color >= 1 && cell.color <= 3;
-                }
-                lights = lights || cell.type == GridType::GRID_TARGET;
-                const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(LowestBit(dom[p]))];
-                for (int side = 0; side < SIDE_COUNT; ++side)
-                {
-                    const int other = m_Other[p * 4 + static_cast<size_t>(side)];
-                    if (other >= 0 && (ends & SideBit(side)) != 0 && seen[static_cast<size_t>(other)] == 0)
-                    {
-                        seen[static_cast<size_t>(other)] = 1;
-                        stack.push_back(static_cast<size_t>(other));
-                    }
-                }
-            }
-            distinct = distinct && lights && sources == PopCount(colors);
-            for (ColorMask before : carried)
-            {
-                distinct = distinct && before != colors;
-            }
-            carried.push_back(colors);
-        }
-        m_Out.complete =
-            allIn && !m_Fixed && (networks == static_cast<int>(m_Board.sources.size()) || distinct);
+        KeepFirstAnswer(dom, rots, allIn);
     }
     return ++m_Out.answers < m_Limit;
 }

@@ -48,6 +48,7 @@ private:
     bool Search(Domains& dom, std::vector<int>& queue, size_t depth);
     bool EveryNetworkFed(const Domains& dom);
     bool Leaf(const Domains& dom);
+    void KeepFirstAnswer(const Domains& dom, const std::vector<int8_t>& rotations, bool allIn);
 
     const RuleBoard& m_Board;
     std::vector<int> m_Position;    // per piece: its board position

@@ -933,6 +933,32 @@ void Solver::Reset()
     m_Queue.clear();
 }
 
+namespace
+{
+
+// The closed search's answer as the solver's (taps left out): the pieces out of its flow keep
+// their start rotation, the fixed cells 0.
+SolveResult ClosedResult(const RuleBoard& board, const std::vector<int8_t>& start,
+                         const ClosedOutcome& outcome, int countLimit)
+{
+    SolveResult result;
+    result.solutions = outcome.answers;
+    result.rotations = outcome.rotations;
+    for (size_t i = 0; i < board.cells.size(); ++i)
+    {
+        if (result.rotations[i] < 0 || !board.cells[i].IsRotatable())
+        {
+            result.rotations[i] = board.cells[i].IsRotatable() ? start[i] : int8_t{0};
+        }
+    }
+    result.nodes = outcome.nodes;
+    result.exhausted = outcome.answers < countLimit;
+    result.status = SolveStatus::SOLVED;
+    return result;
+}
+
+} // namespace
+
 SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int64_t nodeLimit)
 {
     const size_t n = m_Board.cells.size();
@@ -955,19 +981,7 @@ SolveResult Solver::Solve(const std::vector<int8_t>& start, int countLimit, int6
         const bool counted = outcome.answers >= m_CountLimit || (outcome.exhausted && outcome.complete);
         if (outcome.answers > 0 && counted)
         {
-            m_Result.solutions = outcome.answers;
-            m_Result.rotations = outcome.rotations;
-            for (size_t i = 0; i < n; ++i)
-            {
-                if (m_Result.rotations[i] < 0 || !m_Board.cells[i].IsRotatable())
-                {
-                    // Out of the flow: it keeps its rotation.
-                    m_Result.rotations[i] = m_Board.cells[i].IsRotatable() ? m_Start[i] : int8_t{0};
-                }
-            }
-            m_Result.nodes = spent;
-            m_Result.exhausted = outcome.answers < m_CountLimit;
-            m_Result.status = SolveStatus::SOLVED;
+            m_Result = ClosedResult(m_Board, m_Start, outcome, m_CountLimit);
             m_Result.taps = Taps(m_Start, m_Result.rotations);
             return m_Result;
         }

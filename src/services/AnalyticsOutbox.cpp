@@ -523,126 +523,218 @@ std::string NewInstallId()
 
 } // namespace
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
-void AnalyticsOutbox::Run()
+namespace
 {
-    std::unique_ptr<Store> store;
-    std::string install;
-    size_t rows = 0;
-    size_t bytes = 0;
-    // Keeps the file within its limits; the number of events dropped. Run once after a run of
-    // inserts: the oldest go first, so dropping them at the end leaves the same rows as dropping
-    // after each insert. The rows over the count go in one statement; the byte bound, rarely
-    // reached, one row at a time after that.
-    auto keepWithinLimits = [&]
+
+// A line of a pending file, with the order Add numbered it in.
+struct PendingLine
+{
+    uint64_t order;
+    std::string text;
+    JsonValue event;
+};
+
+// The well-formed lines of both pending files of the outbox at `path`, in the order Add numbered
+// them (either file may hold the older lines).
+std::vector<PendingLine> ReadPending(const std::string& path)
+{
+    std::vector<PendingLine> lines;
+    for (int i = 0; i < 2; ++i)
     {
-        uint64_t dropped = 0;
-        if (rows > m_Limits.maxRows)
+        for (std::string& text : PendingLines(PendingPath(path, i)))
         {
-            size_t over = rows - m_Limits.maxRows;
-            bytes -= std::min(bytes, store->DropOldest(over));
-            rows -= over;
-            dropped += over;
+            JsonValue e = JsonValue::parse(text, nullptr, false);
+            if (!e.is_object() || !e.contains("seq") || !e["seq"].is_number_integer() || !e.contains("sdk") ||
+                !e["sdk"].is_string() || !e.contains("name") || !e["name"].is_string() || !e.contains("id") ||
+                !e["id"].is_string())
+            {
+                continue;
+            }
+            const std::string& id = e["id"].get_ref<const std::string&>();
+            uint64_t order = std::strtoull(id.c_str() + id.rfind('-') + 1, nullptr, 10);
+            lines.push_back({order, std::move(text), std::move(e)});
         }
-        while ((rows > m_Limits.maxRows || bytes > m_Limits.maxBytes) && rows > 0)
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const PendingLine& a, const PendingLine& b) { return a.order < b.order; });
+    return lines;
+}
+
+} // namespace
+
+// Keeps the file within its limits; the number of events dropped. Run once after a run of inserts:
+// the oldest go first, so dropping them at the end leaves the same rows as dropping after each
+// insert. The rows over the count go in one statement; the byte bound, rarely reached, one row at
+// a time after that.
+uint64_t AnalyticsOutbox::KeepWithinLimits(WorkerFile& file) const
+{
+    uint64_t dropped = 0;
+    if (file.rows > m_Limits.maxRows)
+    {
+        size_t over = file.rows - m_Limits.maxRows;
+        file.bytes -= std::min(file.bytes, file.store->DropOldest(over));
+        file.rows -= over;
+        dropped += over;
+    }
+    while ((file.rows > m_Limits.maxRows || file.bytes > m_Limits.maxBytes) && file.rows > 0)
+    {
+        file.bytes -= file.store->DropOldest();
+        --file.rows;
+        ++dropped;
+    }
+    return dropped;
+}
+
+// Stores what a killed run numbered but did not commit. A kill between the commit and the emptying
+// leaves lines already stored: their seq is not above the stored last one (numbers are committed
+// in order), so they are skipped.
+void AnalyticsOutbox::RestorePending(WorkerFile& file)
+{
+    const std::vector<PendingLine> lines = ReadPending(m_Path);
+    Store& store = *file.store;
+    store.Exec("BEGIN");
+    auto committed = store.Seqs();
+    uint64_t dropped = 0;
+    for (const PendingLine& line : lines)
+    {
+        const std::string sdk = line.event["sdk"].get<std::string>();
+        const std::string name = line.event["name"].get<std::string>();
+        const int64_t seq = line.event["seq"].get<int64_t>();
+        auto last = committed.find({sdk, name});
+        if (last != committed.end() && last->second >= seq)
         {
-            bytes -= store->DropOldest();
-            --rows;
-            ++dropped;
+            continue;
         }
-        return dropped;
-    };
+        store.Insert(line.text);
+        store.SaveSeq(sdk, name, seq);
+        ++file.rows;
+        file.bytes += line.text.size();
+    }
+    dropped += KeepWithinLimits(file);
+    if (dropped > 0)
+    {
+        store.AddToMeta("dropped", dropped);
+    }
+    store.Exec("COMMIT");
+    m_Dropped += dropped;
+}
+
+// Opens the file, numbers this run, stores what the last run left pending and hands the numbering
+// to Add; on failure, the error is kept and `file` has no store.
+void AnalyticsOutbox::Open(WorkerFile& file)
+{
     try
     {
-        store = std::make_unique<Store>(m_Path);
-        install = store->Meta("install");
-        if (install.empty())
+        file.store = std::make_unique<Store>(m_Path);
+        Store& store = *file.store;
+        file.install = store.Meta("install");
+        if (file.install.empty())
         {
-            install = NewInstallId();
-            store->SetMeta("install", install);
+            file.install = NewInstallId();
+            store.SetMeta("install", file.install);
         }
-        std::string runText = store->Meta("run");
+        std::string runText = store.Meta("run");
         int64_t run = (runText.empty() ? 0 : std::stoll(runText)) + 1;
-        store->SetMeta("run", std::to_string(run));
-        store->Totals(rows, bytes);
+        store.SetMeta("run", std::to_string(run));
+        store.Totals(file.rows, file.bytes);
         int pending[2] = {-1, -1};
         if (m_Path != ":memory:")
         {
-            // What a killed run numbered but did not commit. A kill between the commit and the
-            // emptying leaves lines already stored: their seq is not above the stored last one
-            // (numbers are committed in order), so they are skipped.
-            // Either file may hold the older lines: they go back in the order Add numbered them.
-            struct Line
-            {
-                uint64_t order;
-                std::string text;
-                JsonValue event;
-            };
-            std::vector<Line> lines;
-            for (int i = 0; i < 2; ++i)
-            {
-                for (std::string& text : PendingLines(PendingPath(m_Path, i)))
-                {
-                    JsonValue e = JsonValue::parse(text, nullptr, false);
-                    if (!e.is_object() || !e.contains("seq") || !e["seq"].is_number_integer() ||
-                        !e.contains("sdk") || !e["sdk"].is_string() || !e.contains("name") ||
-                        !e["name"].is_string() || !e.contains("id") || !e["id"].is_string())
-                    {
-                        continue;
-                    }
-                    const std::string& id = e["id"].get_ref<const std::string&>();
-                    uint64_t order = std::strtoull(id.c_str() + id.rfind('-') + 1, nullptr, 10);
-                    lines.push_back({order, std::move(text), std::move(e)});
-                }
-            }
-            std::stable_sort(lines.begin(), lines.end(),
-                             [](const Line& a, const Line& b) { return a.order < b.order; });
-            store->Exec("BEGIN");
-            auto committed = store->Seqs();
-            uint64_t dropped = 0;
-            for (const Line& line : lines)
-            {
-                const std::string sdk = line.event["sdk"].get<std::string>();
-                const std::string name = line.event["name"].get<std::string>();
-                const int64_t seq = line.event["seq"].get<int64_t>();
-                auto last = committed.find({sdk, name});
-                if (last != committed.end() && last->second >= seq)
-                {
-                    continue;
-                }
-                store->Insert(line.text);
-                store->SaveSeq(sdk, name, seq);
-                ++rows;
-                bytes += line.text.size();
-            }
-            dropped += keepWithinLimits();
-            if (dropped > 0)
-            {
-                store->AddToMeta("dropped", dropped);
-            }
-            store->Exec("COMMIT");
-            m_Dropped += dropped;
+            RestorePending(file);
             for (int i = 0; i < 2; ++i)
             {
                 pending[i] = ::open(PendingPath(m_Path, i).c_str(),
                                     O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
             }
         }
-        auto seqs = store->Seqs();
+        auto seqs = store.Seqs();
         std::lock_guard lock(m_Mutex);
-        m_InstallId = install;
-        m_IdPrefix = install + "-" + std::to_string(run) + "-";
+        m_InstallId = file.install;
+        m_IdPrefix = file.install + "-" + std::to_string(run) + "-";
         m_Seqs = std::move(seqs);
         m_Pending[0] = pending[0];
         m_Pending[1] = pending[1];
     }
     catch (const std::exception& e)
     {
-        store.reset();
+        file.store.reset();
         std::lock_guard lock(m_Mutex);
         m_OpenError = e.what();
     }
-    m_Stored = rows;
+}
+
+// One transaction for what the worker took: the removes and refusals, then the adds, then the
+// limits; the pending file `emptied` (-1 none) is emptied once the adds are committed. A write
+// that fails is lost; the rest of the outbox stays as it was.
+void AnalyticsOutbox::Write(WorkerFile& file, std::vector<Queued>& adds, const std::vector<int64_t>& removes,
+                            const std::vector<int64_t>& refusals, int emptied)
+{
+    Store& store = *file.store;
+    try
+    {
+        store.Exec("BEGIN");
+        uint64_t refused = 0;
+        for (const auto* list : {&removes, &refusals})
+        {
+            for (int64_t row : *list)
+            {
+                size_t size = store.Delete(row);
+                if (size > 0)
+                {
+                    --file.rows;
+                    file.bytes -= size;
+                    refused += list == &refusals ? 1 : 0;
+                }
+            }
+        }
+        uint64_t dropped = 0;
+        std::map<std::pair<std::string, std::string>, int64_t> seqs;
+        for (Queued& q : adds)
+        {
+            store.Insert(q.body);
+            ++file.rows;
+            file.bytes += q.body.size();
+            int64_t& last = seqs[{std::move(q.sdk), std::move(q.name)}];
+            last = std::max(last, q.seq);
+        }
+        dropped += KeepWithinLimits(file);
+        for (const auto& [key, last] : seqs)
+        {
+            store.SaveSeq(key.first, key.second, last);
+        }
+        if (dropped > 0)
+        {
+            store.AddToMeta("dropped", dropped);
+        }
+        if (refused > 0)
+        {
+            store.AddToMeta("refused", refused);
+        }
+        store.Exec("COMMIT");
+        m_Dropped += dropped;
+        if (emptied >= 0 && ::ftruncate(m_Pending[emptied], 0) != 0)
+        {
+            // Left as it is: the next open stores its events again, under their ids.
+        }
+    }
+    catch (const std::exception&)
+    {
+        try
+        {
+            store.Exec("ROLLBACK");
+        }
+        catch (const std::exception&)
+        {
+        }
+        store.Totals(file.rows, file.bytes);
+    }
+}
+
+void AnalyticsOutbox::Run()
+{
+    WorkerFile file;
+    Open(file);
+    m_Stored = file.rows;
     {
         std::lock_guard lock(m_Mutex);
         m_Opened = true;
@@ -681,76 +773,18 @@ void AnalyticsOutbox::Run()
         m_Busy = true;
         lock.unlock();
 
-        if (store)
+        if (file.store)
         {
-            try
-            {
-                store->Exec("BEGIN");
-                uint64_t refused = 0;
-                for (auto* list : {&removes, &refusals})
-                {
-                    for (int64_t row : *list)
-                    {
-                        size_t size = store->Delete(row);
-                        if (size > 0)
-                        {
-                            --rows;
-                            bytes -= size;
-                            refused += list == &refusals ? 1 : 0;
-                        }
-                    }
-                }
-                uint64_t dropped = 0;
-                std::map<std::pair<std::string, std::string>, int64_t> seqs;
-                for (Queued& q : adds)
-                {
-                    store->Insert(q.body);
-                    ++rows;
-                    bytes += q.body.size();
-                    int64_t& last = seqs[{std::move(q.sdk), std::move(q.name)}];
-                    last = std::max(last, q.seq);
-                }
-                dropped += keepWithinLimits();
-                for (const auto& [key, last] : seqs)
-                {
-                    store->SaveSeq(key.first, key.second, last);
-                }
-                if (dropped > 0)
-                {
-                    store->AddToMeta("dropped", dropped);
-                }
-                if (refused > 0)
-                {
-                    store->AddToMeta("refused", refused);
-                }
-                store->Exec("COMMIT");
-                m_Dropped += dropped;
-                if (emptied >= 0 && ::ftruncate(m_Pending[emptied], 0) != 0)
-                {
-                    // Left as it is: the next open stores its events again, under their ids.
-                }
-            }
-            catch (const std::exception&)
-            {
-                // A write that failed is lost; the rest of the outbox stays as it was.
-                try
-                {
-                    store->Exec("ROLLBACK");
-                }
-                catch (const std::exception&)
-                {
-                }
-                store->Totals(rows, bytes);
-            }
+            Write(file, adds, removes, refusals, emptied);
         }
         for (Request& r : requests)
         {
-            OutboxBatch batch = store ? store->Oldest(r.maxEvents, install) : OutboxBatch{};
+            OutboxBatch batch = file.store ? file.store->Oldest(r.maxEvents, file.install) : OutboxBatch{};
             m_Dispatcher.Post([done = std::move(r.done), b = std::move(batch)]() mutable
                               { done(std::move(b)); });
         }
         // Stored first, then queued: a reader may count an event twice for a moment, never zero times.
-        m_Stored = rows;
+        m_Stored = file.rows;
         m_Queued -= adds.size();
 
         lock.lock();

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -105,8 +106,22 @@ private:
         std::function<void(OutboxBatch)> done;
     };
     class Store;
+    // What the worker thread alone touches: the open file (none when it failed to open), the
+    // install's id and the file's totals.
+    struct WorkerFile
+    {
+        std::unique_ptr<Store> store;
+        std::string install;
+        size_t rows = 0;
+        size_t bytes = 0;
+    };
 
     void Run();
+    void Open(WorkerFile& file);
+    void RestorePending(WorkerFile& file);
+    uint64_t KeepWithinLimits(WorkerFile& file) const;
+    void Write(WorkerFile& file, std::vector<Queued>& adds, const std::vector<int64_t>& removes,
+               const std::vector<int64_t>& refusals, int emptied);
 
     Engine::MainThreadDispatcher& m_Dispatcher;
     std::string m_Path;
