@@ -23,6 +23,20 @@ bool Single(uint8_t bits)
     return bits != 0 && (bits & (bits - 1)) == 0;
 }
 
+// The layouts (of the five of piece `piece` in `ends`) with a line end on side `side`.
+uint8_t LayoutsWithEnd(const std::vector<SideMask>& ends, size_t piece, int side)
+{
+    uint8_t layouts = 0;
+    for (int k = 0; k < 5; ++k)
+    {
+        if ((ends[piece * 5 + static_cast<size_t>(k)] & SideBit(side)) != 0)
+        {
+            layouts = static_cast<uint8_t>(layouts | (1u << k));
+        }
+    }
+    return layouts;
+}
+
 } // namespace
 
 Grader::Grader(const RuleBoard& board) : m_Board(board)
@@ -69,16 +83,9 @@ Grader::Grader(const RuleBoard& board) : m_Board(board)
             m_CanHave[p * 32 + dom] = static_cast<SideMask>(m_CanHave[rest] | ends);
             m_CanLack[p * 32 + dom] = static_cast<SideMask>(m_CanLack[rest] | (~ends & 0xFu));
         }
-        for (int k = 0; k < 5; ++k)
+        for (int side = 0; side < SIDE_COUNT; ++side)
         {
-            const SideMask ends = m_Ends[p * 5 + static_cast<size_t>(k)];
-            for (int side = 0; side < SIDE_COUNT; ++side)
-            {
-                if ((ends & SideBit(side)) != 0)
-                {
-                    m_WithEnd[p * 4 + static_cast<size_t>(side)] |= static_cast<uint8_t>(1u << k);
-                }
-            }
+            m_WithEnd[p * 4 + static_cast<size_t>(side)] = LayoutsWithEnd(m_Ends, p, side);
         }
         const SideMask mine = answerEnds(index);
         for (int side = 0; side < SIDE_COUNT; ++side)
