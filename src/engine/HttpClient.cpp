@@ -198,18 +198,7 @@ void HttpClient::Cancel(HttpRequestId id)
         m_Cancelled.push_back(id);
     }
     curl_multi_wakeup(m_Multi);
-    std::weak_ptr<CallbackMap> alive = m_CallbacksWeak;
-    m_Dispatcher.Post(
-        [alive, callback = std::move(callback)]
-        {
-            if (alive.lock() && callback)
-            {
-                HttpResponse response;
-                response.error = HttpError::Cancelled;
-                response.message = "cancelled";
-                callback(response);
-            }
-        });
+    AnswerCancelled(std::move(callback));
 }
 
 std::string HttpClient::FormEncode(const std::vector<HttpHeader>& fields)

@@ -124,6 +124,9 @@ private:
 
     // The worker's loop: adopts new requests, drops cancelled ones, moves every transfer on.
     void Run();
+    // Main thread: answers a cancelled request's callback ("cancelled") on the next pump, unless
+    // the client is gone by then.
+    void AnswerCancelled(Callback callback);
     // Worker side: posts a result; on the main thread it logs a failure and calls the callback.
     void Deliver(HttpRequestId id, HttpResponse response, const std::string& what);
     // Worker side: turns a finished transfer (with its libcurl result code) into a result.

@@ -82,6 +82,22 @@ HttpRequestId HttpClient::PostJson(std::string url, std::string json, Callback c
     return Send(HttpMethod::Post, std::move(url), std::move(json), std::move(callback), std::move(options));
 }
 
+void HttpClient::AnswerCancelled(Callback callback)
+{
+    std::weak_ptr<CallbackMap> alive = m_CallbacksWeak;
+    m_Dispatcher.Post(
+        [alive, callback = std::move(callback)]
+        {
+            if (alive.lock() && callback)
+            {
+                HttpResponse response;
+                response.error = HttpError::Cancelled;
+                response.message = "cancelled";
+                callback(response);
+            }
+        });
+}
+
 void HttpClient::Deliver(HttpRequestId id, HttpResponse response, const std::string& what)
 {
     std::weak_ptr<CallbackMap> weak = m_CallbacksWeak;

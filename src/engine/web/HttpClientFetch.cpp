@@ -283,18 +283,7 @@ void HttpClient::Cancel(HttpRequestId id)
     Callback callback = std::move(found->second);
     m_Callbacks->erase(found);
     AbortWhere([this, id](const Pending& pending) { return pending.owner == this && pending.id == id; });
-    std::weak_ptr<CallbackMap> alive = m_CallbacksWeak;
-    m_Dispatcher.Post(
-        [alive, callback = std::move(callback)]
-        {
-            if (alive.lock() && callback)
-            {
-                HttpResponse response;
-                response.error = HttpError::Cancelled;
-                response.message = "cancelled";
-                callback(response);
-            }
-        });
+    AnswerCancelled(std::move(callback));
 }
 
 std::string HttpClient::FormEncode(const std::vector<HttpHeader>& fields)
