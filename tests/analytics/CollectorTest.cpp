@@ -460,6 +460,8 @@ int Connect(int port)
     return fd;
 }
 
+// Sends one request and reads its whole answer (headers and Content-Length body), or
+// everything up to the close when the server hangs up first.
 std::string Exchange(int fd, const std::string& request)
 {
     EXPECT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
@@ -469,8 +471,17 @@ std::string Exchange(int fd, const std::string& request)
     while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0)
     {
         answer.append(buffer, static_cast<size_t>(got));
-        if (answer.find("\r\n\r\n") != std::string::npos &&
-            request.find("Connection: close") == std::string::npos)
+        size_t end = answer.find("\r\n\r\n");
+        if (end == std::string::npos)
+        {
+            continue;
+        }
+        size_t length = 0;
+        if (size_t at = answer.find("Content-Length: "); at != std::string::npos && at < end)
+        {
+            length = std::stoul(answer.substr(at + 16));
+        }
+        if (answer.size() >= end + 4 + length)
         {
             break;
         }
@@ -500,8 +511,21 @@ TEST(CollectorServer, RefusesASecondListenerABadRequestLineAndPeersOverTheirCap)
         close(bad);
     }
 
-    int held[3] = {Connect(port), Connect(port), Connect(port)};
-    int over = Connect(port);
+    // The cap on a daemon of its own, so the connections above cannot still be counted. Each
+    // held connection is answered once before the next opens: the pool's threads accept in any
+    // order, and only an answer proves the server has counted it.
+    Server capped(store, options);
+    int cappedPort = capped.Start("127.0.0.1", 0);
+    ASSERT_GT(cappedPort, 0);
+    const std::string health = "GET /health HTTP/1.1\r\nHost: x\r\n\r\n";
+    int held[3] = {-1, -1, -1};
+    for (int& fd : held)
+    {
+        fd = Connect(cappedPort);
+        std::string answer = Exchange(fd, health);
+        EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 200") << answer;
+    }
+    int over = Connect(cappedPort);
     EXPECT_EQ(Exchange(over, "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"), "");
     close(over);
     std::string ok = Exchange(held[0], "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
