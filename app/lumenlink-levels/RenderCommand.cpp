@@ -85,6 +85,7 @@ bool AnyCellFilling(const GamePlayGroup& group)
 // modes) that plays entry 1 of the classic catalogue, its own position.
 constexpr int RECORD_LEVEL = 2;
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::optional<int> level;

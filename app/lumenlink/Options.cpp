@@ -469,7 +469,7 @@ std::string Usage()
 
 std::string OptionsTable()
 {
-    auto escape = [](std::string text)
+    auto escape = [](const std::string& text)
     {
         std::string out;
         for (char c : text)

@@ -45,7 +45,7 @@ std::unique_ptr<Engine::ISettingsStore> OpenStore(const Options& options)
     }
     std::string path = Engine::SqliteSettingsStore::DefaultPath(options.dataDir);
     std::string folder = std::filesystem::path(path).parent_path().string();
-    Engine::PrivateFiles::MakeFolder(folder);
+    Engine::PrivateFiles::MakeFolder(folder, options.dataDir.empty());
     // One game per data folder, held until the program ends.
     static Engine::DataFolderLock s_Lock;
     if (std::string error; !s_Lock.Acquire(folder, error))

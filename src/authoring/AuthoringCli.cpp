@@ -362,6 +362,7 @@ int AuthoringCli::RunGenerate(const std::vector<std::string>& args, std::ostream
     return 0;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 int AuthoringCli::RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     Options options("solve",

@@ -66,6 +66,7 @@ int RestSize(uint64_t family, int j, int count)
     {
         constexpr int RUN = 10;
         std::vector<int> sizes;
+        sizes.reserve(static_cast<size_t>(count));
         for (int k = 0; k < count; ++k)
         {
             sizes.push_back(RestDraw(CLASSIC_FAMILY, k, count));

@@ -264,6 +264,7 @@ bool Builder::PlanNetworks()
     return true;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 bool Builder::Grow()
 {
     Plan& p = m_Plan;
@@ -594,6 +595,7 @@ bool Builder::Extendable(int cell, int side) const
     return !m_Options.multiColor || p.network[static_cast<size_t>(other)] < 0;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 bool Builder::Finish()
 {
     Plan& p = m_Plan;

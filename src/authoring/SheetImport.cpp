@@ -75,6 +75,7 @@ bool WriteWhole(const std::filesystem::path& path, const std::string& text, std:
 
 } // namespace
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::map<std::string, std::string> values;

@@ -130,6 +130,7 @@ std::vector<std::string> Validator::CheckBoard(const RuleBoard& board, bool mixC
     return faults;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 ValidationReport Validator::Validate(const LevelTables& tables, const ValidateOptions& options)
 {
     ValidationReport report;

@@ -218,7 +218,7 @@ protected:
     friend struct CellTemplateBuild;
     friend class GamePlayGroup; // the check records entry sides without looking the group up
 
-    // The water state of a fresh cell (step 10 of the reset).
+    // The water state of a fresh cell (the last step of the reset).
     void ClearWaterState();
     // The two halves of PrepareCheckConnect: this check's water becomes the previous check's
     // (sources keep theirs), and the gift-box step.

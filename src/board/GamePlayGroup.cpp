@@ -368,8 +368,7 @@ void GamePlayGroup::PrepareFlow(bool prepare)
                 const int delay = cell->m_DelayStart;
                 // Bit for bit: unchanged is what matters here, not equal in value.
                 bool isQuiet = state.isRecorded && cell->laserEffects.empty() && held.size() == state.count &&
-                               cell->CurrentColor == state.currentColor &&
-                               std::memcmp(&cell->m_NewColor, &state.newColor, sizeof(Engine::Color)) == 0;
+                               cell->CurrentColor == state.currentColor && cell->m_NewColor == state.newColor;
                 for (size_t c = 0; isQuiet && c < state.count; ++c)
                 {
                     isQuiet = held[c] == state.colors[c];
@@ -389,7 +388,7 @@ void GamePlayGroup::PrepareFlow(bool prepare)
             const auto index = static_cast<size_t>(m_FlowPositions[i]);
             if (oneWay)
             {
-                m_Flow[index].entry = cell->IsOneWayBlock ? static_cast<int8_t>(SideIndex(cell->Inline)) : -1;
+                m_Flow[index].entry = static_cast<int8_t>(cell->IsOneWayBlock ? SideIndex(cell->Inline) : -1);
             }
             // The check moves a cell's water away before the spread; sources keep theirs.
             Rules::ColorMask held = 0;

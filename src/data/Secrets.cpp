@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr size_t MAX_FILE_BYTES = 64 * 1024;
+constexpr size_t MAX_FILE_BYTES = size_t{64} * 1024;
 constexpr int SEARCH_DEPTH = 8;
 
 bool IsLowerHex(const std::string& text)

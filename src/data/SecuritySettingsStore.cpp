@@ -173,10 +173,10 @@ std::string SecuritySettingsStore::MakeHash(std::string_view text)
         throw std::runtime_error("secure store: digest failed");
     }
     static constexpr char HEX[] = "0123456789abcdef";
-    std::string out(2 * size, '\0');
+    std::string out(size_t{2} * size, '\0');
     for (unsigned int i = 0; i < size; ++i)
     {
-        out[2 * i] = HEX[digest[i] >> 4];
+        out[size_t{2} * i] = HEX[digest[i] >> 4];
         out[2 * i + 1] = HEX[digest[i] & 0x0f];
     }
     return out;

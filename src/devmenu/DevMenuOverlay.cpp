@@ -203,6 +203,8 @@ void DevMenuOverlay::Draw(Platform::IRenderer& renderer)
         }
         m_FontTexture = renderer.CreateTexture(atlas);
         m_FontOwner = &renderer;
+        // ImGui names a texture by a pointer-sized id.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m_FontTexture)));
     }
     io.FontGlobalScale = static_cast<float>(CheatCode::FontSize()) * scale / 13.0f;
@@ -314,6 +316,7 @@ void DevMenuOverlay::BuildMenu(float scale)
     }
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 void DevMenuOverlay::BuildCommand(CheatCode& menu, CheatCodeParam& param, float scale)
 {
     float width = ImGui::GetWindowWidth();

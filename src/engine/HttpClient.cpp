@@ -406,7 +406,7 @@ void HttpClient::Run()
             }
             for (const auto& [name, value] : j.headers)
             {
-                t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+                t.headerList = curl_slist_append(t.headerList, (name + ": ").append(value).c_str());
             }
             // Bodies go at once, without waiting for an interim answer.
             t.headerList = curl_slist_append(t.headerList, "Expect:");

@@ -87,7 +87,8 @@ struct Color
     // From 8-bit channels, e.g. FromBytes(0xFF, 0x80, 0x00).
     static constexpr Color FromBytes(uint8_t r8, uint8_t g8, uint8_t b8, uint8_t a8 = 255)
     {
-        return {r8 / 255.0f, g8 / 255.0f, b8 / 255.0f, a8 / 255.0f};
+        return {static_cast<float>(r8) / 255.0f, static_cast<float>(g8) / 255.0f,
+                static_cast<float>(b8) / 255.0f, static_cast<float>(a8) / 255.0f};
     }
     static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
     static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }

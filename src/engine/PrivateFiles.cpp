@@ -13,7 +13,7 @@
 namespace Korvel::Engine
 {
 
-void PrivateFiles::MakeFolder(const std::string& folder)
+void PrivateFiles::MakeFolder(const std::string& folder, bool ours)
 {
     if (folder.empty())
     {
@@ -23,6 +23,10 @@ void PrivateFiles::MakeFolder(const std::string& folder)
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
     {
+        if (ours && ::chmod(folder.c_str(), FOLDER_MODE) != 0)
+        {
+            Debug::LogWarning("cannot make " + folder + " private (mode 700): " + std::strerror(errno));
+        }
         return;
     }
     if (path.has_parent_path() && path.parent_path() != path)

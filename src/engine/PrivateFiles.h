@@ -15,9 +15,11 @@ public:
     static constexpr unsigned FILE_MODE = 0600;
 
     // Creates the folder (and any missing parents) when it is missing; the folder itself is made
-    // FOLDER_MODE, parents get the usual mode. A folder that exists is left as it is: it may be
-    // one the user chose. Throws std::runtime_error naming the folder when it cannot be made.
-    static void MakeFolder(const std::string& folder);
+    // FOLDER_MODE, parents get the usual mode. A folder that exists is left as it is (it may be
+    // one the user chose) unless it is `ours` (the game's default folder, which an earlier
+    // version made readable to all): that one is made FOLDER_MODE. Throws std::runtime_error
+    // naming the folder when it cannot be made.
+    static void MakeFolder(const std::string& folder, bool ours = false);
     // Makes the file FILE_MODE before anything is written into it: creates it empty when it is
     // missing, else takes group and other access away. A SQLite database's journal and WAL files
     // take the database file's mode, so this covers them too. ":memory:" and "" are left alone.

@@ -146,7 +146,6 @@ float SoundMixer::SoundGain(SoundId id)
     case SoundId::CoinsLanded:
         return 0.35f;
     case SoundId::ButtonPress:
-        return 0.3f;
     case SoundId::AdvertClose:
         return 0.3f;
     case SoundId::Count:

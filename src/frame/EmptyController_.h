@@ -1,4 +1,5 @@
-// Templates for new controllers and groups.
+// Templates for new controllers and groups: API kept for its callers (a new controller starts as a
+// copy of it); nothing in the game uses it.
 #pragma once
 
 #include "engine/Log.h"

@@ -86,6 +86,7 @@ public:
     {
         other.m_Kind = Kind::Null;
     }
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): the reference is taken first, see below
     ParamValue& operator=(const ParamValue& other) noexcept
     {
         other.AddRef(); // first, so assigning a slot to itself keeps its value

@@ -125,6 +125,7 @@ void CheatCodeController::BehaviourStart()
     RegisterCommands();
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 void CheatCodeController::RegisterCommands()
 {
     CheatCode& menu = *cheatCode;

@@ -528,12 +528,12 @@ Engine::PictureCatalogue Build()
         for (const char* who : {"source", "target"})
         {
             std::string w = who;
-            c.Add(Tube(w + "_line_" + n, StylePath(style)));
-            c.Add(CellTile(w + "_border_" + n, false));
-            c.Add(HintGlow("hint_glow_" + w + "_" + n));
+            c.Add(Tube(std::string(w).append("_line_").append(n), StylePath(style)));
+            c.Add(CellTile(std::string(w).append("_border_").append(n), false));
+            c.Add(HintGlow(std::string("hint_glow_").append(w).append("_").append(n)));
         }
         // The four body segments: the source's core and the bulb's socket, then nothing.
-        auto body = [style](PictureDescription (*first)(std::string), std::string name)
+        auto body = [style](PictureDescription (*first)(std::string), const std::string& name)
         {
             return style == 0 ? first(name) : Empty(name);
         };

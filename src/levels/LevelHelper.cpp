@@ -173,6 +173,7 @@ ParsedLevel LevelHelper::ParseCatalogueEntry(const DataTextConfig& catalogue, st
     }
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 StringGrid LevelHelper::GetGridValue(const std::vector<std::string>& tokens, int rowSize, int colSize,
                                      bool isLoop)
 {

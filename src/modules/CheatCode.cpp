@@ -190,7 +190,7 @@ std::vector<CheatCodeParam*> CheatCode::Filtered(const std::string& search) cons
 // does not parse leaves the field as it was).
 
 void CheatCode::AddCheatCodeFromObject(const std::string& className, std::vector<ObjectField> fields,
-                                       std::function<void()> onChange)
+                                       const std::function<void()>& onChange)
 {
     AddCheatCodeButton("Toggle " + className + " Params",
                        [this, className](CheatCodeParam& param)
@@ -207,17 +207,18 @@ void CheatCode::AddCheatCodeFromObject(const std::string& className, std::vector
             bool* target = *flag;
             std::string text = className + "/" + field.name + ": " + (*target ? "True" : "False");
             std::string fieldName = field.name;
-            AddCheatCodeButton(text,
-                               [target, className, fieldName, onChange](CheatCodeParam& param)
-                               {
-                                   *target = !*target;
-                                   param.buttonText =
-                                       className + "/" + fieldName + ": " + (*target ? "True" : "False");
-                                   if (onChange)
-                                   {
-                                       onChange();
-                                   }
-                               });
+            AddCheatCodeButton(
+                text,
+                [target, className, fieldName, onChange](CheatCodeParam& param)
+                {
+                    *target = !*target;
+                    param.buttonText =
+                        (className + "/").append(fieldName).append(": ").append(*target ? "True" : "False");
+                    if (onChange)
+                    {
+                        onChange();
+                    }
+                });
             continue;
         }
         std::string current = std::visit(
@@ -413,6 +414,7 @@ std::vector<std::string> CheatCode::CloseMatches(const std::string& text) const
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<std::string> out;
+    out.reserve(scored.size());
     for (auto& [distance, name] : scored)
     {
         out.push_back(std::move(name));
@@ -654,7 +656,7 @@ void CheatCode::AddModuleCommands()
                                app->Quit();
                            }
                        });
-    auto flipButton = [this](std::string prefix, const char* key)
+    auto flipButton = [this](const std::string& prefix, const char* key)
     {
         AddCheatCodeButton(prefix + std::to_string(Settings::Store().GetInt(key, 0)),
                            [prefix, key](CheatCodeParam& param)

@@ -141,7 +141,7 @@ public:
 
     // Editable entries for an object's simple fields (see the file's notes in CheatCode.cpp).
     void AddCheatCodeFromObject(const std::string& className, std::vector<ObjectField> fields,
-                                std::function<void()> onChange);
+                                const std::function<void()>& onChange);
     // Hides the class's field entries (false) or puts the hidden ones back at the end (true).
     bool ToggleClassParam(const std::string& className);
     // The Game record's simple fields in declaration order.

@@ -70,14 +70,14 @@ std::optional<SheetRows> ReadRows(const std::string& body)
 
 } // namespace
 
-void GoogleSheetToCSV::DownLoadCsv(const std::string& url, bool skipFirstLine, OnComplete onComplete,
-                                   OnError onError)
+void GoogleSheetToCSV::DownLoadCsv(const std::string& url, bool skipFirstLine, const OnComplete& onComplete,
+                                   const OnError& onError)
 {
-    DownLoadCsv(GetDocId(url), GetSheetId(url), skipFirstLine, std::move(onComplete), std::move(onError));
+    DownLoadCsv(GetDocId(url), GetSheetId(url), skipFirstLine, onComplete, onError);
 }
 
 void GoogleSheetToCSV::DownLoadCsv(const std::string& docId, const std::optional<std::string>& sheetId,
-                                   bool skipFirstLine, OnComplete onComplete, OnError onError)
+                                   bool skipFirstLine, const OnComplete& onComplete, const OnError& onError)
 {
     std::string url = ParseGoogleSheetUrl(docId, sheetId);
     Debug::Log("DownloadCSV: " + url);

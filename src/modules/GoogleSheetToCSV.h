@@ -44,9 +44,10 @@ public:
     std::string token; // from the secrets file (sheetMiddlemanToken) or --token
     Korvel::Engine::HttpClient* http = nullptr;
 
-    void DownLoadCsv(const std::string& url, bool skipFirstLine, OnComplete onComplete, OnError onError);
+    void DownLoadCsv(const std::string& url, bool skipFirstLine, const OnComplete& onComplete,
+                     const OnError& onError);
     void DownLoadCsv(const std::string& docId, const std::optional<std::string>& sheetId, bool skipFirstLine,
-                     OnComplete onComplete, OnError onError);
+                     const OnComplete& onComplete, const OnError& onError);
 
     static std::string GetDocId(const std::string& url);
     static std::optional<std::string> GetSheetId(const std::string& url);

@@ -47,9 +47,9 @@ bool IsRecordList(const GoogleSheetUtility::Asset& value)
 
 void GoogleSheetUtility::ParseGoogleDocToConfig(GoogleSheetToCSV& downloader, const std::string& docUrl,
                                                 const std::string& assetName, Asset& configAsset,
-                                                OnLoadComplete onLoadComplete,
+                                                const OnLoadComplete& onLoadComplete,
                                                 const std::optional<std::string>& listToParse,
-                                                GoogleSheetToCSV::OnError onError)
+                                                const GoogleSheetToCSV::OnError& onError)
 {
     DownLoadCsvEditor(
         downloader, docUrl, false,
@@ -72,8 +72,8 @@ void GoogleSheetUtility::ParseGoogleDocToConfig(GoogleSheetToCSV& downloader, co
 }
 
 void GoogleSheetUtility::DownLoadCsvEditor(GoogleSheetToCSV& downloader, const std::string& url,
-                                           bool skipFirstLine, GoogleSheetToCSV::OnComplete onComplete,
-                                           GoogleSheetToCSV::OnError onError)
+                                           bool skipFirstLine, const GoogleSheetToCSV::OnComplete& onComplete,
+                                           const GoogleSheetToCSV::OnError& onError)
 {
     if (!Application::IsEditor())
     {
@@ -84,7 +84,7 @@ void GoogleSheetUtility::DownLoadCsvEditor(GoogleSheetToCSV& downloader, const s
         }
         return;
     }
-    downloader.DownLoadCsv(url, skipFirstLine, std::move(onComplete), std::move(onError));
+    downloader.DownLoadCsv(url, skipFirstLine, onComplete, onError);
 }
 
 bool GoogleSheetUtility::SetFieldValue(const Asset& sample, const std::string& cell, Asset& value)
@@ -130,6 +130,7 @@ bool GoogleSheetUtility::SetFieldValue(const Asset& sample, const std::string& c
     return true;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 void GoogleSheetUtility::ParseCSVToConfig(const SheetRows& csvData, const std::string& assetName,
                                           Asset& configAsset, const OnLoadComplete& onLoadComplete,
                                           const std::optional<std::string>& listToParse)

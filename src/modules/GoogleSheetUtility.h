@@ -38,12 +38,13 @@ public:
     // Downloads through `downloader` (the editor download) and maps the rows.
     static void ParseGoogleDocToConfig(GoogleSheetToCSV& downloader, const std::string& docUrl,
                                        const std::string& assetName, Asset& configAsset,
-                                       OnLoadComplete onLoadComplete,
+                                       const OnLoadComplete& onLoadComplete,
                                        const std::optional<std::string>& listToParse,
-                                       GoogleSheetToCSV::OnError onError = nullptr);
+                                       const GoogleSheetToCSV::OnError& onError = nullptr);
     // The editor-only download: outside the editor it logs and reports that it belongs there.
     static void DownLoadCsvEditor(GoogleSheetToCSV& downloader, const std::string& url, bool skipFirstLine,
-                                  GoogleSheetToCSV::OnComplete onComplete, GoogleSheetToCSV::OnError onError);
+                                  const GoogleSheetToCSV::OnComplete& onComplete,
+                                  const GoogleSheetToCSV::OnError& onError);
     // Fills the list field `listToParse` (none: the first list of records) from the rows; logs
     // "<asset> Change Count: N". Throws SheetMappingError (row, column, why); the asset is then
     // unchanged and onLoadComplete does not run.

@@ -93,6 +93,14 @@ struct SdlRenderer::Cache
     };
     std::unordered_map<uint64_t, Shape> shapes;
     std::vector<SDL_Vertex> shapeScratch;
+    // Where a see-through plain-colour shape is drawn whole before it is blended on: SDL would
+    // blend each of its triangles on through a scratch surface of its own.
+    SDL_Texture* shapeTarget = nullptr;
+    int shapeTargetW = 0;
+    int shapeTargetH = 0;
+    // The clip in force (SetClip), in output pixels.
+    bool clipped = false;
+    SDL_Rect clip{0, 0, 0, 0};
     std::unordered_map<std::string, TextEntry> texts;
     std::string key;
     std::vector<SDL_Vertex> vertices;
@@ -115,6 +123,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontSettings fonts)
 
 SdlRenderer::~SdlRenderer()
 {
+    if (m_Cache->shapeTarget)
+    {
+        SDL_DestroyTexture(m_Cache->shapeTarget);
+    }
     for (auto& [key, shape] : m_Cache->shapes)
     {
         if (shape.texture)
@@ -226,6 +238,7 @@ void SdlRenderer::DestroyTexture(TextureId texture)
 void SdlRenderer::BeginFrame(Color clear)
 {
     m_DrawCalls = 0;
+    m_Cache->clipped = false;
     ++m_Cache->frame;
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
@@ -315,7 +328,15 @@ void SdlRenderer::Copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& d
     const SDL_FRect landing{
         static_cast<float>(static_cast<int>(dst.x)), static_cast<float>(static_cast<int>(dst.y)),
         static_cast<float>(static_cast<int>(dst.w)), static_cast<float>(static_cast<int>(dst.h))};
-    if (m_Cache->snapPositions && !plain && landing.w >= 1.0f && landing.h >= 1.0f)
+    // A scaled copy that the clip cuts is scaled by SDL from the part of the source under what
+    // stays, which a cut prepared copy would not match: it is drawn directly.
+    const bool scaled = landing.w != static_cast<float>(src.w) || landing.h != static_cast<float>(src.h);
+    const SDL_Rect& clip = m_Cache->clip;
+    const bool cut = m_Cache->clipped &&
+                     (landing.x < static_cast<float>(clip.x) || landing.y < static_cast<float>(clip.y) ||
+                      landing.x + landing.w > static_cast<float>(clip.x + clip.w) ||
+                      landing.y + landing.h > static_cast<float>(clip.y + clip.h));
+    if (m_Cache->snapPositions && !plain && landing.w >= 1.0f && landing.h >= 1.0f && !(scaled && cut))
     {
         CopyKey key{tex,
                     src.x,
@@ -369,6 +390,8 @@ SDL_Texture* SdlRenderer::Prepare(SDL_Texture* tex, const SDL_Rect& src, int w, 
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(tex, &mode);
     SDL_SetTextureBlendMode(made, mode);
+    // Whatever the caller draws into is drawn into again afterwards.
+    SDL_Texture* previous = SDL_GetRenderTarget(m_Renderer);
     if (SDL_SetRenderTarget(m_Renderer, made) != 0)
     {
         SDL_DestroyTexture(made);
@@ -384,7 +407,7 @@ SDL_Texture* SdlRenderer::Prepare(SDL_Texture* tex, const SDL_Rect& src, int w, 
     SDL_Rect all{0, 0, w, h};
     SDL_RenderCopyEx(m_Renderer, tex, &src, &all, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureBlendMode(tex, mode);
-    SDL_SetRenderTarget(m_Renderer, nullptr);
+    SDL_SetRenderTarget(m_Renderer, previous);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
     return made;
 }
@@ -450,13 +473,11 @@ bool SdlRenderer::DrawShape(int vertexCount, const int* indices, int indexCount)
 {
     const auto& buf = m_Cache->vertices;
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool opaque = true;
     for (int i = 0; i < vertexCount; ++i)
     {
         const SDL_Vertex& v = buf[static_cast<size_t>(i)];
-        if (v.color.a != 255)
-        {
-            return false; // drawn over what is below: the direct draw is the exact one
-        }
+        opaque = opaque && v.color.a == 255;
         x0 = std::min(x0, v.position.x);
         y0 = std::min(y0, v.position.y);
         x1 = std::max(x1, v.position.x);
@@ -477,6 +498,10 @@ bool SdlRenderer::DrawShape(int vertexCount, const int* indices, int indexCount)
     if (static_cast<int64_t>(width) * height > 4 * static_cast<int64_t>(Width()) * Height())
     {
         return false;
+    }
+    if (!opaque)
+    {
+        return DrawSeeThroughShape(x0, y0, width, height, vertexCount, indices, indexCount);
     }
     auto& scratch = m_Cache->shapeScratch;
     scratch.resize(static_cast<size_t>(vertexCount));
@@ -533,6 +558,7 @@ bool SdlRenderer::DrawShape(int vertexCount, const int* indices, int indexCount)
     {
         shape.texture =
             SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_Texture* previous = SDL_GetRenderTarget(m_Renderer);
         if (shape.texture && SDL_SetRenderTarget(m_Renderer, shape.texture) == 0)
         {
             SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
@@ -542,7 +568,7 @@ bool SdlRenderer::DrawShape(int vertexCount, const int* indices, int indexCount)
             SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(m_Renderer, nullptr, shape.vertices.data(), vertexCount, shape.indices.data(),
                                indexCount);
-            SDL_SetRenderTarget(m_Renderer, nullptr);
+            SDL_SetRenderTarget(m_Renderer, previous);
         }
         else if (shape.texture)
         {
@@ -557,6 +583,53 @@ bool SdlRenderer::DrawShape(int vertexCount, const int* indices, int indexCount)
     // Opaque where the shape is and clear elsewhere, so a blended copy puts down exactly its pixels.
     SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), width, height};
     SDL_RenderCopy(m_Renderer, shape.texture, nullptr, &dst);
+    return true;
+}
+
+bool SdlRenderer::DrawSeeThroughShape(float x0, float y0, int width, int height, int vertexCount,
+                                      const int* indices, int indexCount)
+{
+    auto& cache = *m_Cache;
+    if (!cache.shapeTarget || cache.shapeTargetW < width || cache.shapeTargetH < height)
+    {
+        if (cache.shapeTarget)
+        {
+            SDL_DestroyTexture(cache.shapeTarget);
+        }
+        cache.shapeTargetW = std::max(width, cache.shapeTargetW);
+        cache.shapeTargetH = std::max(height, cache.shapeTargetH);
+        cache.shapeTarget = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                              cache.shapeTargetW, cache.shapeTargetH);
+        if (!cache.shapeTarget)
+        {
+            cache.shapeTargetW = cache.shapeTargetH = 0;
+            return false;
+        }
+        SDL_SetTextureBlendMode(cache.shapeTarget, SDL_BLENDMODE_BLEND);
+    }
+    auto& scratch = cache.shapeScratch;
+    scratch.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i)
+    {
+        SDL_Vertex v = cache.vertices[static_cast<size_t>(i)];
+        v.position = SDL_FPoint{v.position.x - x0, v.position.y - y0};
+        scratch[static_cast<size_t>(i)] = v;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(m_Renderer);
+    if (SDL_SetRenderTarget(m_Renderer, cache.shapeTarget) != 0)
+    {
+        return false;
+    }
+    // Written, not blended: the target keeps each pixel's colour and coverage for the one blend.
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+    SDL_Rect area{0, 0, width, height};
+    SDL_RenderFillRect(m_Renderer, &area);
+    SDL_RenderGeometry(m_Renderer, nullptr, scratch.data(), vertexCount, indices, indexCount);
+    SDL_SetRenderTarget(m_Renderer, previous);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), width, height};
+    SDL_RenderCopy(m_Renderer, cache.shapeTarget, &area, &dst);
     return true;
 }
 
@@ -656,12 +729,15 @@ void SdlRenderer::SetClip(const RectF* clip)
 {
     if (!clip)
     {
+        m_Cache->clipped = false;
         SDL_RenderSetClipRect(m_Renderer, nullptr);
         return;
     }
     SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
                std::max(0, static_cast<int>(std::ceil(clip->w))),
                std::max(0, static_cast<int>(std::ceil(clip->h)))};
+    m_Cache->clipped = true;
+    m_Cache->clip = r;
     SDL_RenderSetClipRect(m_Renderer, &r);
 }
 

@@ -68,9 +68,12 @@ private:
     bool DrawRectangles(SDL_Texture* tex, int vertexCount, const int* indices, int indexCount);
     // The last converted vertices, as triangles, are upright single-colour rectangles.
     bool IsRectangles(int vertexCount, const int* indices, int indexCount, bool textured) const;
-    // An opaque plain-colour shape repeated from frame to frame, copied from a texture it was
-    // drawn into once; false when it is not such a shape.
+    // A plain-colour shape that is not rectangles: an opaque one repeated from frame to frame
+    // is copied from a texture it was drawn into once; false when it is drawn as it comes.
     bool DrawShape(int vertexCount, const int* indices, int indexCount);
+    // A see-through one drawn whole into a scratch target over its box, then blended on once.
+    bool DrawSeeThroughShape(float x0, float y0, int width, int height, int vertexCount, const int* indices,
+                             int indexCount);
 
     SDL_Renderer* m_Renderer;
     std::unique_ptr<TextEngine> m_Text;

@@ -36,6 +36,7 @@ void RuleBoard::Resize(int playableRows, int playableCols)
     cells.assign(static_cast<size_t>(height * width), RuleCell{});
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 void RuleBoard::Finish()
 {
     const int h = height;

@@ -8,6 +8,7 @@
 namespace Korvel::Rules
 {
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board), m_Rules(rules)
 {
     const size_t n = board.cells.size();
@@ -427,6 +428,7 @@ bool Solver::Reachable()
 // The colours (of `wanted`) that could still reach each cell along a path that never passes a
 // cell already holding a colour outside `wanted`: flow picks up every colour of the cells it
 // passes, so such a path would bring a foreign colour along.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 void Solver::ReachFor(ColorMask wanted)
 {
     const size_t n = m_Board.cells.size();
@@ -622,6 +624,7 @@ void Solver::ComputeGroups()
     }
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 bool Solver::TargetDistances()
 {
     const size_t n = m_Board.cells.size();
@@ -777,6 +780,7 @@ Solver::Step Solver::Branch(int index, uint8_t connect, bool towardTarget, Color
     return Step::GO_ON;
 }
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 Solver::Step Solver::Search()
 {
     if (++m_Result.nodes > m_NodeLimit)

@@ -149,6 +149,7 @@ void ABTestController::BehaviourStart()
         if (KorvelModules_::CheatCode* menu = KorvelModules_::ModuleController::cheatCode.Get())
         {
             std::vector<std::string> names;
+            names.reserve(list.size());
             for (const ABTestConfig* test : list)
             {
                 names.push_back(test->KeyName);

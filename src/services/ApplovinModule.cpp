@@ -171,7 +171,7 @@ void ApplovinModule::LoadBanner(AdsEnum adsType, AdsCallback cb)
     BannerPosition position =
         adsType == AdsEnum::BANNER_TOP ? BannerPosition::TopCenter : BannerPosition::BottomCenter;
     m_Bids->RequestBannerBid(320, 50, m_amazonConfig.bannerID,
-                             [this, position, cb](bool ok, const std::string& result)
+                             [this, position, cb = std::move(cb)](bool ok, const std::string& result)
                              {
                                  OnMain(
                                      [position, cb, ok, result](ApplovinModule& self)

@@ -51,7 +51,7 @@ class UserLocationIP final : public IUserLocation
 {
 public:
     static constexpr const char* REQUEST_INFO_URL = "http://geo.lumenlink.example/json/";
-    static constexpr size_t MAX_BODY_BYTES = 64 * 1024;
+    static constexpr size_t MAX_BODY_BYTES = size_t{64} * 1024;
     static const char* const COUNTRY_REGION_DB;
 
     // Regions in table order, each a map from lower-case country code to country name.

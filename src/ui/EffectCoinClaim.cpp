@@ -93,7 +93,7 @@ void EffectCoinClaim::SpawnEffect(Engine::Text* text, Engine::Vector2 endPoint, 
                            });
     }
     seq.OnComplete(
-        [self, textRef, endMoney, callback]
+        [self, textRef, endMoney, callback = std::move(callback)]
         {
             EffectCoinClaim* e = self.Get();
             if (Engine::Text* t = textRef.Get())

@@ -1,5 +1,7 @@
 #include "engine/SettingsStore.h"
 
+#include "engine/PrivateFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -180,8 +182,13 @@ TEST_F(SettingsStoreTest, TheFolderAndTheStoreArePrivateWhateverTheUmask)
         EXPECT_EQ(store.GetInt("level"), 3);
     }
     EXPECT_EQ(ModeOf(folder / "settings.db"), 0600u);
-    // Parents made on the way keep the usual mode.
+    // Parents made on the way keep the usual mode; a folder that exists is left alone unless it
+    // is the game's own (the default data folder an earlier version made 0755).
     EXPECT_EQ(ModeOf(m_Dir / "share"), 0755u);
+    PrivateFiles::MakeFolder((m_Dir / "share").string());
+    EXPECT_EQ(ModeOf(m_Dir / "share"), 0755u);
+    PrivateFiles::MakeFolder((m_Dir / "share").string(), true);
+    EXPECT_EQ(ModeOf(m_Dir / "share"), 0700u);
     ::umask(previous);
 }
 

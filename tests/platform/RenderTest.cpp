@@ -195,9 +195,9 @@ TEST_F(RenderTest, InterfaceImagesAndTextFollowTheCanvas)
 }
 
 // The software renderer prepares a copy it has drawn alike in two frames in a row (tinted,
-// faded, scaled to a fractional size, flipped, a tinted nine-slice, tinted text, an opaque
-// gradient and disc); the prepared copies land on the same pixels, and only the blend's
-// rounding of semi-transparent pixels may move a few levels.
+// faded, scaled to a fractional size, flipped, a tinted nine-slice, some under a clip, tinted
+// text, an opaque gradient and disc); the prepared copies land on the same pixels, and only the
+// blend's rounding of semi-transparent pixels may move a few levels.
 TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
 {
     OffscreenTarget target(W, H);
@@ -236,6 +236,9 @@ TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
             {{360.0f, 60.0f}, {40.0f, 30.0f}, Color::White(), true},
             {{100.0f, 200.0f}, {63.0f, 63.0f}, Color::White(), false},
         };
+        // A clip through the scaled copy and the panel.
+        const RectF clip{0.0f, 0.0f, 290.0f, 220.0f};
+        r.SetClip(&clip);
         for (const Case& c : cases)
         {
             Quad q;
@@ -266,6 +269,7 @@ TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
             }
         }
         r.DrawGeometry(texture, v, 16, idx.data(), static_cast<int>(idx.size()));
+        r.SetClip(nullptr);
         TextStyle style;
         style.size = 30.0f;
         style.color = Color(1.0f, 0.8f, 0.1f, 1.0f);
@@ -297,7 +301,9 @@ TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
     frame();
     frame();
     RgbaImage prepared = target.Capture();
-    EXPECT_GE(r.PreparedCopies(), 15) << "4 quads, 9 slices, the text and 2 shapes";
+    // A scaled copy the clip cuts is left to SDL (it scales from the part that stays): the
+    // fractional quad and the panel's slices right of x 290.
+    EXPECT_EQ(r.PreparedCopies(), 9) << "3 quads, 3 slices, the text and 2 shapes";
     int worst = 0;
     for (size_t i = 0; i < direct.pixels.size(); ++i)
     {
@@ -305,6 +311,56 @@ TEST(PreparedCopyTest, RepeatedCopiesLandWhereTheFirstFrameDrewThem)
     }
     EXPECT_LE(worst, 8) << "a prepared copy landed elsewhere or took another colour";
     r.DestroyTexture(texture);
+}
+
+// A see-through plain-colour shape (a fan fading towards its rim) is drawn whole and blended
+// on once; it looks exactly as SDL's own drawing of its triangles does.
+TEST(PreparedCopyTest, ASeeThroughShapeLooksAsSdlDrawsIt)
+{
+    auto draw = [](OffscreenTarget& target, bool bySdl)
+    {
+        SdlRenderer& r = target.Renderer();
+        r.BeginFrame(Color(0.1f, 0.3f, 0.2f, 1.0f));
+        Vertex fan[41];
+        int idx[120];
+        fan[0] = {{200.0f, 300.0f}, Color(1.0f, 0.8f, 0.3f, 0.9f), {}};
+        for (int i = 0; i < 40; ++i)
+        {
+            float a = static_cast<float>(i) * 6.2831853f / 40.0f;
+            fan[i + 1] = {{200.0f + std::cos(a) * 110.0f, 300.0f + std::sin(a) * 110.0f},
+                          Color(1.0f, 0.8f, 0.3f, 0.0f),
+                          {}};
+            idx[i * 3] = 0;
+            idx[i * 3 + 1] = i + 1;
+            idx[i * 3 + 2] = (i + 1) % 40 + 1;
+        }
+        if (bySdl)
+        {
+            SDL_Vertex v[41];
+            for (int i = 0; i < 41; ++i)
+            {
+                v[i] = SDL_Vertex{{std::round(fan[i].position.x), std::round(fan[i].position.y)},
+                                  {ToByte(fan[i].color.r), ToByte(fan[i].color.g), ToByte(fan[i].color.b),
+                                   ToByte(fan[i].color.a)},
+                                  {0.0f, 0.0f}};
+            }
+            SDL_RenderGeometry(r.Native(), nullptr, v, 41, idx, 120);
+        }
+        else
+        {
+            r.DrawGeometry(0, fan, 41, idx, 120);
+        }
+        r.EndFrame();
+        return target.Capture();
+    };
+    OffscreenTarget ours(W, H), sdl(W, H);
+    RgbaImage a = draw(ours, false), b = draw(sdl, true);
+    int worst = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+    {
+        worst = std::max(worst, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+    }
+    EXPECT_EQ(worst, 0);
 }
 
 TEST_F(RenderTest, OverlaysDrawLastOverTheInterface)

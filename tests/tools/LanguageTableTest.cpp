@@ -8,7 +8,6 @@
 #include "tools/LocalizationWrapper.h"
 
 #include "common/LogCapture.h"
-#include "common/SourceTree.h"
 #include "common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +29,7 @@ protected:
         Languages::ResetStatics();
         LocalizationWrapper::ResetStatics();
     }
-    static std::string Folder() { return Testing::SourceContent().Resolve("languages"); }
+    static std::string Folder() { return std::string(LUMEN_SOURCE_DIR) + "/content/languages"; }
 };
 
 std::set<std::string> Placeholders(const std::string& words)
