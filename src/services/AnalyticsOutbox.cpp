@@ -708,7 +708,7 @@ void AnalyticsSender::OnBatch(OutboxBatch batch)
         std::move(options));
 }
 
-bool AnalyticsSender::IsRefusal(int status)
+bool AnalyticsSender::IsRefusal(long status)
 {
     return status == 400 || status == 413 || status == 422;
 }

@@ -167,7 +167,7 @@ public:
     uint64_t SentEvents() const { return m_Sent; }
     uint64_t RefusedEvents() const { return m_Refused; }
     // Whether the collector drops a batch answered with this status (it is malformed).
-    static bool IsRefusal(int status);
+    static bool IsRefusal(long status);
     int Failures() const { return m_Failures; }
     // Seconds until the next try after a failure.
     float Backoff() const { return m_Wait; }
