@@ -723,7 +723,7 @@ void AnalyticsSender::OnAnswer(const std::vector<int64_t>& rows, const Engine::H
         m_Outbox.Remove(rows);
         return;
     }
-    if (response.error == Engine::HttpError::None && IsRefusal(static_cast<int>(response.status)))
+    if (response.error == Engine::HttpError::None && IsRefusal(response.status))
     {
         // Sending it again would be refused again.
         m_Refused += rows.size();
