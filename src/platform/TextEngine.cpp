@@ -542,11 +542,15 @@ TextEngine::Laid TextEngine::Layout(std::string_view text, float size, bool bold
     const int full = std::max(1, static_cast<int>(std::lround(size)));
     const int smallest = std::max(1, static_cast<int>(std::floor(static_cast<float>(full) * MIN_SCALE)));
     const bool hasBox = boxW > 0.0f && boxH > 0.0f;
+    // A box drawn for one line (a button, a title) shrinks its text; only a taller one takes
+    // more lines (a paragraph, a caption), or a text that breaks its own lines.
+    const bool wraps = hasBox && (boxH >= WRAP_HEIGHT * static_cast<float>(full) ||
+                                  text.find('\n') != std::string_view::npos);
     Laid laid;
     for (int px = full;;
          px = std::max(smallest, static_cast<int>(std::floor(static_cast<float>(px) * 0.93f))))
     {
-        laid = LayoutAt(text, bold, px, hasBox ? boxW : 0.0f, language);
+        laid = LayoutAt(text, bold, px, wraps ? boxW : 0.0f, language);
         // A single line needs the letters' size in its box; more lines need their whole height
         // (the boxes are drawn for one line with room round the letters).
         const int n = static_cast<int>(laid.lines.size());

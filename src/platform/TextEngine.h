@@ -42,6 +42,8 @@ class TextEngine
 {
 public:
     static constexpr float MIN_SCALE = 0.55f;
+    // A box at least this many times the text's size tall takes more than one line.
+    static constexpr float WRAP_HEIGHT = 2.6f;
 
     // One line of a laid-out text: pieces in the order they are drawn from left to right.
     struct Piece
