@@ -26,8 +26,6 @@
 #include "services/ABTestController.h"
 #include "ui/UiServices.h"
 
-#include "common/SourceTree.h"
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,12 +34,6 @@
 
 namespace Korvel::Testing
 {
-
-// The repository's content folder as the game reads it.
-inline ContentPaths SourceContent()
-{
-    return ContentPaths::FromDirectory(SourceContentFolder());
-}
 
 class GameHarness
 {

@@ -3,7 +3,7 @@
 #include "board/BaseComponent.h"
 #include "board/GamePlayGroup.h"
 #include "common/GameHarness.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "engine/TapArea.h"
 #include "engine/ui/Button.h"
 #include "frame/Game.h"

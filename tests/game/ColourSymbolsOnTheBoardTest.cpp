@@ -3,7 +3,7 @@
 #include "board/ColourSymbol.h"
 #include "board/GamePlayGroup.h"
 #include "common/GameHarness.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "engine/Drawable.h"
 #include "engine/Node.h"
 #include "frame/ComfortSettings.h"

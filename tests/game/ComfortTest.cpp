@@ -1,7 +1,7 @@
 // Reduced motion changes only decoration: the events of a whole level, its win and its reward
 // flow come on the same frames.
 #include "common/GameHarness.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "engine/Drawable.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"

@@ -2,7 +2,7 @@
 #include "board/BaseComponent.h"
 #include "board/GamePlayGroup.h"
 #include "common/GameHarness.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "data/PlayerSecret.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"

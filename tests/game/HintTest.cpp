@@ -5,7 +5,7 @@
 #include "board/HintController.h"
 #include "common/GameHarness.h"
 #include "common/RecordingAnalyticSink.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "data/PlayerSecret.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
