@@ -13,6 +13,7 @@
 #include "engine/Routine.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "frame/Shortcut.h"
 #include "levels/LevelHelper.h"
 
 #include <functional>
@@ -139,6 +140,11 @@ private:
     int m_SpawnCount = 0;
     int m_LastIndex = 0;
     Engine::RoutineHandle m_SpawnRoutine;
+};
+
+// The shortcut LevelControllerOf() of every behaviour (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::LevelControllerOf> : ControllerEntry<LevelController>
+{
 };
 
 } // namespace Korvel

@@ -9,6 +9,7 @@
 #include "engine/RingBuffer.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "frame/Shortcut.h"
 #include "services/AdsTypes.h"
 #include "services/AdvertDisplay.h"
 #include "services/AdvertPolicy.h"
@@ -275,6 +276,11 @@ private:
     RevenueMilestones m_Milestones{*this};
     AdvertPolicy m_Policy{*this};
     AdvertDisplay m_Display;
+};
+
+// The shortcut Services() of every data holder (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::Services> : ControllerEntry<ServicesController>
+{
 };
 
 } // namespace Korvel

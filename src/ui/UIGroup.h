@@ -6,6 +6,7 @@
 #include "engine/Notify.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "frame/Shortcut.h"
 
 #include <functional>
 #include <string>
@@ -117,6 +118,11 @@ private:
     std::vector<ScreenUI*> m_ListScreen;
     bool m_ListCollected = false;
     bool m_HandlersAttached = false;
+};
+
+// The shortcut UI() of every data holder (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::UI> : PoolEntry<UIGroup>
+{
 };
 
 } // namespace Korvel
