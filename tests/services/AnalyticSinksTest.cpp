@@ -3,7 +3,7 @@
 #include "services/AnalyticSinks.h"
 #include "data/PlayerSecret.h"
 #include "services/ServicesFixture.h"
-#include "services/tracking/ShopTracking.h"
+#include "services/tracking/TrackingEvents.h"
 #include "ui/UiServices.h"
 
 #include <gtest/gtest.h>
