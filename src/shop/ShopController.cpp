@@ -8,7 +8,7 @@
 #include "frame/Game.h"
 #include "levels/RandomUtils.h"
 #include "levels/ShopConfig.h"
-#include "services/tracking/ShopTracking.h"
+#include "services/tracking/TrackingEvents.h"
 #include "ui/UIGroup.h"
 #include "ui/UiServices.h"
 

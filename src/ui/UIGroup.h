@@ -49,7 +49,8 @@ public:
     // Palette entries of the choose-block mode.
     std::vector<ChooseBlockUI*> listChooseBlock; // the choose-block palette's three buttons
 
-    // The shop (its screens and refresh steps belong to the shop feature; unset: nothing).
+    // The shop's screens (null without the shop feature) and its refresh and reset, raised for the
+    // shop feature's listeners.
     ScreenUI* screenShop = nullptr;
     ScreenUI* screenShopTest = nullptr;
     Engine::Notify<> onRefreshShop;

@@ -1,6 +1,6 @@
 // The tracking events the screens send: the parameters of each class.
+#include "services/tracking/TrackingEvents.h"
 #include "data/PlayerSecret.h"
-#include "services/tracking/ShopTracking.h"
 #include "ui/UiServices.h"
 
 #include <gtest/gtest.h>
