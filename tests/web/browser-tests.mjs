@@ -216,6 +216,33 @@ for (const [language, picture] of [["ja-JP", "web-consent-ja.png"], ["ar", "web-
   });
 }
 
+// Headless Chromium lets sound start without a gesture, whatever its autoplay flag says; a phone's
+// browser does not. So the page's audio context is made to start suspended, as a phone's would be.
+test("sound held until a gesture, as a phone's browser holds it, starts with the first click", async (browser) => {
+  const page = await openPage(browser, { width: 450, height: 800 });
+  await page.evaluateOnNewDocument(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  });
+  await load(page, origin + "/");
+  const audio = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === "suspended", { timeout: 5000 }).catch(async () => {
+    throw new Error(`before any gesture the sound is "${await audio()}", not suspended`);
+  });
+  await sleep(500);
+  if ((await audio()) !== "suspended") throw new Error("the sound started without a gesture");
+  await passConsent(page); // the consent button's click is the first gesture
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 }).catch(async () => {
+    throw new Error(`after the first click the sound is "${await audio()}"`);
+  });
+  await page.close();
+});
+
 test("analytics reach a loopback collector; a batch queued before a reload is not lost", async (browser) => {
   const port = await freePort();
   const dbPath = join(scratch, "collector.sqlite");
