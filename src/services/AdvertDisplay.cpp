@@ -3,6 +3,7 @@
 #include "board/GameSounds.h"
 #include "engine/App.h"
 #include "engine/Sound.h"
+#include "services/AdFormats.h"
 #include "services/DesktopAdNetwork.h"
 
 #include <algorithm>
@@ -34,8 +35,9 @@ void AdvertDisplay::Update(DesktopAdNetwork* network, float bannerHeight)
         const AdNetworkConfig& config = network->Config();
         if (state.showing)
         {
-            bool reward = state.format == AdFormat::Rewarded;
-            view.kind = reward ? Engine::AdvertView::Kind::Rewarded : Engine::AdvertView::Kind::Interstitial;
+            const AdFormatInfo& format = AdFormatOf(state.format);
+            bool reward = format.Rewarded();
+            view.kind = format.viewKind;
             view.creative = state.creative;
             view.network =
                 config.networkNames[static_cast<size_t>(state.network) % config.networkNames.size()];
