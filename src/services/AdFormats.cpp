@@ -8,7 +8,7 @@ namespace Korvel
 namespace
 {
 
-using Kind = Engine::AdvertView::Kind;
+using Kind = AdvertView::Kind;
 
 // clang-format off
 const std::array<AdFormatInfo, 4> FORMATS = {{

@@ -5,9 +5,9 @@
 // deciding per format themselves. Adding a format is adding a row here (see README.md).
 #pragma once
 
-#include "engine/AdvertView.h"
 #include "services/AdSdk.h"
 #include "services/AdsTypes.h"
+#include "services/AdvertView.h"
 #include "services/ServicesConfig.h"
 
 #include <span>
@@ -27,10 +27,10 @@ struct AdFormatInfo
     // Both banners share one SDK family and one unit: the row an SDK event of a family stands
     // for is the one marked here.
     bool sdkDefault;
-    BannerPosition bannerPosition;     // banners only
-    Engine::AdvertView::Kind viewKind; // None: not full-screen (a banner strip)
-    RevAdType revenue;                 // the revenue its paid impressions add to
-    const char* revenueEvent;          // the analytics event of one paid impression
+    BannerPosition bannerPosition; // banners only
+    AdvertView::Kind viewKind;     // None: not full-screen (a banner strip)
+    RevAdType revenue;             // the revenue its paid impressions add to
+    const char* revenueEvent;      // the analytics event of one paid impression
     std::string AdsPlatformConfig::*unit;
     AdNetworkConfig::EcpmRange AdNetworkConfig::*ecpm; // our desktop network's price range
     // Full-screen formats only (null for banners).
@@ -38,8 +38,8 @@ struct AdFormatInfo
     SdkQuery isReady;
     SdkCall show;
 
-    bool FullScreen() const { return viewKind != Engine::AdvertView::Kind::None; }
-    bool Rewarded() const { return viewKind == Engine::AdvertView::Kind::Rewarded; }
+    bool FullScreen() const { return viewKind != AdvertView::Kind::None; }
+    bool Rewarded() const { return viewKind == AdvertView::Kind::Rewarded; }
 };
 
 // Every row, in AdsEnum order.

@@ -28,7 +28,7 @@ void AdvertDisplay::Leave()
 void AdvertDisplay::Update(DesktopAdNetwork* network, float bannerHeight)
 {
     m_Network = network;
-    Engine::AdvertView view;
+    AdvertView view;
     if (network)
     {
         DesktopAdNetwork::View state = network->GetView();
@@ -37,9 +37,9 @@ void AdvertDisplay::Update(DesktopAdNetwork* network, float bannerHeight)
         {
             const AdFormatInfo& format = AdFormatOf(state.format);
             bool reward = format.Rewarded();
-            view.kind = format.viewKind;
+            view.SetKind(format.viewKind);
             view.creative = state.creative;
-            view.network =
+            view.source =
                 config.networkNames[static_cast<size_t>(state.network) % config.networkNames.size()];
             view.elapsed = state.elapsed;
             view.duration = state.duration;
@@ -53,7 +53,7 @@ void AdvertDisplay::Update(DesktopAdNetwork* network, float bannerHeight)
     }
     m_View = view;
     Engine::App* app = Engine::App::Current();
-    if (m_View.kind != Engine::AdvertView::Kind::None && app)
+    if (m_View.kind != AdvertView::Kind::None && app)
     {
         if (m_Chain != &app->Inputs())
         {
@@ -70,7 +70,7 @@ void AdvertDisplay::Update(DesktopAdNetwork* network, float bannerHeight)
 
 bool AdvertDisplay::OnPointer(const Engine::PointerEvent& event)
 {
-    if (m_View.kind == Engine::AdvertView::Kind::None)
+    if (m_View.kind == AdvertView::Kind::None)
     {
         return false;
     }
@@ -78,7 +78,7 @@ bool AdvertDisplay::OnPointer(const Engine::PointerEvent& event)
     {
         float w = static_cast<float>(Engine::Screen::Width());
         float h = static_cast<float>(Engine::Screen::Height());
-        Engine::AdvertView::Box close = Engine::AdvertView::CloseButton(w, h);
+        AdvertView::Box close = AdvertView::CloseButton(w, h);
         // Pointer events count from the bottom; the view's layout from the top.
         if (close.Contains(event.screen.x, h - event.screen.y))
         {

@@ -12,7 +12,7 @@ namespace Korvel::Testing
 namespace
 {
 
-using Kind = Engine::AdvertView::Kind;
+using Kind = AdvertView::Kind;
 
 TEST(AdFormats, EveryFormatRoundTripsThroughItsNamesAndKinds)
 {
