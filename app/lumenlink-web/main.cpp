@@ -260,10 +260,8 @@ int Start()
     page.adverts = std::make_unique<Platform::AdvertOverlay>(game.services->AdvertView());
 
     auto options = std::make_unique<Platform::WindowOptions>();
-    // The page carries the Latin faces only (see README: the other scripts' faces are too large).
-    options->fonts = Platform::FontSettings{};
-    options->fonts.latin = {{"/fonts/DejaVuSans.ttf", 0}};
-    options->fonts.latinBold = {{"/fonts/DejaVuSans-Bold.ttf", 0}};
+    // The page carries the faces cut down to the language tables' characters, every script's.
+    options->fonts = Platform::FontSettings::Subsets("/fonts");
     options->pictures = game.pictures.get();
     options->overlays.push_back(page.adverts.get());
     if (page.menuOverlay)
@@ -355,6 +353,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumen_next_move()
 extern "C" EMSCRIPTEN_KEEPALIVE int lumen_player_level()
 {
     return s_Game ? Pool::Get<PlayerSecret>()->level : 0;
+}
+
+// The shown language's tag, for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumen_language()
+{
+    static std::string s_Tag;
+    s_Tag = Engine::Language::Shown();
+    return s_Tag.c_str();
 }
 
 // Whether the developer menu (or its code prompt) shows, for the page's tests.

@@ -196,6 +196,26 @@ test("a phone's viewport (390 x 844 at 3x) is filled without scrolling; fingers 
   await page.close();
 });
 
+// A first visit from a browser set to a language of another script: the game comes up in that
+// language, drawn with the faces the page carries (no face is missing, so no text falls back).
+for (const [language, picture] of [["ja-JP", "web-consent-ja.png"], ["ar", "web-consent-ar.png"]]) {
+  test(`a browser in ${language} draws the game in that language with the page's own faces`, async (browser) => {
+    const page = await openPage(browser, { width: 450, height: 800 });
+    await page.evaluateOnNewDocument((tag) => {
+      Object.defineProperty(navigator, "languages", { get: () => [tag] });
+      Object.defineProperty(navigator, "language", { get: () => tag });
+    }, language);
+    await load(page, origin + "/");
+    await passConsent(page, false, picture);
+    await sleep(500);
+    const fontTrouble = page.lumenLog.filter((line) => /text: (no font|cannot open|cannot render)/.test(line));
+    if (fontTrouble.length) throw new Error(fontTrouble.join(" | "));
+    const shown = await page.evaluate(() => UTF8ToString(Module._lumen_language()));
+    if (!language.startsWith(shown)) throw new Error(`the game shows "${shown}"`);
+    await page.close();
+  });
+}
+
 test("analytics reach a loopback collector; a batch queued before a reload is not lost", async (browser) => {
   const port = await freePort();
   const dbPath = join(scratch, "collector.sqlite");
