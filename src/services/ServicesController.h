@@ -219,7 +219,7 @@ public:
     }
     bool IsLoadingLoopRunning() const { return m_LoadLoop.id != 0; }
     // The advert on screen and the banner, for the overlay pass and the bot.
-    const Engine::AdvertView& AdvertView() const { return m_Display.View(); }
+    const Korvel::AdvertView& AdvertView() const { return m_Display.View(); }
 
     // ---- Analytics ----
     void PushEvent(const TrackingEvent::AnalyticEvent& evt);
