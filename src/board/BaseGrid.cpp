@@ -131,15 +131,7 @@ int BaseGrid::ShowStyle(int style, const std::vector<Engine::Node*>& lineObjs)
             lineObjs[i]->SetActive(static_cast<int>(i) == index);
         }
     }
-    for (size_t i = 0; i < m_HintGlows.size(); ++i)
-    {
-        if (m_HintGlows[i])
-        {
-            m_HintGlows[i]->GetNode().SetActive(static_cast<int>(i) == index);
-        }
-    }
-    m_SprHint =
-        static_cast<size_t>(index) < m_HintGlows.size() ? m_HintGlows[static_cast<size_t>(index)] : nullptr;
+    m_Hint.ShowGlow(static_cast<size_t>(index));
     return index;
 }
 

@@ -236,7 +236,8 @@ void GamePlayGroup::CheckConnect()
             ApplyFlow(*cell, *step);
         }
         cell->AfterCheckConnect();
-        flowStarted = flowStarted || (cell->IsHaveWater() && !cell->IsOldHaveWater() && !cell->IsSource());
+        flowStarted = flowStarted ||
+                      (cell->m_Water.IsHaveWater() && !cell->m_Water.IsOldHaveWater() && !cell->IsSource());
         CellFlow& state = m_CellFlow[i];
         if (state.isPlain)
         {
@@ -246,7 +247,7 @@ void GamePlayGroup::CheckConnect()
             state.count = step->count;
             state.colors = step->colors;
             state.currentColor = cell->CurrentColor;
-            state.newColor = cell->m_NewColor;
+            state.newColor = cell->m_Water.NewColor();
         }
     }
     if (flowStarted)
@@ -278,9 +279,9 @@ void GamePlayGroup::SpreadFrom(BaseComponent& source, std::vector<BaseComponent*
         }
         if (isPlaying)
         {
-            cell->m_StartWater = SideFromIndex(step.entry);
+            cell->m_Water.SetStartWater(SideFromIndex(step.entry));
         }
-        cell->SetConnect(source.CurrentColor, step.delay);
+        cell->m_Water.SetConnect(source.CurrentColor, step.delay);
         list.push_back(cell);
     }
 }
@@ -361,15 +362,17 @@ void GamePlayGroup::PrepareFlow(bool prepare)
             {
                 cell->GiveProgressPoint();
                 CellFlow& state = m_CellFlow[i];
-                const std::vector<int>& held = cell->m_ListWaterColor;
-                const bool isHaveWater = cell->m_IsHaveWater;
-                const bool isOldHaveWater = cell->m_IsOldHaveWater;
-                const bool isHavingWater = cell->m_IsHavingWater;
-                const StartPoint startWater = cell->m_StartWater;
-                const int delay = cell->m_DelayStart;
+                const CellWater& water = cell->m_Water;
+                const std::vector<int>& held = water.ListWaterColor();
+                const bool isHaveWater = water.IsHaveWater();
+                const bool isOldHaveWater = water.IsOldHaveWater();
+                const bool isHavingWater = water.IsHavingWater();
+                const StartPoint startWater = water.StartWater();
+                const int delay = water.DelayStartSteps();
                 // Bit for bit: unchanged is what matters here, not equal in value.
-                bool isQuiet = state.isRecorded && cell->laserEffects.empty() && held.size() == state.count &&
-                               cell->CurrentColor == state.currentColor && cell->m_NewColor == state.newColor;
+                bool isQuiet = state.isRecorded && cell->m_LaserEffects.empty() &&
+                               held.size() == state.count && cell->CurrentColor == state.currentColor &&
+                               water.NewColor() == state.newColor;
                 for (size_t c = 0; isQuiet && c < state.count; ++c)
                 {
                     isQuiet = held[c] == state.colors[c];
@@ -395,7 +398,7 @@ void GamePlayGroup::PrepareFlow(bool prepare)
             Rules::ColorMask held = 0;
             if (!PREPARE || cell->IsSource())
             {
-                for (int color : cell->m_ListWaterColor)
+                for (int color : cell->m_Water.ListWaterColor())
                 {
                     held = static_cast<Rules::ColorMask>(held | Rules::ColorBit(color));
                 }
@@ -403,8 +406,8 @@ void GamePlayGroup::PrepareFlow(bool prepare)
             m_FlowColors[index] = held;
             FlowStep& step = m_FlowSteps[index];
             step.count = 0;
-            step.delay = static_cast<int16_t>(cell->m_DelayStart);
-            step.isHavingWater = cell->m_IsHavingWater;
+            step.delay = static_cast<int16_t>(cell->m_Water.DelayStartSteps());
+            step.isHavingWater = cell->m_Water.IsHavingWater();
         }
     };
     if (prepare)
@@ -442,15 +445,15 @@ int GamePlayGroup::Spread(const BaseComponent& source, bool isInit)
 
 void GamePlayGroup::ApplyFlow(BaseComponent& cell, const FlowStep& step)
 {
-    cell.m_IsHaveWater = true;
-    cell.m_DelayStart = step.delay;
+    CellWater& water = cell.m_Water;
+    water.SetReached(step.delay);
     if (isPlaying)
     {
-        cell.m_StartWater = SideFromIndex(step.entry);
+        water.SetStartWater(SideFromIndex(step.entry));
     }
     for (int i = 0; i < step.count; ++i)
     {
-        cell.m_ListWaterColor.push_back(step.colors[static_cast<size_t>(i)]);
+        water.AddColor(step.colors[static_cast<size_t>(i)]);
     }
 }
 

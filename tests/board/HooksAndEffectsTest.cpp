@@ -193,11 +193,11 @@ TEST_F(Hooks, HintTurnsACellOnceAndGlows)
     EXPECT_EQ(controller->checks, checks); // a hint's turn asks for no check
     // The glow starts 0.4 s after the hint, in the cell's display colour.
     Run(0.25);
-    Engine::SpriteRenderer* glow = curve->SprHint();
-    EXPECT_TRUE(curve->HintTween().IsActive());
-    EXPECT_TRUE(ColorNear(glow->color.WithAlpha(1.0f), curve->NewColor().WithAlpha(1.0f)));
+    Engine::SpriteRenderer* glow = curve->Hint().SprHint();
+    EXPECT_TRUE(curve->Hint().HintTween().IsActive());
+    EXPECT_TRUE(ColorNear(glow->color.WithAlpha(1.0f), curve->Water().NewColor().WithAlpha(1.0f)));
     Run(4.5);
-    EXPECT_FALSE(curve->HintTween().IsActive());
+    EXPECT_FALSE(curve->Hint().HintTween().IsActive());
     EXPECT_NEAR(glow->color.a, 0.0f, 1e-4);
     // A turning cell only glows.
     auto* straight = static_cast<BaseGrid*>(Cell(1, 3));
@@ -212,17 +212,18 @@ TEST_F(Hooks, LaserLineLookKeepsTheCoreWhite)
     GameFlags().isHaveLaserLineEffect = true;
     MakeSettledBoard({"S02 I0 . B00"});
     BaseComponent* straight = Cell(1, 2);
-    EXPECT_EQ(straight->ListSprs()[0]->mainTex, "laser_line_straight");
-    EXPECT_EQ(straight->ListSprs()[0]->Block().GetTexture(Engine::GameShaderValue::SHADER_MAIN_TEX),
+    EXPECT_EQ(straight->Lines().ListSprs()[0]->mainTex, "laser_line_straight");
+    EXPECT_EQ(straight->Lines().ListSprs()[0]->Block().GetTexture(Engine::GameShaderValue::SHADER_MAIN_TEX),
               "laser_line_straight");
-    EXPECT_TRUE(straight->glowLines[0]->ActiveSelf());
-    const auto& core = straight->ListSprs()[0]->Block();
-    const auto& body = straight->ListSprs()[1]->Block();
+    EXPECT_TRUE(straight->Lines().GlowLines()[0]->ActiveSelf());
+    const auto& core = straight->Lines().ListSprs()[0]->Block();
+    const auto& body = straight->Lines().ListSprs()[1]->Block();
     EXPECT_EQ(core.GetColor(Engine::GameShaderValue::SHADER_COLOR), Engine::Color::White());
-    EXPECT_TRUE(ColorNear(body.GetColor(Engine::GameShaderValue::SHADER_COLOR), straight->NewColor(), 1e-3f));
+    EXPECT_TRUE(
+        ColorNear(body.GetColor(Engine::GameShaderValue::SHADER_COLOR), straight->Water().NewColor(), 1e-3f));
     auto* target = CellAs<GridTargetComponent>(1, 4);
-    EXPECT_EQ(target->ListSprs()[3]->mainTex, "laser_target_3");
-    EXPECT_EQ(target->ListSprs()[4]->mainTex, "target_line_0");
+    EXPECT_EQ(target->Lines().ListSprs()[3]->mainTex, "laser_target_3");
+    EXPECT_EQ(target->Lines().ListSprs()[4]->mainTex, "target_line_0");
 }
 
 } // namespace
