@@ -269,7 +269,7 @@ void BaseComponent::SetAllowTouch(bool /*isEnable*/)
 void BaseComponent::OnDestroyMe()
 {
     OnResetAll();
-    Group()->CellPool().Recycle(&GetNode());
+    Group()->Pools().CellPool().Recycle(&GetNode());
 }
 
 void BaseComponent::AfterInit()
@@ -324,7 +324,7 @@ void BaseComponent::GiveSolvedPoint()
         GamePlayGroup* group = Group();
         if (!group->isCanGetReward)
         {
-            group->onGiveProgressPoint.Invoke(*this);
+            group->Hooks().onGiveProgressPoint.Invoke(*this);
         }
         IsAddValue = true;
     }
@@ -443,7 +443,7 @@ void BaseComponent::SetLaserEndPoints()
         if (IsHaveLine(step.side) && CheckLaserStuck(step.side))
         {
             if (Engine::ParticleEffect* effect =
-                    group->SpawnEndEffect(GetWaterPos(step.side), m_Water.NewColor()))
+                    group->Pools().SpawnEndEffect(GetWaterPos(step.side), m_Water.NewColor()))
             {
                 m_LaserEffects.push_back(effect);
             }
@@ -480,7 +480,7 @@ void BaseComponent::ClearLaserEffects()
     GamePlayGroup* group = Group();
     for (Engine::ParticleEffect* effect : m_LaserEffects)
     {
-        group->RecycleEndEffect(effect);
+        group->Pools().RecycleEndEffect(effect);
     }
     m_LaserEffects.clear();
 }

@@ -161,7 +161,7 @@ public:
 protected:
     friend class BoardBuilder;
     friend struct CellTemplateBuild;
-    friend class GamePlayGroup; // the check's per-cell steps
+    friend class BoardFlow; // the check's per-cell steps
 
     // Side positions lie this far from the centre.
     static constexpr float SIDE_OFFSET = 0.5f;

@@ -57,7 +57,7 @@ void BaseGrid::OnDestroyMe()
 void BaseGrid::SetRandomRot()
 {
     GamePlayGroup* group = Group();
-    if (const GamePlayGroup::ScrambleProvider& scramble = group->GetScrambleRotation())
+    if (const BoardHooks::ScrambleProvider& scramble = group->Hooks().GetScrambleRotation())
     {
         SetDataRot(scramble(*this));
     }

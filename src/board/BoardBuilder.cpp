@@ -326,7 +326,7 @@ T* SpawnFrom(GamePlayGroup& group, const NodeTemplate& tmpl, int row, int col, E
         return nullptr;
     }
     Node* host = parent ? parent : (group.transGridParent ? group.transGridParent : &group.GetNode());
-    Node* node = group.CellPool().Spawn(tmpl, host);
+    Node* node = group.Pools().CellPool().Spawn(tmpl, host);
     if (!node)
     {
         return nullptr;
@@ -337,7 +337,7 @@ T* SpawnFrom(GamePlayGroup& group, const NodeTemplate& tmpl, int row, int col, E
         Engine::Debug::LogError(std::string("BoardBuilder::") + what + ": template '" + tmpl.name + "' at (" +
                                 std::to_string(row) + ", " + std::to_string(col) +
                                 ") builds no cell of that kind; nothing spawned");
-        group.CellPool().Recycle(node);
+        group.Pools().CellPool().Recycle(node);
         return nullptr;
     }
     node->SetName(CellName(row, col));
@@ -362,7 +362,7 @@ BaseComponent* BoardBuilder::SpawnCell(GamePlayGroup& group, const NodeTemplate&
         Engine::Debug::LogError("BoardBuilder::SpawnCell: template '" + tmpl.name + "' at (" +
                                 std::to_string(row) + ", " + std::to_string(col) +
                                 ") is a wall; walls are spawned by SpawnWall; nothing spawned");
-        group.CellPool().Recycle(&cell->GetNode());
+        group.Pools().CellPool().Recycle(&cell->GetNode());
         return nullptr;
     }
     cell->OnInit(row, col, trueRot, color, style);

@@ -196,7 +196,7 @@ TEST_F(CellModel, RemovedCellsGoBackToThePoolAndAreReused)
     EXPECT_EQ(group->BoardTile(1, 1), nullptr);
     EXPECT_FALSE(node->ActiveSelf());
     EXPECT_FLOAT_EQ(straight->TransMainRot()->LocalRotation(), 0.0f);
-    EXPECT_EQ(group->CellPool().FreeCount(Template(GridType::GRID_STRAIGHT)), 1u);
+    EXPECT_EQ(group->Pools().CellPool().FreeCount(Template(GridType::GRID_STRAIGHT)), 1u);
     MakeBoard({"I3 S10"});
     EXPECT_EQ(Cell(1, 1), straight);
     EXPECT_TRUE(node->ActiveSelf());
@@ -217,9 +217,9 @@ TEST_F(CellModel, SpawnRefusesBadKindsAndPositions)
     EXPECT_EQ(group->listGrids.size(), before);
     EXPECT_EQ(group->BoardTile(1, 1)->GridType, GridType::GRID_STRAIGHT);
     // What was taken from the pool for a refused template went back to it.
-    EXPECT_EQ(group->CellPool().SpawnedCount(noCell), 0u);
-    EXPECT_EQ(group->CellPool().FreeCount(noCell), 1u);
-    EXPECT_EQ(group->CellPool().FreeCount(Template(GridType::WALL)), 1u);
+    EXPECT_EQ(group->Pools().CellPool().SpawnedCount(noCell), 0u);
+    EXPECT_EQ(group->Pools().CellPool().FreeCount(noCell), 1u);
+    EXPECT_EQ(group->Pools().CellPool().FreeCount(Template(GridType::WALL)), 1u);
     std::vector<std::string> problems = logCapture.Problems();
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("(7, 1) is outside the 3 x 3 board"), std::string::npos);

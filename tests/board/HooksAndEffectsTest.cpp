@@ -22,8 +22,8 @@ TEST_F(Hooks, GiftPointOncePerTurnedSolvedCell)
     GameFlags().isHaveProgressReward = true;
     std::vector<BaseComponent*> given;
     int displays = 0;
-    group->onGiveProgressPoint.AddListener([&](BaseComponent& cell) { given.push_back(&cell); });
-    group->onUpdateProgressReward.AddListener([&] { ++displays; });
+    group->Hooks().onGiveProgressPoint.AddListener([&](BaseComponent& cell) { given.push_back(&cell); });
+    group->Hooks().onUpdateProgressReward.AddListener([&] { ++displays; });
     MakeSettledBoard({"S02 L0 I0 . B00"});
     EXPECT_TRUE(given.empty()); // solved from the start, never turned
     EXPECT_EQ(displays, 1);
@@ -57,7 +57,7 @@ TEST_F(Hooks, GiftPointOncePerTurnedSolvedCell)
 TEST_F(Hooks, NothingCountedWithTheFeatureOff)
 {
     int calls = 0;
-    group->onGiveProgressPoint.AddListener([&](BaseComponent&) { ++calls; });
+    group->Hooks().onGiveProgressPoint.AddListener([&](BaseComponent&) { ++calls; });
     MakeSettledBoard({"S02 L0 . B00"});
     for (int tap = 0; tap < 4; ++tap)
     {
@@ -71,7 +71,7 @@ TEST_F(Hooks, NothingCountedWithTheFeatureOff)
 TEST_F(Hooks, HintButtonFollowsTheCandidates)
 {
     std::vector<bool> enabled;
-    group->onEnableHint.AddListener([&](bool on) { enabled.push_back(on); });
+    group->Hooks().onEnableHint.AddListener([&](bool on) { enabled.push_back(on); });
     MakeBoard({"S02 L0 . B00"});
     group->listHints = {Cell(1, 1), Cell(1, 2)};
     Check();
@@ -85,7 +85,7 @@ TEST_F(Hooks, HintButtonFollowsTheCandidates)
 TEST_F(Hooks, CountdownShakesTheGiftButtonWhilePlaying)
 {
     int shakes = 0;
-    group->onShakeRewardButton.AddListener(
+    group->Hooks().onShakeRewardButton.AddListener(
         [&]
         {
             ++shakes;
@@ -118,7 +118,7 @@ TEST_F(Hooks, IsWinComparesTheStateWithTheWinScreen)
 
 TEST_F(Hooks, ScrambleTakesTheRotationFromTheLevelCode)
 {
-    group->SetScrambleRotation([](BaseComponent& cell) { return cell.Col == 2 ? 3 : cell.TrueRot; });
+    group->Hooks().SetScrambleRotation([](BaseComponent& cell) { return cell.Col == 2 ? 3 : cell.TrueRot; });
     MakeBoard({"S02 L0 I0"});
     EXPECT_EQ(Cell(1, 2)->CurrentRot, 3);
     EXPECT_EQ(Cell(1, 2)->CurrentLine, RotateClockwise(Lines::CURVE_LINE, 3));

@@ -68,7 +68,7 @@ TEST_F(Walls, PlainWallTakesFlowOnlyUnderTheLaserEffect)
     EXPECT_TRUE(wall->LaserEffects().empty());
     ASSERT_EQ(Cell(2, 1)->LaserEffects().size(), 1u);
     EXPECT_EQ(Cell(2, 1)->LaserEffects()[0]->GetNode().Position().XY(), Cell(2, 1)->TopPos());
-    EXPECT_EQ(group->EffectPool().CreatedCount(), 1u);
+    EXPECT_EQ(group->Pools().EffectPool().CreatedCount(), 1u);
 }
 
 TEST_F(Walls, PipeWallNeverShowsAnImpact)
