@@ -244,7 +244,7 @@ void BaseComponent::OnResetAll()
     CompleteTweens();
     IsRotated = false;
     m_Water.SetScale(false, false);
-    m_IsRotating = false;
+    m_Turn.Clear();
     IsOneWayBlock = false;
     IsAddValue = false;
     ClearLaserEffects();
@@ -254,11 +254,7 @@ void BaseComponent::OnResetAll()
 
 void BaseComponent::CompleteTweens()
 {
-    if (m_Tween.IsActive())
-    {
-        m_Tween.Complete();
-    }
-    m_Tween = {};
+    m_Turn.Complete();
     m_Hint.Complete();
 }
 

@@ -4,7 +4,8 @@
 //   Water()   its flow state (CellWater): what the connection checks found, growth running;
 //   Lines()   its drawn line segments (CellLines): fill colour, fill origin and amount;
 //   Hint()    its hint glow (CellHint);
-//   OneWay()  its one-way entry side and arrows (CellOneWay).
+//   OneWay()  its one-way entry side and arrows (CellOneWay);
+//   Turn()    the node a turn rotates and the running turn (CellTurn).
 // The cell itself ties them together: the connection check's after step, the per-frame growth,
 // the laser end effects, the reset.
 //
@@ -17,6 +18,7 @@
 #include "board/CellHint.h"
 #include "board/CellLines.h"
 #include "board/CellOneWay.h"
+#include "board/CellTurn.h"
 #include "board/CellWater.h"
 #include "engine/Drawable.h"
 #include "engine/Math.h"
@@ -79,6 +81,7 @@ public:
     const CellLines& Lines() const { return m_Lines; }
     const CellHint& Hint() const { return m_Hint; }
     const CellOneWay& OneWay() const { return m_OneWay; }
+    const CellTurn& Turn() const { return m_Turn; }
 
     // ---- Virtual operations, in slot order -----------------------------------------------
     virtual Engine::Vector2 CenterPos() const;
@@ -152,9 +155,6 @@ public:
     bool IsSource() const { return GridType == Korvel::GridType::GRID_SOURCE; }
     bool IsTarget() const { return GridType == Korvel::GridType::GRID_TARGET; }
     bool IsWall() const { return GridType == Korvel::GridType::WALL; }
-    bool IsRotating() const { return m_IsRotating; }
-    Engine::Node* TransMainRot() const { return m_TransMainRot; }
-    const Engine::Tween& RotationTween() const { return m_Tween; }
     // The group this cell plays on (the one in Pool when the cell was initialised).
     GamePlayGroup* Group() const;
 
@@ -196,11 +196,7 @@ protected:
     // Stops the rotation and hint tweens, completing them (their end steps run).
     void CompleteTweens();
 
-    // Rotation.
-    bool m_IsRotating = false;
-    Engine::Tween m_Tween;
-    Engine::Node* m_TransMainRot = nullptr;
-
+    CellTurn m_Turn;
     CellLines m_Lines;
     CellHint m_Hint;
     Engine::RoutineHandle m_HintInvoke;

@@ -102,7 +102,7 @@ struct CellTemplateBuild
         auto* cell = root.AddComponent<Cell>();
         Tap(root, cell);
         Node* main = root.CreateChild("Main");
-        cell->m_TransMainRot = main;
+        cell->m_Turn.m_TransMainRot = main;
         cell->m_Lines.m_Borders.push_back(AddSprite(*main, "Border", "tile_border", ORDER_BORDER));
         // The core stays white under the laser line effect; the body takes the flow colour.
         cell->m_Lines.m_ListSprs.push_back(AddSegment(*main, "LineCore", "line_" + kind + "_core"));
@@ -137,7 +137,7 @@ struct CellTemplateBuild
     {
         Tap(root, cell);
         Node* main = root.CreateChild("Main");
-        cell->m_TransMainRot = main;
+        cell->m_Turn.m_TransMainRot = main;
         for (int i = 0; i < 4; ++i)
         {
             cell->m_Lines.m_ListSprs.push_back(
@@ -194,7 +194,7 @@ struct CellTemplateBuild
     {
         auto* wall = root.AddComponent<WallComponent>();
         Node* main = root.CreateChild("Main");
-        wall->m_TransMainRot = main;
+        wall->m_Turn.m_TransMainRot = main;
         Node* pipe = main->CreateChild("Pipe");
         AddSprite(*pipe, "Picture", "wall_pipe", ORDER_BORDER);
         wall->m_Lines.m_ListSprs.push_back(AddSegment(*pipe, "Line", "wall_pipe_line"));

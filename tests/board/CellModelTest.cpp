@@ -62,7 +62,7 @@ TEST_F(CellModel, LineEndsPerKindAndRotation)
         {
             cell->SetDataRot(rot);
             EXPECT_EQ(Ends(*cell), c.ends[rot]) << "column " << c.col << " rotation " << rot;
-            EXPECT_FLOAT_EQ(cell->TransMainRot()->LocalRotation(), BaseComponent::TotalRots[rot]);
+            EXPECT_FLOAT_EQ(cell->Turn().TransMainRot()->LocalRotation(), BaseComponent::TotalRots[rot]);
             EXPECT_EQ(LineAt(cell->CurrentLine, StartPoint::CENTER), 1);
         }
     }
@@ -189,13 +189,13 @@ TEST_F(CellModel, RemovedCellsGoBackToThePoolAndAreReused)
 {
     MakeBoard({"I1 S10"});
     BaseComponent* straight = Cell(1, 1);
-    straight->TransMainRot()->SetLocalRotation(-90.0f);
+    straight->Turn().TransMainRot()->SetLocalRotation(-90.0f);
     Engine::Node* node = &straight->GetNode();
     group->OnResetAll();
     EXPECT_TRUE(group->listGrids.empty());
     EXPECT_EQ(group->BoardTile(1, 1), nullptr);
     EXPECT_FALSE(node->ActiveSelf());
-    EXPECT_FLOAT_EQ(straight->TransMainRot()->LocalRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(straight->Turn().TransMainRot()->LocalRotation(), 0.0f);
     EXPECT_EQ(group->Pools().CellPool().FreeCount(Template(GridType::GRID_STRAIGHT)), 1u);
     MakeBoard({"I3 S10"});
     EXPECT_EQ(Cell(1, 1), straight);

@@ -122,7 +122,7 @@ TEST_F(Hooks, ScrambleTakesTheRotationFromTheLevelCode)
     MakeBoard({"S02 L0 I0"});
     EXPECT_EQ(Cell(1, 2)->CurrentRot, 3);
     EXPECT_EQ(Cell(1, 2)->CurrentLine, RotateClockwise(Lines::CURVE_LINE, 3));
-    EXPECT_FLOAT_EQ(Cell(1, 2)->TransMainRot()->LocalRotation(), -270.0f);
+    EXPECT_FLOAT_EQ(Cell(1, 2)->Turn().TransMainRot()->LocalRotation(), -270.0f);
     EXPECT_EQ(Cell(1, 3)->CurrentRot, 0);
 }
 
@@ -159,14 +159,15 @@ TEST_F(Hooks, SkinsReachEveryKindsPictures)
     group->UpdateTypeGrids();
     auto border = [&](int col)
     {
-        return Cell(1, col)->TransMainRot()->Find("Border")->GetComponent<Engine::SpriteRenderer>();
+        return Cell(1, col)->Turn().TransMainRot()->Find("Border")->GetComponent<Engine::SpriteRenderer>();
     };
     EXPECT_EQ(border(2)->sprite, "skin_curve");
     EXPECT_EQ(border(3)->sprite, "skin_cross");
     EXPECT_EQ(border(4)->sprite, "skin_straight");
     EXPECT_EQ(CellAs<GridSourceComponent>(1, 1)->Border()->sprite, "src2");
-    EXPECT_EQ(Cell(1, 1)->TransMainRot()->Find("Style2/Gun")->GetComponent<Engine::SpriteRenderer>()->sprite,
-              "gun2");
+    EXPECT_EQ(
+        Cell(1, 1)->Turn().TransMainRot()->Find("Style2/Gun")->GetComponent<Engine::SpriteRenderer>()->sprite,
+        "gun2");
     auto* target = CellAs<GridTargetComponent>(1, 5);
     EXPECT_EQ(target->Border()->sprite, "tgt3");
     EXPECT_EQ(target->SprMain()->sprite, "bulb_skin");
@@ -182,14 +183,15 @@ TEST_F(Hooks, HintTurnsACellOnceAndGlows)
     Check();
     curve->OnHint();
     EXPECT_EQ(curve->CurrentRot, 0); // at once
-    EXPECT_TRUE(curve->IsRotating());
+    EXPECT_TRUE(curve->Turn().IsRotating());
     EXPECT_EQ(curve->CurrentLine, RotateClockwise(Lines::CURVE_LINE, 2)); // ends follow at the end
     int checks = controller->checks;
     Run(0.2);
-    EXPECT_FALSE(curve->IsRotating());
+    EXPECT_FALSE(curve->Turn().IsRotating());
     EXPECT_TRUE(curve->IsRotated);
     EXPECT_EQ(curve->CurrentLine, Lines::CURVE_LINE);
-    EXPECT_NEAR(curve->TransMainRot()->LocalRotation(), -180.0f - 180.0f, 1e-3); // one tween of two turns
+    EXPECT_NEAR(curve->Turn().TransMainRot()->LocalRotation(), -180.0f - 180.0f,
+                1e-3);                     // one tween of two turns
     EXPECT_EQ(controller->checks, checks); // a hint's turn asks for no check
     // The glow starts 0.4 s after the hint, in the cell's display colour.
     Run(0.25);
