@@ -29,6 +29,7 @@
 #include "engine/Math.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "frame/Shortcut.h"
 
 #include <array>
 #include <functional>
@@ -184,6 +185,11 @@ private:
     // Set while a check or a frame step runs (the records cannot be replaced meanwhile).
     mutable const Game* m_GameCache = nullptr;
     mutable const ColorConfig* m_ColorCache = nullptr;
+};
+
+// The shortcut GamePlay() of every data holder (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::GamePlay> : PoolEntry<GamePlayGroup>
+{
 };
 
 } // namespace Korvel

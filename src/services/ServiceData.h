@@ -96,6 +96,7 @@ public:
     void SetValueToSumRevAd(RevAdType adType, int32_t milestone);
     // The total since the last purchase event; the base moves to the total now.
     float GetRevFBPurchaseValueToSum();
+    // API kept for its callers.
     void SetDictEventParam(const std::string& eventName, std::function<AnalyticParams()> funcParams);
 
     // The cent milestones used without an event table.

@@ -4,7 +4,7 @@
 // the real fonts (after wrapping and shrinking) or its box leaves the window, when two controls
 // that take taps overlap, or when the banner's room at the bottom covers one.
 #include "common/GameHarness.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "engine/Language.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
