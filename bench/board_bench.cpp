@@ -240,7 +240,7 @@ void BM_CellsUpdate9x9(benchmark::State& state)
             animating = 0;
             for (BaseComponent* cell : board.group->listGrids)
             {
-                animating += cell->IsScale() ? 1 : 0;
+                animating += cell->Water().IsScale() ? 1 : 0;
             }
             board.Rearm();
             frame = 0;

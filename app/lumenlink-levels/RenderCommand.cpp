@@ -78,7 +78,7 @@ bool ParseSkin(const std::string& text, std::array<std::optional<int>, 4>& skin,
 bool AnyCellFilling(const GamePlayGroup& group)
 {
     return std::any_of(group.listGrids.begin(), group.listGrids.end(),
-                       [](const BaseComponent* cell) { return cell && cell->IsScale(); });
+                       [](const BaseComponent* cell) { return cell && cell->Water().IsScale(); });
 }
 
 // A record given as text is played as this level: an ordinary one (no tutorial start, no

@@ -3,8 +3,6 @@
 #include "board/CellSkin.h"
 #include "board/ColorConfig.h"
 #include "board/GamePlayGroup.h"
-#include "board/LineComponent.h"
-#include "board/OneWayBlock.h"
 #include "engine/Node.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
@@ -69,16 +67,6 @@ const SideStep* StepTowards(StartPoint side)
     return nullptr;
 }
 
-// The drawn colour stops moving once it is this close (squared distance over r, g, b, a).
-bool ColorsClose(Color a, Color b)
-{
-    float dr = a.r - b.r;
-    float dg = a.g - b.g;
-    float db = a.b - b.b;
-    float da = a.a - b.a;
-    return dr * dr + dg * dg + db * db + da * da < 9.99999944e-11f;
-}
-
 Vector2 Normalized(Vector2 v)
 {
     float length = v.Magnitude();
@@ -88,8 +76,7 @@ Vector2 Normalized(Vector2 v)
 
 BaseComponent::BaseComponent()
 {
-    m_ListWaterColor.reserve(8);
-    laserEffects.reserve(4);
+    m_LaserEffects.reserve(4);
 }
 
 BaseComponent::~BaseComponent() = default;
@@ -204,28 +191,22 @@ void BaseComponent::OnInit(int row, int col, int trueRot, int color, int style)
     CurrentRot = 0;
     DefaultLine = GetDefaultLine(style);
     CurrentLine = DefaultLine;
-    if (!IsWall() && !m_HintGlows.empty() && m_HintGlows[0])
+    if (!IsWall())
     {
-        m_SprHint = m_HintGlows[0];
-        m_SprHint->color = Color::White().WithAlpha(0.0f);
+        m_Hint.PickGlow(0);
     }
 }
 
 void BaseComponent::SetLaserLineEffect()
 {
-    if (!GameFlags().isHaveLaserLineEffect || m_ListSprs.empty() || !m_ListSprs[0])
+    if (!GameFlags().isHaveLaserLineEffect)
     {
         return;
     }
     int picked = PipePictureEntry(GridType);
-    if (picked < 0)
+    if (picked >= 0)
     {
-        return;
-    }
-    auto entry = static_cast<size_t>(picked);
-    if (entry < laserLineTextures.size())
-    {
-        m_ListSprs[0]->SetMainTex(laserLineTextures[entry]);
+        m_Lines.SetLaserTexture(0, static_cast<size_t>(picked));
     }
 }
 
@@ -243,45 +224,17 @@ void BaseComponent::OnUpdateTile()
     }
     if (const std::string* picture = skin->TileCell(entry))
     {
-        for (Engine::SpriteRenderer* border : m_Borders)
-        {
-            if (border)
-            {
-                border->sprite = *picture;
-            }
-        }
+        m_Lines.SetBorders(*picture);
     }
 }
 
 void BaseComponent::OnResetAll()
 {
     SetLaserLineEffect();
-    bool laserLine = GameFlags().isHaveLaserLineEffect;
-    for (Engine::Node* glow : glowLines)
-    {
-        if (glow)
-        {
-            glow->SetActive(laserLine);
-        }
-    }
-    if (m_IsFirstReset)
-    {
-        m_IsFirstReset = false;
-        m_TotalSpr = static_cast<int>(m_ListSprs.size());
-        for (LineComponent* line : m_ListSprs)
-        {
-            line->OnInit();
-        }
-    }
-    if (m_OneWayBlock)
-    {
-        m_OneWayBlock->OnResetAll();
-    }
-    bool blank = !IsSource() && !IsTarget();
-    for (LineComponent* line : m_ListSprs)
-    {
-        line->SetBlank(blank);
-    }
+    m_Lines.ShowGlowLines(GameFlags().isHaveLaserLineEffect);
+    m_Lines.InitOnce();
+    m_OneWay.Reset();
+    m_Lines.SetBlank(!IsSource() && !IsTarget());
     // A pending hint glow belongs to the level being cleared.
     if (m_HintInvoke)
     {
@@ -290,39 +243,19 @@ void BaseComponent::OnResetAll()
     }
     CompleteTweens();
     IsRotated = false;
-    m_IsScale = false;
-    m_IsGrowUp = false;
-    m_IsRotating = false;
+    m_Water.SetScale(false, false);
+    m_Turn.Clear();
     IsOneWayBlock = false;
-    m_IsInlineSet = false;
     IsAddValue = false;
     ClearLaserEffects();
     SetColorDefault();
-    ClearWaterState();
+    m_Water.Clear();
 }
 
 void BaseComponent::CompleteTweens()
 {
-    if (m_Tween.IsActive())
-    {
-        m_Tween.Complete();
-    }
-    m_Tween = {};
-    if (m_TweenHint.IsActive())
-    {
-        m_TweenHint.Complete();
-    }
-    m_TweenHint = {};
-}
-
-void BaseComponent::ClearWaterState()
-{
-    m_IsHaveWater = false;
-    m_IsOldHaveWater = false;
-    m_IsHavingWater = false;
-    m_DelayStart = 0;
-    m_ListWaterColor.clear();
-    m_StartWater = StartPoint::CENTER;
+    m_Turn.Complete();
+    m_Hint.Complete();
 }
 
 void BaseComponent::SetAllowTouch(bool /*isEnable*/)
@@ -332,12 +265,12 @@ void BaseComponent::SetAllowTouch(bool /*isEnable*/)
 void BaseComponent::OnDestroyMe()
 {
     OnResetAll();
-    Group()->CellPool().Recycle(&GetNode());
+    Group()->Pools().CellPool().Recycle(&GetNode());
 }
 
 void BaseComponent::AfterInit()
 {
-    ClearWaterState();
+    m_Water.Clear();
 }
 
 void BaseComponent::SetRandomRot()
@@ -368,13 +301,7 @@ void BaseComponent::OnHint()
 
 void BaseComponent::HintEffect()
 {
-    if (!m_SprHint)
-    {
-        return;
-    }
-    m_SprHint->color = m_NewColor.WithAlpha(0.0f);
-    m_TweenHint.Kill();
-    m_TweenHint = Engine::Tween::Fade(m_SprHint, 1.0f, 0.75f).SetLoops(6, Engine::LoopType::Yoyo);
+    m_Hint.Blink(m_Water.NewColor());
 }
 
 // ---- Connection check ---------------------------------------------------------------------
@@ -385,16 +312,6 @@ void BaseComponent::PrepareCheckConnect()
     GiveProgressPoint();
 }
 
-void BaseComponent::StoreOldWater()
-{
-    if (!IsSource())
-    {
-        m_IsOldHaveWater = m_IsHaveWater;
-        m_IsHaveWater = false;
-        m_ListWaterColor.clear();
-    }
-}
-
 void BaseComponent::GiveSolvedPoint()
 {
     // Gift box: a cell the player turned into its solved rotation gives one point per level.
@@ -403,7 +320,7 @@ void BaseComponent::GiveSolvedPoint()
         GamePlayGroup* group = Group();
         if (!group->isCanGetReward)
         {
-            group->onGiveProgressPoint.Invoke(*this);
+            group->Hooks().onGiveProgressPoint.Invoke(*this);
         }
         IsAddValue = true;
     }
@@ -413,28 +330,28 @@ void BaseComponent::SetStartWater(StartPoint point)
 {
     if (Group()->isPlaying)
     {
-        m_StartWater = point;
+        m_Water.SetStartWater(point);
     }
 }
 
 void BaseComponent::AfterCheckConnect()
 {
     ClearLaserEffects();
-    if (m_IsHaveWater)
+    if (m_Water.IsHaveWater())
     {
         SetColor();
-        if (m_IsOldHaveWater)
+        if (m_Water.IsOldHaveWater())
         {
             SetLaserEndPoints();
         }
         else
         {
-            SetGrowingWater(true, m_StartWater);
+            SetGrowingWater(true, m_Water.StartWater());
         }
         return;
     }
-    m_IsHavingWater = false;
-    if (m_IsOldHaveWater)
+    m_Water.SetHavingWater(false);
+    if (m_Water.IsOldHaveWater())
     {
         SetGrowingWater(false, StartPoint::CENTER);
     }
@@ -446,62 +363,62 @@ void BaseComponent::AfterCheckConnect()
 
 void BaseComponent::SetColor()
 {
-    CurrentColor = Rules::MixColors(m_ListWaterColor.data(), static_cast<int>(m_ListWaterColor.size()));
-    m_NewColor = WaterColor(*Group(), CurrentColor);
+    const std::vector<int>& held = m_Water.ListWaterColor();
+    CurrentColor = Rules::MixColors(held.data(), static_cast<int>(held.size()));
+    m_Water.SetNewColor(WaterColor(*Group(), CurrentColor));
 }
 
 void BaseComponent::SetGrowingWater(bool isGrowUp, StartPoint waterPoint)
 {
-    m_IsScale = true;
-    m_IsGrowUp = isGrowUp;
+    m_Water.SetScale(true, isGrowUp);
     if (isGrowUp)
     {
         // At or below zero, so cells further along the path start later.
-        m_Amount = MAX_AMOUNT * static_cast<float>(-m_DelayStart) / 1.5f;
+        m_Lines.SetAmount(CellWater::MAX_AMOUNT * static_cast<float>(-m_Water.DelayStartSteps()) / 1.5f);
     }
-    m_ColorStartPos = GetWaterPos(waterPoint);
-    UpdatePos(Vector3(m_ColorStartPos));
+    m_Lines.SetColorStartPos(GetWaterPos(waterPoint));
 }
 
 void BaseComponent::OnUpdate(float deltaTime)
 {
-    if (m_ListSprs.empty())
+    if (m_Lines.IsEmpty())
     {
         return;
     }
-    if (m_IsScale)
+    if (m_Water.IsScale())
     {
-        if (m_IsGrowUp)
+        float amount = m_Lines.Amount();
+        if (m_Water.IsGrowUp())
         {
-            m_Amount += deltaTime / RATIO_TIME_UP;
-            if (m_Amount >= MAX_AMOUNT)
+            amount += deltaTime / CellWater::RATIO_TIME_UP;
+            m_Lines.SetAmount(amount);
+            if (amount >= CellWater::MAX_AMOUNT)
             {
-                m_IsScale = false;
+                m_Water.StopScale();
                 OnWaterGrowUpDone();
                 SetLaserEndPoints();
             }
         }
         else
         {
-            m_Amount -= deltaTime / RATIO_TIME_DOWN;
-            if (m_Amount <= 0.0f)
+            amount -= deltaTime / CellWater::RATIO_TIME_DOWN;
+            m_Lines.SetAmount(amount);
+            if (amount <= 0.0f)
             {
-                m_IsScale = false;
+                m_Water.StopScale();
             }
         }
-        UpdateAmount(m_Amount);
+        m_Lines.UpdateAmount(m_Lines.Amount());
     }
-    if (!ColorsClose(m_CurColor, m_NewColor))
+    if (m_Lines.StepColor(m_Water.NewColor(), deltaTime))
     {
-        float t = deltaTime * 20.0f;
-        m_CurColor = Color::Lerp(m_CurColor, m_NewColor, t < 1.0f ? t : 1.0f);
-        UpdateColor(m_CurColor);
+        UpdateColor(m_Lines.CurColor());
     }
 }
 
 void BaseComponent::OnWaterGrowUpDone()
 {
-    m_IsHavingWater = true;
+    m_Water.SetHavingWater(true);
     EventController::RaiseEvent(EventList::GamePlay::CHECK_GAME_OVER);
 }
 
@@ -512,7 +429,7 @@ void BaseComponent::SetLaserEndPoints()
         return;
     }
     ClearLaserEffects();
-    if (IsTarget() || !m_IsHavingWater)
+    if (IsTarget() || !m_Water.IsHavingWater())
     {
         return;
     }
@@ -521,9 +438,10 @@ void BaseComponent::SetLaserEndPoints()
     {
         if (IsHaveLine(step.side) && CheckLaserStuck(step.side))
         {
-            if (Engine::ParticleEffect* effect = group->SpawnEndEffect(GetWaterPos(step.side), m_NewColor))
+            if (Engine::ParticleEffect* effect =
+                    group->Pools().SpawnEndEffect(GetWaterPos(step.side), m_Water.NewColor()))
             {
-                laserEffects.push_back(effect);
+                m_LaserEffects.push_back(effect);
             }
         }
     }
@@ -551,23 +469,23 @@ bool BaseComponent::CheckLaserStuck(StartPoint point) const
 
 void BaseComponent::ClearLaserEffects()
 {
-    if (laserEffects.empty())
+    if (m_LaserEffects.empty())
     {
         return;
     }
     GamePlayGroup* group = Group();
-    for (Engine::ParticleEffect* effect : laserEffects)
+    for (Engine::ParticleEffect* effect : m_LaserEffects)
     {
-        group->RecycleEndEffect(effect);
+        group->Pools().RecycleEndEffect(effect);
     }
-    laserEffects.clear();
+    m_LaserEffects.clear();
 }
 
 // ---- One-way ------------------------------------------------------------------------------
 
 void BaseComponent::SetGridLine(int rot)
 {
-    Inline = SideFromIndex(CurrentRot - m_InlineOffset + 4);
+    Inline = m_OneWay.InlineAt(CurrentRot);
     CurrentLine = RotateClockwise(DefaultLine, rot);
     if (GamePlayGroup* group = Group())
     {
@@ -589,27 +507,25 @@ void BaseComponent::SetupArrow(StartPoint point)
 
 void BaseComponent::OnSetUpArrow(StartPoint point)
 {
-    m_InlineOrigin = point;
-    m_InlineOffset = (TrueRot - SideIndex(point) + 4) % 4;
-    m_IsInlineSet = true;
+    m_OneWay.SetEntry(point, TrueRot);
     // The walk runs at the solution rotation, where the accepted side is the entry side.
-    Inline = SideFromIndex(CurrentRot - m_InlineOffset + 4);
-    if (!m_OneWayBlock)
+    Inline = m_OneWay.InlineAt(CurrentRot);
+    if (!m_OneWay.GetOneWayBlock())
     {
         return;
     }
-    listPosArrow.clear();
+    std::vector<Vector3> path;
     Vector2 entry = GetWaterPos(point);
     Vector2 destination = GetDestination(point);
-    listPosArrow.emplace_back(entry);
+    path.emplace_back(entry);
     if (GridType == Korvel::GridType::GRID_CURVE)
     {
         Vector2 centre = CenterPos();
         Vector2 bend = Normalized(Normalized(entry - centre) + Normalized(destination - centre));
-        listPosArrow.emplace_back(centre + bend * 0.15f);
+        path.emplace_back(centre + bend * 0.15f);
     }
-    listPosArrow.emplace_back(destination);
-    m_OneWayBlock->SetArrowPos(listPosArrow);
+    path.emplace_back(destination);
+    m_OneWay.SetArrowPath(std::move(path));
 }
 
 // A straight or curve that the solution walk never reached has no entry side from the level.
@@ -619,12 +535,10 @@ void BaseComponent::OnSetUpArrow(StartPoint point)
 void BaseComponent::OnSetActiveArrow()
 {
     bool kind = GridType == Korvel::GridType::GRID_STRAIGHT || GridType == Korvel::GridType::GRID_CURVE;
-    if (!kind || !m_OneWayBlock || !m_IsInlineSet)
+    if (kind && m_OneWay.Activate())
     {
-        return;
+        IsOneWayBlock = true;
     }
-    IsOneWayBlock = true;
-    m_OneWayBlock->SetActiveArrow();
 }
 
 Vector2 BaseComponent::GetDestination(StartPoint point) const
@@ -641,42 +555,16 @@ Vector2 BaseComponent::GetDestination(StartPoint point) const
 
 // ---- Drawn state --------------------------------------------------------------------------
 
-void BaseComponent::UpdatePos(Vector3 pos)
-{
-    for (LineComponent* line : m_ListSprs)
-    {
-        line->UpdatePos(pos);
-    }
-}
-
-void BaseComponent::UpdateAmount(float amount)
-{
-    for (LineComponent* line : m_ListSprs)
-    {
-        line->UpdateAmount(amount);
-    }
-}
-
 void BaseComponent::UpdateColor(Color color)
 {
-    bool laserLine = GameFlags().isHaveLaserLineEffect;
-    for (size_t i = 0; i < m_ListSprs.size(); ++i)
-    {
-        bool white = laserLine && static_cast<int>(i) < m_StartLineIndex;
-        m_ListSprs[i]->UpdateColor(white ? Color::White() : color);
-    }
+    m_Lines.UpdateColor(color, GameFlags().isHaveLaserLineEffect);
 }
 
 void BaseComponent::SetColorDefault()
 {
-    m_Amount = 0.0f;
-    m_ColorStartPos = Vector2(FAR_POINT, FAR_POINT);
     Color unlit = Group()->Colors().lineDefaultColor;
-    m_CurColor = unlit;
-    m_NewColor = unlit;
-    UpdatePos(Vector3(FAR_POINT, FAR_POINT, 0.0f));
-    UpdateColor(unlit);
-    UpdateAmount(0.0f);
+    m_Water.SetNewColor(unlit);
+    m_Lines.SetDefault(unlit, GameFlags().isHaveLaserLineEffect);
 }
 
 } // namespace Korvel

@@ -1,9 +1,13 @@
-// The base of every board cell: where it stands, its line ends at its current rotation, its
-// solution rotation, its colours, its flow state and the drawn state of its line segments.
-//
-// Sections: constants and fields (model and flow state first, then line matrices, one-way,
-// laser look, drawn state), the virtual operations in their slot order, flow-check operations, drawn-state
-// operations, queries.
+// The base of every board cell: where it stands, its kind, its line ends at its current
+// rotation, its solution rotation and its colours, and the virtual operations every kind
+// overrides in its own way. Each further concern of a cell lives in a section of its own:
+//   Water()   its flow state (CellWater): what the connection checks found, growth running;
+//   Lines()   its drawn line segments (CellLines): fill colour, fill origin and amount;
+//   Hint()    its hint glow (CellHint);
+//   OneWay()  its one-way entry side and arrows (CellOneWay);
+//   Turn()    the node a turn rotates and the running turn (CellTurn).
+// The cell itself ties them together: the connection check's after step, the per-frame growth,
+// the laser end effects, the reset.
 //
 // Cells are pooled: taken from the group's cell pool, initialised with OnInit, reset and handed
 // back with OnDestroyMe. Flow state changes only through the connection check (GamePlayGroup)
@@ -11,37 +15,30 @@
 #pragma once
 
 #include "board/BoardTypes.h"
+#include "board/CellHint.h"
+#include "board/CellLines.h"
+#include "board/CellOneWay.h"
+#include "board/CellTurn.h"
+#include "board/CellWater.h"
 #include "engine/Drawable.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
 #include "frame/BaseBehaviour_.h"
 
 #include <array>
-#include <functional>
-#include <string>
 #include <vector>
 
 namespace Korvel
 {
 
 class GamePlayGroup;
-class LineComponent;
-class OneWayBlock;
 class Game;
 
 class BaseComponent : public BaseBehaviour_
 {
 public:
-    // Growth and drain (per-cell constants).
-    static constexpr float MAX_AMOUNT = 1.3f;
-    static constexpr float RATIO_TIME_UP = 0.25f;
-    static constexpr float RATIO_TIME_DOWN = 0.1f;
     // The drawn angle of each rotation, degrees about the view axis (negative = clockwise).
     static constexpr std::array<float, 4> TotalRots = {0.0f, -90.0f, -180.0f, -270.0f};
-    // Side positions lie this far from the centre.
-    static constexpr float SIDE_OFFSET = 0.5f;
-    // Where an unlit line's fill starts: far outside any board.
-    static constexpr float FAR_POINT = 30.0f;
 
     BaseComponent();
     ~BaseComponent() override;
@@ -67,33 +64,24 @@ public:
     bool IsOneWayBlock = false;
     // The side that accepts flow at the current rotation; recomputed by SetGridLine.
     StartPoint Inline = StartPoint::TOP;
-    std::vector<Engine::ParticleEffect*> laserEffects; // laser impacts at blocked line ends
 
 protected:
-    // ---- Flow state ----------------------------------------------------------------------
-    std::vector<int> m_ListWaterColor;
-    bool m_IsHaveWater = false;
-    bool m_IsOldHaveWater = false;
-    bool m_IsHavingWater = false;
-    bool m_IsScale = false;
-    bool m_IsGrowUp = false;
+    std::vector<Engine::ParticleEffect*> m_LaserEffects; // laser impacts at blocked line ends
+    CellWater m_Water;
     bool m_IsHavePipe = false; // walls
-    int m_DelayStart = 0;
-    StartPoint m_StartWater = StartPoint::CENTER;
-    Engine::Color m_NewColor;
     GamePlayGroup* m_Group = nullptr;
 
 public:
     LineMatrix DefaultLine = Lines::ORIGIN_LINE;
     LineMatrix CurrentLine = Lines::ORIGIN_LINE;
 
-    // ---- One-way blocks ------------------------------------------------------------------
-    std::vector<Engine::Vector3> listPosArrow;
-
-    // ---- Laser look ----------------------------------------------------------------------
-    std::vector<Engine::Node*> glowLines; // shown only with the laser line effect
-    // Textures of the laser line skin: entry 2 straight, 1 cross, 0 curve (targets: one per segment).
-    std::vector<std::string> laserLineTextures;
+    // ---- Sections ------------------------------------------------------------------------
+    CellWater& Water() { return m_Water; }
+    const CellWater& Water() const { return m_Water; }
+    const CellLines& Lines() const { return m_Lines; }
+    const CellHint& Hint() const { return m_Hint; }
+    const CellOneWay& OneWay() const { return m_OneWay; }
+    const CellTurn& Turn() const { return m_Turn; }
 
     // ---- Virtual operations, in slot order -----------------------------------------------
     virtual Engine::Vector2 CenterPos() const;
@@ -126,29 +114,16 @@ public:
     // Moves this check's water into the previous check's (sources keep theirs), then the
     // gift-box step.
     void PrepareCheckConnect();
-    void SetConnect(int color, int delayStart)
-    {
-        m_DelayStart = delayStart;
-        m_IsHaveWater = true;
-        for (int held : m_ListWaterColor)
-        {
-            if (held == color)
-            {
-                return;
-            }
-        }
-        m_ListWaterColor.push_back(color);
-    }
     // Records the entry side, only while the level is in play.
     void SetStartWater(StartPoint point);
     // CurrentColor from the colours that arrived; the drawn colour starts moving to it.
     void SetColor();
     void SetGrowingWater(bool isGrowUp, StartPoint waterPoint);
     void SetLaserEndPoints();
+    // Whether a laser beam leaving through `point` ends against nothing it can enter.
     bool CheckLaserStuck(StartPoint point) const;
     Engine::Vector2 GetWaterPos(StartPoint waterPoint) const;
-    // Recycles every laser end effect.
-    void ClearLaserEffects();
+    const std::vector<Engine::ParticleEffect*>& LaserEffects() const { return m_LaserEffects; }
 
     // ---- One-way -------------------------------------------------------------------------
     // The solution walk entered this cell through point (one-way levels, straights and curves).
@@ -156,18 +131,14 @@ public:
     // The spawner's step after the scramble of a one-way level.
     void OnSetActiveArrow();
     Engine::Vector2 GetDestination(StartPoint point) const;
-    // The line ends follow the rotation and the one-way entry side is recomputed.
-    void SetGridLine(int rot);
-    StartPoint InlineOrigin() const { return m_InlineOrigin; }
-    int InlineOffset() const { return m_InlineOffset; }
-    // True once the solution walk has given this cell its entry side this level.
-    bool HasInline() const { return m_IsInlineSet; }
-    OneWayBlock* GetOneWayBlock() const { return m_OneWayBlock; }
 
     // ---- Drawn state ---------------------------------------------------------------------
-    void UpdatePos(Engine::Vector3 pos);
-    void UpdateAmount(float amount);
+    void UpdatePos(Engine::Vector3 pos) { m_Lines.UpdatePos(pos); }
+    void UpdateAmount(float amount) { m_Lines.UpdateAmount(amount); }
+    // Every line segment takes the colour (segments before the start line index stay white
+    // under the laser line look).
     void UpdateColor(Engine::Color color);
+    // Unlit: no fill, far fill origin, both colours the unlit line colour.
     void SetColorDefault();
     // The hint glow: the current display colour with alpha 0, then three blinks over 4.5 s.
     void HintEffect();
@@ -177,10 +148,6 @@ public:
     bool IsHaveLineRight() const { return LineAt(CurrentLine, StartPoint::RIGHT) == 1; }
     bool IsHaveLineBot() const { return LineAt(CurrentLine, StartPoint::BOT) == 1; }
     bool IsHaveLineLeft() const { return LineAt(CurrentLine, StartPoint::LEFT) == 1; }
-    bool IsHaveLine(StartPoint side) const
-    {
-        return side != StartPoint::CENTER && LineAt(CurrentLine, side) == 1;
-    }
     Engine::Color CurrentWaterColor() const;
     Engine::Color TrueWaterColor() const;
     int ID() const;
@@ -188,41 +155,34 @@ public:
     bool IsSource() const { return GridType == Korvel::GridType::GRID_SOURCE; }
     bool IsTarget() const { return GridType == Korvel::GridType::GRID_TARGET; }
     bool IsWall() const { return GridType == Korvel::GridType::WALL; }
-
-    bool IsHaveWater() const { return m_IsHaveWater; }
-    bool IsOldHaveWater() const { return m_IsOldHaveWater; }
-    bool IsHavingWater() const { return m_IsHavingWater; }
-    int DelayStartSteps() const { return m_DelayStart; }
-    StartPoint StartWater() const { return m_StartWater; }
-    const std::vector<int>& ListWaterColor() const { return m_ListWaterColor; }
-    bool IsRotating() const { return m_IsRotating; }
-    bool IsScale() const { return m_IsScale; }
-    bool IsGrowUp() const { return m_IsGrowUp; }
-    float Amount() const { return m_Amount; }
-    Engine::Color CurColor() const { return m_CurColor; }
-    Engine::Color NewColor() const { return m_NewColor; }
-    Engine::Vector2 ColorStartPos() const { return m_ColorStartPos; }
-    int TotalSpr() const { return m_TotalSpr; }
-    int StartLineIndex() const { return m_StartLineIndex; }
-    const std::vector<LineComponent*>& ListSprs() const { return m_ListSprs; }
-    Engine::Node* TransMainRot() const { return m_TransMainRot; }
-    Engine::SpriteRenderer* SprHint() const { return m_SprHint; }
-    const std::vector<Engine::SpriteRenderer*>& HintGlows() const { return m_HintGlows; }
-    const Engine::Tween& RotationTween() const { return m_Tween; }
-    const Engine::Tween& HintTween() const { return m_TweenHint; }
     // The group this cell plays on (the one in Pool when the cell was initialised).
     GamePlayGroup* Group() const;
 
 protected:
     friend class BoardBuilder;
     friend struct CellTemplateBuild;
-    friend class GamePlayGroup; // the check records entry sides without looking the group up
+    friend class BoardFlow; // the check's per-cell steps
 
-    // The water state of a fresh cell (the last step of the reset).
-    void ClearWaterState();
-    // The two halves of PrepareCheckConnect: this check's water becomes the previous check's
-    // (sources keep theirs), and the gift-box step.
-    void StoreOldWater();
+    // Side positions lie this far from the centre.
+    static constexpr float SIDE_OFFSET = 0.5f;
+
+    bool IsHaveLine(StartPoint side) const
+    {
+        return side != StartPoint::CENTER && LineAt(CurrentLine, side) == 1;
+    }
+    // The line ends follow the rotation and the one-way entry side is recomputed.
+    void SetGridLine(int rot);
+    // Recycles every laser end effect.
+    void ClearLaserEffects();
+    // This check's water becomes the previous check's (sources keep theirs).
+    void StoreOldWater()
+    {
+        if (!IsSource())
+        {
+            m_Water.StoreOld();
+        }
+    }
+    // The gift-box step of PrepareCheckConnect.
     void GiveProgressPoint()
     {
         if (!IsAddValue && IsRotated)
@@ -236,33 +196,11 @@ protected:
     // Stops the rotation and hint tweens, completing them (their end steps run).
     void CompleteTweens();
 
-    // Rotation.
-    bool m_IsRotating = false;
-    Engine::Tween m_Tween;
-    Engine::Node* m_TransMainRot = nullptr;
-
-    // Drawn state.
-    std::vector<LineComponent*> m_ListSprs;
-    // The cell's border pictures, which take the tile skin.
-    std::vector<Engine::SpriteRenderer*> m_Borders;
-    int m_TotalSpr = 0;
-    bool m_IsFirstReset = true;
-    int m_StartLineIndex = 1;
-    Engine::Color m_CurColor;
-    Engine::Vector2 m_ColorStartPos;
-    float m_Amount = 0.0f;
-
-    // Hints.
-    std::vector<Engine::SpriteRenderer*> m_HintGlows;
-    Engine::SpriteRenderer* m_SprHint = nullptr;
-    Engine::Tween m_TweenHint;
+    CellTurn m_Turn;
+    CellLines m_Lines;
+    CellHint m_Hint;
     Engine::RoutineHandle m_HintInvoke;
-
-    // One-way blocks.
-    OneWayBlock* m_OneWayBlock = nullptr;
-    StartPoint m_InlineOrigin = StartPoint::TOP;
-    int m_InlineOffset = 0;
-    bool m_IsInlineSet = false;
+    CellOneWay m_OneWay;
 };
 
 } // namespace Korvel

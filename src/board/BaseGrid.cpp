@@ -18,10 +18,7 @@ void BaseGrid::OnInit(int row, int col, int trueRot, int color, int style)
     {
         m_BlankObj->SetActive(Group()->isBlankMode);
     }
-    if (m_TransMainRot)
-    {
-        m_TransMainRot->SetLocalRotation(0.0f);
-    }
+    m_Turn.SetAngle(0.0f);
     SetDataRot(TrueRot);
     SetAllowTouch(true);
 }
@@ -31,10 +28,7 @@ void BaseGrid::SetDataRot(int rot)
     rot = ((rot % 4) + 4) % 4;
     CurrentRot = rot;
     SetGridLine(rot);
-    if (m_TransMainRot)
-    {
-        m_TransMainRot->SetLocalRotation(TotalRots[static_cast<size_t>(rot)]);
-    }
+    m_Turn.SetAngle(TotalRots[static_cast<size_t>(rot)]);
 }
 
 void BaseGrid::SetAllowTouch(bool isEnable)
@@ -47,17 +41,14 @@ void BaseGrid::SetAllowTouch(bool isEnable)
 
 void BaseGrid::OnDestroyMe()
 {
-    if (m_TransMainRot)
-    {
-        m_TransMainRot->SetLocalRotation(0.0f);
-    }
+    m_Turn.SetAngle(0.0f);
     BaseComponent::OnDestroyMe();
 }
 
 void BaseGrid::SetRandomRot()
 {
     GamePlayGroup* group = Group();
-    if (const GamePlayGroup::ScrambleProvider& scramble = group->GetScrambleRotation())
+    if (const BoardHooks::ScrambleProvider& scramble = group->Hooks().GetScrambleRotation())
     {
         SetDataRot(scramble(*this));
     }
@@ -67,7 +58,7 @@ void BaseGrid::OnHint()
 {
     BaseComponent::OnHint();
     GamePlayGroup* group = Group();
-    if (!group->isPlaying || !group->isAllowTouch || m_IsRotating)
+    if (!group->isPlaying || !group->isAllowTouch || m_Turn.IsRotating())
     {
         return; // a turning cell only glows
     }
@@ -81,7 +72,7 @@ void BaseGrid::OnHint()
 void BaseGrid::OnRotation()
 {
     GamePlayGroup* group = Group();
-    if (!InputUtils::PointerDown() || !group->isPlaying || !group->isAllowTouch || m_IsRotating)
+    if (!InputUtils::PointerDown() || !group->isPlaying || !group->isAllowTouch || m_Turn.IsRotating())
     {
         return;
     }
@@ -93,23 +84,15 @@ void BaseGrid::OnRotation()
 
 void BaseGrid::Rotation(Engine::Vector3 rot, float timeRot, std::function<void()> callBack)
 {
-    if (m_Tween.IsActive())
-    {
-        m_Tween.Complete();
-    }
-    m_IsRotating = true;
-    Engine::Node* turned = m_TransMainRot ? m_TransMainRot : &GetNode();
-    m_Tween = Engine::Tween::LocalRotateBy(turned, rot.z, timeRot)
-                  .OnComplete(
-                      [this, callBack = std::move(callBack)]
-                      {
-                          m_IsRotating = false;
-                          IsRotated = true;
-                          if (callBack)
-                          {
-                              callBack();
-                          }
-                      });
+    m_Turn.Start(&GetNode(), rot.z, timeRot,
+                 [this, callBack = std::move(callBack)]
+                 {
+                     IsRotated = true;
+                     if (callBack)
+                     {
+                         callBack();
+                     }
+                 });
 }
 
 void BaseGrid::OnEndTap()
@@ -131,15 +114,7 @@ int BaseGrid::ShowStyle(int style, const std::vector<Engine::Node*>& lineObjs)
             lineObjs[i]->SetActive(static_cast<int>(i) == index);
         }
     }
-    for (size_t i = 0; i < m_HintGlows.size(); ++i)
-    {
-        if (m_HintGlows[i])
-        {
-            m_HintGlows[i]->GetNode().SetActive(static_cast<int>(i) == index);
-        }
-    }
-    m_SprHint =
-        static_cast<size_t>(index) < m_HintGlows.size() ? m_HintGlows[static_cast<size_t>(index)] : nullptr;
+    m_Hint.ShowGlow(static_cast<size_t>(index));
     return index;
 }
 

@@ -102,18 +102,18 @@ struct CellTemplateBuild
         auto* cell = root.AddComponent<Cell>();
         Tap(root, cell);
         Node* main = root.CreateChild("Main");
-        cell->m_TransMainRot = main;
-        cell->m_Borders.push_back(AddSprite(*main, "Border", "tile_border", ORDER_BORDER));
+        cell->m_Turn.m_TransMainRot = main;
+        cell->m_Lines.m_Borders.push_back(AddSprite(*main, "Border", "tile_border", ORDER_BORDER));
         // The core stays white under the laser line effect; the body takes the flow colour.
-        cell->m_ListSprs.push_back(AddSegment(*main, "LineCore", "line_" + kind + "_core"));
-        cell->m_ListSprs.push_back(AddSegment(*main, "Line", "line_" + kind));
+        cell->m_Lines.m_ListSprs.push_back(AddSegment(*main, "LineCore", "line_" + kind + "_core"));
+        cell->m_Lines.m_ListSprs.push_back(AddSegment(*main, "Line", "line_" + kind));
         SpriteRenderer* glowLine = AddSprite(*main, "GlowLine", "laser_glow_" + kind, ORDER_GLOW);
         glowLine->GetNode().SetActive(false);
-        cell->glowLines.push_back(&glowLine->GetNode());
+        cell->m_Lines.m_GlowLines.push_back(&glowLine->GetNode());
         SpriteRenderer* hint = AddSprite(*main, "HintGlow", "hint_glow_" + kind, ORDER_HINT);
         hint->color = Color::White().WithAlpha(0.0f);
-        cell->m_HintGlows.push_back(hint);
-        cell->laserLineTextures = {"laser_line_curve", "laser_line_cross", "laser_line_straight"};
+        cell->m_Hint.m_HintGlows.push_back(hint);
+        cell->m_Lines.m_LaserLineTextures = {"laser_line_curve", "laser_line_cross", "laser_line_straight"};
         AddSymbol(root, cell, true, {}, 0.62f);
         if (oneWay)
         {
@@ -126,7 +126,7 @@ struct CellTemplateBuild
                 arrow->GetNode().SetActive(false);
                 oneWayBlock->m_TransArrows.push_back(&arrow->GetNode());
             }
-            cell->m_OneWayBlock = oneWayBlock;
+            cell->m_OneWay.m_OneWayBlock = oneWayBlock;
         }
     }
 
@@ -137,10 +137,10 @@ struct CellTemplateBuild
     {
         Tap(root, cell);
         Node* main = root.CreateChild("Main");
-        cell->m_TransMainRot = main;
+        cell->m_Turn.m_TransMainRot = main;
         for (int i = 0; i < 4; ++i)
         {
-            cell->m_ListSprs.push_back(
+            cell->m_Lines.m_ListSprs.push_back(
                 AddSegment(*main, "Body" + std::to_string(i), kind + "_body_" + std::to_string(i)));
         }
         for (int style = 0; style < 4; ++style)
@@ -148,7 +148,8 @@ struct CellTemplateBuild
             Node* layout = main->CreateChild("Style" + std::to_string(style));
             borders.push_back(
                 AddSprite(*layout, "Border", kind + "_border_" + std::to_string(style), ORDER_BORDER));
-            cell->m_ListSprs.push_back(AddSegment(*layout, "Line", kind + "_line_" + std::to_string(style)));
+            cell->m_Lines.m_ListSprs.push_back(
+                AddSegment(*layout, "Line", kind + "_line_" + std::to_string(style)));
             lineObjs.push_back(layout);
         }
         for (int style = 0; style < 4; ++style)
@@ -156,11 +157,11 @@ struct CellTemplateBuild
             SpriteRenderer* hint = AddSprite(*main, "HintGlow" + std::to_string(style),
                                              "hint_glow_" + kind + "_" + std::to_string(style), ORDER_HINT);
             hint->color = Color::White().WithAlpha(0.0f);
-            cell->m_HintGlows.push_back(hint);
+            cell->m_Hint.m_HintGlows.push_back(hint);
         }
         for (int i = 0; i < 4; ++i)
         {
-            cell->laserLineTextures.push_back("laser_" + kind + "_" + std::to_string(i));
+            cell->m_Lines.m_LaserLineTextures.push_back("laser_" + kind + "_" + std::to_string(i));
         }
         return main;
     }
@@ -193,13 +194,13 @@ struct CellTemplateBuild
     {
         auto* wall = root.AddComponent<WallComponent>();
         Node* main = root.CreateChild("Main");
-        wall->m_TransMainRot = main;
+        wall->m_Turn.m_TransMainRot = main;
         Node* pipe = main->CreateChild("Pipe");
         AddSprite(*pipe, "Picture", "wall_pipe", ORDER_BORDER);
-        wall->m_ListSprs.push_back(AddSegment(*pipe, "Line", "wall_pipe_line"));
+        wall->m_Lines.m_ListSprs.push_back(AddSegment(*pipe, "Line", "wall_pipe_line"));
         Node* plain = main->CreateChild("Plain");
         AddSprite(*plain, "Picture", "wall_plain", ORDER_BORDER);
-        wall->m_ListSprs.push_back(AddSegment(*plain, "Line", "wall_plain_line"));
+        wall->m_Lines.m_ListSprs.push_back(AddSegment(*plain, "Line", "wall_plain_line"));
         wall->m_PipeObj = pipe;
         wall->m_LineObj = plain;
     }
@@ -325,7 +326,7 @@ T* SpawnFrom(GamePlayGroup& group, const NodeTemplate& tmpl, int row, int col, E
         return nullptr;
     }
     Node* host = parent ? parent : (group.transGridParent ? group.transGridParent : &group.GetNode());
-    Node* node = group.CellPool().Spawn(tmpl, host);
+    Node* node = group.Pools().CellPool().Spawn(tmpl, host);
     if (!node)
     {
         return nullptr;
@@ -336,7 +337,7 @@ T* SpawnFrom(GamePlayGroup& group, const NodeTemplate& tmpl, int row, int col, E
         Engine::Debug::LogError(std::string("BoardBuilder::") + what + ": template '" + tmpl.name + "' at (" +
                                 std::to_string(row) + ", " + std::to_string(col) +
                                 ") builds no cell of that kind; nothing spawned");
-        group.CellPool().Recycle(node);
+        group.Pools().CellPool().Recycle(node);
         return nullptr;
     }
     node->SetName(CellName(row, col));
@@ -361,7 +362,7 @@ BaseComponent* BoardBuilder::SpawnCell(GamePlayGroup& group, const NodeTemplate&
         Engine::Debug::LogError("BoardBuilder::SpawnCell: template '" + tmpl.name + "' at (" +
                                 std::to_string(row) + ", " + std::to_string(col) +
                                 ") is a wall; walls are spawned by SpawnWall; nothing spawned");
-        group.CellPool().Recycle(&cell->GetNode());
+        group.Pools().CellPool().Recycle(&cell->GetNode());
         return nullptr;
     }
     cell->OnInit(row, col, trueRot, color, style);

@@ -31,7 +31,7 @@ void BaseGridChooseBlock::SetActiveOutline(bool isActive)
 void BaseGridChooseBlock::OnDestroyMe(GamePlayGroup& group)
 {
     SetActiveOutline(false);
-    group.CellPool().Recycle(&GetNode());
+    group.Pools().CellPool().Recycle(&GetNode());
 }
 
 void BaseGridChooseBlock::OnTap()

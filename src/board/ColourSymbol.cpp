@@ -37,7 +37,7 @@ void ColourSymbol::LateUpdate()
     {
         return;
     }
-    const int colour = isMark ? (cell->IsHaveWater() ? cell->CurrentColor : 0) : cell->TrueColor;
+    const int colour = isMark ? (cell->Water().IsHaveWater() ? cell->CurrentColor : 0) : cell->TrueColor;
     const std::string& name = PictureName(colour);
     const bool shown = ComfortSettings::ColourSymbols() && !name.empty();
     sprite->SetEnabled(shown);

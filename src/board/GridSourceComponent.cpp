@@ -10,27 +10,18 @@ void GridSourceComponent::OnInit(int row, int col, int trueRot, int color, int s
 {
     InitStyle(row, col, trueRot, color, style);
     ConfigWater();
-    if (m_SprHint)
-    {
-        m_SprHint->color = Engine::Color::White().WithAlpha(0.0f);
-    }
+    m_Hint.HideGlow();
 }
 
 void GridSourceComponent::ConfigWater()
 {
-    m_IsHavingWater = true;
-    m_IsHaveWater = true;
-    m_IsOldHaveWater = true;
-    if (m_ListWaterColor.empty())
-    {
-        m_ListWaterColor.push_back(TrueColor);
-    }
+    m_Water.Fill(TrueColor);
 }
 
 void GridSourceComponent::AfterInit()
 {
-    m_StartWater = StartPoint::CENTER;
-    m_DelayStart = 0;
+    m_Water.SetStartWater(StartPoint::CENTER);
+    m_Water.SetDelayStart(0);
     SetGrowingWater(true, StartPoint::CENTER);
 }
 

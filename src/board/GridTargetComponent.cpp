@@ -23,10 +23,7 @@ void GridTargetComponent::OnInit(int row, int col, int trueRot, int color, int s
     {
         m_SprMain->color = own;
     }
-    if (m_SprHint)
-    {
-        m_SprHint->color = Color::White().WithAlpha(0.0f);
-    }
+    m_Hint.HideGlow();
     if (m_SprGlow)
     {
         m_SprGlow->color = own.WithAlpha(0.0f);
@@ -39,10 +36,7 @@ void GridTargetComponent::SetLaserLineEffect()
     {
         return;
     }
-    for (size_t i = 0; i < laserLineTextures.size() && i < m_ListSprs.size(); ++i)
-    {
-        m_ListSprs[i]->SetMainTex(laserLineTextures[i]);
-    }
+    m_Lines.SetLaserTextureEach();
 }
 
 void GridTargetComponent::OnResetAll()
@@ -87,19 +81,19 @@ void GridTargetComponent::LightOnOff(bool on)
 
 void GridTargetComponent::AfterCheckConnect()
 {
-    if (m_IsHaveWater)
+    if (m_Water.IsHaveWater())
     {
         SetColor();
         LightOnOff(IsDone()); // at once, without waiting for the growth to arrive
-        if (!m_IsOldHaveWater)
+        if (!m_Water.IsOldHaveWater())
         {
-            SetGrowingWater(true, m_StartWater);
+            SetGrowingWater(true, m_Water.StartWater());
         }
         return;
     }
-    m_IsHavingWater = false;
+    m_Water.SetHavingWater(false);
     LightOnOff(false);
-    if (m_IsOldHaveWater)
+    if (m_Water.IsOldHaveWater())
     {
         SetGrowingWater(false, StartPoint::CENTER);
     }

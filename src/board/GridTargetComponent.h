@@ -26,9 +26,9 @@ public:
     void AfterCheckConnect() override;
 
     // Reached by flow of its own colour.
-    bool IsDone() const { return m_IsHaveWater && TrueColor == CurrentColor; }
+    bool IsDone() const { return m_Water.IsHaveWater() && TrueColor == CurrentColor; }
     // Done, and the flow has finished growing into it.
-    bool IsComplete() const { return IsDone() && m_IsHavingWater; }
+    bool IsComplete() const { return IsDone() && m_Water.IsHavingWater(); }
     // Glow to alpha 1 and bulb to white (on), or glow to 0 and bulb to its own colour (off).
     void LightOnOff(bool on);
     // The selected light-bulb skin's pictures.

@@ -28,7 +28,7 @@ int StyledGrid::GetTrueRotHint() const
 void StyledGrid::InitStyle(int row, int col, int trueRot, int color, int style)
 {
     BaseGrid::OnInit(row, col, trueRot, color, style);
-    m_StartLineIndex = 4;
+    m_Lines.SetStartLineIndex(4);
     m_LineType = style;
     m_StyleIndex = ShowStyle(style, m_LineObjs);
     size_t index = static_cast<size_t>(m_StyleIndex);

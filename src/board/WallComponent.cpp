@@ -28,7 +28,7 @@ Vector2 WallComponent::RightPos() const
 
 void WallComponent::SetupWall(bool isHavePipe, StartPoint point, bool /*isReverse*/)
 {
-    m_StartLineIndex = 0; // every wall segment takes the flow colour
+    m_Lines.SetStartLineIndex(0); // every wall segment takes the flow colour
     m_StartPoint = point;
     m_IsHavePipe = isHavePipe;
     if (m_PipeObj)

@@ -136,9 +136,9 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     InterfaceBuilder::BuildTutorialHand(*scene->CreateRoot("TutorialHand"), *built.ui.onboarding);
     ConfettiGroup* confetti = InterfaceBuilder::BuildConfetti(*scene->CreateRoot("Confetti"));
     built.game->onShowConfetti.AddListener([confetti] { confetti->ShowConfetti(); });
-    built.gamePlay->onEnableHint.AddListener([inGame = built.ui.inGame](bool isEnable)
-                                             { inGame->OnEnableHint(isEnable); });
-    built.gamePlay->onResetUI.AddListener([group = built.ui.group] { group->OnResetAll(); });
+    built.gamePlay->Hooks().onEnableHint.AddListener([inGame = built.ui.inGame](bool isEnable)
+                                                     { inGame->OnEnableHint(isEnable); });
+    built.gamePlay->Hooks().onResetUI.AddListener([group = built.ui.group] { group->OnResetAll(); });
     // Choose-block play: set-up at spawn, the palette's two events, reset with the board and
     // closed by a hint.
     ChooseBlockMode* chooseBlock = built.chooseBlock;
@@ -150,16 +150,17 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
     built.game->onChooseBlockSelect.AddListener(
         [chooseBlock](Engine::Object* sender)
         { chooseBlock->OnHandleSelectBlock(dynamic_cast<ChooseBlockUI*>(sender)); });
-    built.gamePlay->onResetChooseBlock.AddListener([chooseBlock] { chooseBlock->OnResetAll(); });
+    built.gamePlay->Hooks().onResetChooseBlock.AddListener([chooseBlock] { chooseBlock->OnResetAll(); });
     built.hints->onHintStarted.AddListener([chooseBlock](int, int) { chooseBlock->ResetChooseBlockGroup(); });
 
     // The gift box's bar follows the board's check.
     auto* giftBox = built.ui.root->AddComponent<GiftBoxProgress>();
     giftBox->screenInGame = built.ui.inGame;
-    built.gamePlay->onGiveProgressPoint.AddListener([giftBox](BaseComponent& cell)
-                                                    { giftBox->OnGivePoint(cell); });
-    built.gamePlay->onUpdateProgressReward.AddListener([giftBox] { giftBox->UpdateProgressRewardValue(); });
-    built.gamePlay->onShakeRewardButton.AddListener([giftBox] { giftBox->OnShakeRewardButton(); });
+    built.gamePlay->Hooks().onGiveProgressPoint.AddListener([giftBox](BaseComponent& cell)
+                                                            { giftBox->OnGivePoint(cell); });
+    built.gamePlay->Hooks().onUpdateProgressReward.AddListener([giftBox]
+                                                               { giftBox->UpdateProgressRewardValue(); });
+    built.gamePlay->Hooks().onShakeRewardButton.AddListener([giftBox] { giftBox->OnShakeRewardButton(); });
     built.gameConfig->effectProgressObj.build = &InterfaceBuilder::BuildProgressSpark;
     PopupGiftboxLevelUp* giftPopup = built.ui.popupGiftbox;
     giftPopup->giftBox = giftBox;

@@ -144,7 +144,7 @@ BaseGridChooseBlock* ChooseBlockMode::SpawnGroupChooseBlock(const ChooserDraw& d
     const GameConfig* config = Config();
     const int row = draw.palette.row;
     const int col = draw.palette.col;
-    Engine::Node* node = group->CellPool().Spawn(config->gridChooseObj, group->transGridParent);
+    Engine::Node* node = group->Pools().CellPool().Spawn(config->gridChooseObj, group->transGridParent);
     auto* chooser = node ? node->GetComponent<BaseGridChooseBlock>() : nullptr;
     if (!chooser)
     {
@@ -153,7 +153,7 @@ BaseGridChooseBlock* ChooseBlockMode::SpawnGroupChooseBlock(const ChooserDraw& d
                                 std::to_string(col) + ") stays empty");
         if (node)
         {
-            group->CellPool().Recycle(node);
+            group->Pools().CellPool().Recycle(node);
         }
         return nullptr;
     }

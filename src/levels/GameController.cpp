@@ -92,7 +92,7 @@ void GameController::BehaviourAwake()
             "GameController: the game-play group or the game configuration is not registered");
         return;
     }
-    config->OnInit(group->CellPool());
+    config->OnInit(group->Pools().CellPool());
     group->totalNormalLevel = config->levelDataNormal.totalItem();
 }
 

@@ -305,7 +305,7 @@ Engine::Routine LevelController::SpawnRoutine(int level)
     group.isPlaying = true;
     group.isAllowTouch = true;
     const PlayerSecret* player = PlayerData();
-    group.SetScrambleRotation(
+    group.Hooks().SetScrambleRotation(
         [playerLevel = player ? player->level : level](BaseComponent& cell) -> int
         {
             GamePlayGroup* board = cell.Group();

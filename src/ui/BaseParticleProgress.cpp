@@ -30,7 +30,7 @@ void BaseParticleProgress::OnInit(Engine::Vector3 pos)
                           GamePlayGroup* group = particle ? GamePlay() : nullptr;
                           if (group)
                           {
-                              group->EffectPool().Recycle(&particle->GetNode());
+                              group->Pools().EffectPool().Recycle(&particle->GetNode());
                           }
                       });
 }

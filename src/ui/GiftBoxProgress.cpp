@@ -33,7 +33,7 @@ void GiftBoxProgress::SpawnEffectProgressReward(Engine::Vector3 spawn)
     {
         return;
     }
-    Engine::Node* node = group->EffectPool().Spawn(config->effectProgressObj, &group->GetNode());
+    Engine::Node* node = group->Pools().EffectPool().Spawn(config->effectProgressObj, &group->GetNode());
     auto* particle = node ? node->GetComponent<BaseParticleProgress>() : nullptr;
     if (!particle)
     {

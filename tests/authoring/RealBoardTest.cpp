@@ -63,7 +63,7 @@ protected:
             }
             BaseComponent* cell = Cell(board.Row(index), board.Col(index));
             ASSERT_NE(cell, nullptr) << what;
-            ASSERT_EQ(cell->IsHaveWater(), model.Wet(index))
+            ASSERT_EQ(cell->Water().IsHaveWater(), model.Wet(index))
                 << what << ": row " << board.Row(index) << ", column " << board.Col(index);
             if (model.Wet(index) && board.At(index).type != GridType::WALL)
             {

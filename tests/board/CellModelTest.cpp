@@ -62,7 +62,7 @@ TEST_F(CellModel, LineEndsPerKindAndRotation)
         {
             cell->SetDataRot(rot);
             EXPECT_EQ(Ends(*cell), c.ends[rot]) << "column " << c.col << " rotation " << rot;
-            EXPECT_FLOAT_EQ(cell->TransMainRot()->LocalRotation(), BaseComponent::TotalRots[rot]);
+            EXPECT_FLOAT_EQ(cell->Turn().TransMainRot()->LocalRotation(), BaseComponent::TotalRots[rot]);
             EXPECT_EQ(LineAt(cell->CurrentLine, StartPoint::CENTER), 1);
         }
     }
@@ -115,12 +115,12 @@ TEST_F(CellModel, FreshCellStandsSolvedWithItsTemplateState)
     EXPECT_EQ(curve->CurrentRot, 2);
     EXPECT_TRUE(curve->IsTrueRot());
     EXPECT_EQ(curve->TrueColor, 0);
-    EXPECT_EQ(curve->StartLineIndex(), 1);
-    EXPECT_EQ(curve->TotalSpr(), 2);
+    EXPECT_EQ(curve->Lines().StartLineIndex(), 1);
+    EXPECT_EQ(curve->Lines().TotalSpr(), 2);
     EXPECT_TRUE(static_cast<BaseGrid*>(curve)->TouchCollider()->IsEnabled());
     EXPECT_TRUE(static_cast<BaseGrid*>(curve)->BlankObj()->ActiveSelf());
     // The parameter block of a segment after the reset.
-    const LineComponent* line = curve->ListSprs()[1];
+    const LineComponent* line = curve->Lines().ListSprs()[1];
     const auto& block = line->Block();
     Engine::Color unlit = Pool::Get<ColorConfig>()->lineDefaultColor;
     EXPECT_EQ(block.GetTexture(GameShaderValue::SHADER_MAIN_TEX), "line_curve");
@@ -131,23 +131,23 @@ TEST_F(CellModel, FreshCellStandsSolvedWithItsTemplateState)
     EXPECT_EQ(block.GetFloat(GameShaderValue::SHADER_FILL_AMOUNT, -1.0f), 0.0f);
     EXPECT_EQ(block.GetColor(GameShaderValue::SHADER_COLOR), unlit);
     EXPECT_EQ(line->sprMain->material, &block);
-    EXPECT_EQ(curve->SprHint()->color.a, 0.0f);
+    EXPECT_EQ(curve->Hint().SprHint()->color.a, 0.0f);
 
     // Sources and targets: never blank, body segments before index 4, one layout shown.
     auto* source = CellAs<GridSourceComponent>(1, 2);
-    EXPECT_EQ(source->StartLineIndex(), 4);
-    EXPECT_EQ(source->ListSprs()[0]->Block().GetFloat(GameShaderValue::SHADER_BLANK, -1.0f), 0.0f);
+    EXPECT_EQ(source->Lines().StartLineIndex(), 4);
+    EXPECT_EQ(source->Lines().ListSprs()[0]->Block().GetFloat(GameShaderValue::SHADER_BLANK, -1.0f), 0.0f);
     for (int style = 0; style < 4; ++style)
     {
         EXPECT_EQ(source->LineObjs()[static_cast<size_t>(style)]->ActiveSelf(), style == 1);
     }
-    EXPECT_EQ(source->SprHint(), source->HintGlows()[1]);
-    EXPECT_EQ(source->ListWaterColor(), std::vector<int>{0});
+    EXPECT_EQ(source->Hint().SprHint(), source->Hint().HintGlows()[1]);
+    EXPECT_EQ(source->Water().ListWaterColor(), std::vector<int>{0});
     auto* target = CellAs<GridTargetComponent>(1, 3);
     EXPECT_EQ(target->TrueColor, 3);
     EXPECT_EQ(target->SprMain()->color, Pool::Get<ColorConfig>()->GetWaterColor(3));
     EXPECT_EQ(target->SprGlow()->color.a, 0.0f);
-    EXPECT_FALSE(target->IsHaveWater());
+    EXPECT_FALSE(target->Water().IsHaveWater());
 }
 
 TEST_F(CellModel, WaterColourLooksUpClassicOrTable)
@@ -188,20 +188,20 @@ TEST_F(CellModel, RemovedCellsGoBackToThePoolAndAreReused)
 {
     MakeBoard({"I1 S10"});
     BaseComponent* straight = Cell(1, 1);
-    straight->TransMainRot()->SetLocalRotation(-90.0f);
+    straight->Turn().TransMainRot()->SetLocalRotation(-90.0f);
     Engine::Node* node = &straight->GetNode();
     group->OnResetAll();
     EXPECT_TRUE(group->listGrids.empty());
     EXPECT_EQ(group->BoardTile(1, 1), nullptr);
     EXPECT_FALSE(node->ActiveSelf());
-    EXPECT_FLOAT_EQ(straight->TransMainRot()->LocalRotation(), 0.0f);
-    EXPECT_EQ(group->CellPool().FreeCount(Template(GridType::GRID_STRAIGHT)), 1u);
+    EXPECT_FLOAT_EQ(straight->Turn().TransMainRot()->LocalRotation(), 0.0f);
+    EXPECT_EQ(group->Pools().CellPool().FreeCount(Template(GridType::GRID_STRAIGHT)), 1u);
     MakeBoard({"I3 S10"});
     EXPECT_EQ(Cell(1, 1), straight);
     EXPECT_TRUE(node->ActiveSelf());
     EXPECT_EQ(straight->CurrentRot, 3);
     EXPECT_FALSE(straight->IsRotated);
-    EXPECT_EQ(straight->TotalSpr(), 2); // counted once
+    EXPECT_EQ(straight->Lines().TotalSpr(), 2); // counted once
 }
 
 TEST_F(CellModel, SpawnRefusesBadKindsAndPositions)
@@ -216,9 +216,9 @@ TEST_F(CellModel, SpawnRefusesBadKindsAndPositions)
     EXPECT_EQ(group->listGrids.size(), before);
     EXPECT_EQ(group->BoardTile(1, 1)->GridType, GridType::GRID_STRAIGHT);
     // What was taken from the pool for a refused template went back to it.
-    EXPECT_EQ(group->CellPool().SpawnedCount(noCell), 0u);
-    EXPECT_EQ(group->CellPool().FreeCount(noCell), 1u);
-    EXPECT_EQ(group->CellPool().FreeCount(Template(GridType::WALL)), 1u);
+    EXPECT_EQ(group->Pools().CellPool().SpawnedCount(noCell), 0u);
+    EXPECT_EQ(group->Pools().CellPool().FreeCount(noCell), 1u);
+    EXPECT_EQ(group->Pools().CellPool().FreeCount(Template(GridType::WALL)), 1u);
     std::vector<std::string> problems = logCapture.Problems();
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("(7, 1) is outside the 3 x 3 board"), std::string::npos);

@@ -22,8 +22,8 @@ TEST_F(Hooks, GiftPointOncePerTurnedSolvedCell)
     GameFlags().isHaveProgressReward = true;
     std::vector<BaseComponent*> given;
     int displays = 0;
-    group->onGiveProgressPoint.AddListener([&](BaseComponent& cell) { given.push_back(&cell); });
-    group->onUpdateProgressReward.AddListener([&] { ++displays; });
+    group->Hooks().onGiveProgressPoint.AddListener([&](BaseComponent& cell) { given.push_back(&cell); });
+    group->Hooks().onUpdateProgressReward.AddListener([&] { ++displays; });
     MakeSettledBoard({"S02 L0 I0 . B00"});
     EXPECT_TRUE(given.empty()); // solved from the start, never turned
     EXPECT_EQ(displays, 1);
@@ -57,7 +57,7 @@ TEST_F(Hooks, GiftPointOncePerTurnedSolvedCell)
 TEST_F(Hooks, NothingCountedWithTheFeatureOff)
 {
     int calls = 0;
-    group->onGiveProgressPoint.AddListener([&](BaseComponent&) { ++calls; });
+    group->Hooks().onGiveProgressPoint.AddListener([&](BaseComponent&) { ++calls; });
     MakeSettledBoard({"S02 L0 . B00"});
     for (int tap = 0; tap < 4; ++tap)
     {
@@ -71,7 +71,7 @@ TEST_F(Hooks, NothingCountedWithTheFeatureOff)
 TEST_F(Hooks, HintButtonFollowsTheCandidates)
 {
     std::vector<bool> enabled;
-    group->onEnableHint.AddListener([&](bool on) { enabled.push_back(on); });
+    group->Hooks().onEnableHint.AddListener([&](bool on) { enabled.push_back(on); });
     MakeBoard({"S02 L0 . B00"});
     group->listHints = {Cell(1, 1), Cell(1, 2)};
     Check();
@@ -85,7 +85,7 @@ TEST_F(Hooks, HintButtonFollowsTheCandidates)
 TEST_F(Hooks, CountdownShakesTheGiftButtonWhilePlaying)
 {
     int shakes = 0;
-    group->onShakeRewardButton.AddListener(
+    group->Hooks().onShakeRewardButton.AddListener(
         [&]
         {
             ++shakes;
@@ -118,11 +118,11 @@ TEST_F(Hooks, IsWinComparesTheStateWithTheWinScreen)
 
 TEST_F(Hooks, ScrambleTakesTheRotationFromTheLevelCode)
 {
-    group->SetScrambleRotation([](BaseComponent& cell) { return cell.Col == 2 ? 3 : cell.TrueRot; });
+    group->Hooks().SetScrambleRotation([](BaseComponent& cell) { return cell.Col == 2 ? 3 : cell.TrueRot; });
     MakeBoard({"S02 L0 I0"});
     EXPECT_EQ(Cell(1, 2)->CurrentRot, 3);
     EXPECT_EQ(Cell(1, 2)->CurrentLine, RotateClockwise(Lines::CURVE_LINE, 3));
-    EXPECT_FLOAT_EQ(Cell(1, 2)->TransMainRot()->LocalRotation(), -270.0f);
+    EXPECT_FLOAT_EQ(Cell(1, 2)->Turn().TransMainRot()->LocalRotation(), -270.0f);
     EXPECT_EQ(Cell(1, 3)->CurrentRot, 0);
 }
 
@@ -159,14 +159,15 @@ TEST_F(Hooks, SkinsReachEveryKindsPictures)
     group->UpdateTypeGrids();
     auto border = [&](int col)
     {
-        return Cell(1, col)->TransMainRot()->Find("Border")->GetComponent<Engine::SpriteRenderer>();
+        return Cell(1, col)->Turn().TransMainRot()->Find("Border")->GetComponent<Engine::SpriteRenderer>();
     };
     EXPECT_EQ(border(2)->sprite, "skin_curve");
     EXPECT_EQ(border(3)->sprite, "skin_cross");
     EXPECT_EQ(border(4)->sprite, "skin_straight");
     EXPECT_EQ(CellAs<GridSourceComponent>(1, 1)->Border()->sprite, "src2");
-    EXPECT_EQ(Cell(1, 1)->TransMainRot()->Find("Style2/Gun")->GetComponent<Engine::SpriteRenderer>()->sprite,
-              "gun2");
+    EXPECT_EQ(
+        Cell(1, 1)->Turn().TransMainRot()->Find("Style2/Gun")->GetComponent<Engine::SpriteRenderer>()->sprite,
+        "gun2");
     auto* target = CellAs<GridTargetComponent>(1, 5);
     EXPECT_EQ(target->Border()->sprite, "tgt3");
     EXPECT_EQ(target->SprMain()->sprite, "bulb_skin");
@@ -182,22 +183,23 @@ TEST_F(Hooks, HintTurnsACellOnceAndGlows)
     Check();
     curve->OnHint();
     EXPECT_EQ(curve->CurrentRot, 0); // at once
-    EXPECT_TRUE(curve->IsRotating());
+    EXPECT_TRUE(curve->Turn().IsRotating());
     EXPECT_EQ(curve->CurrentLine, RotateClockwise(Lines::CURVE_LINE, 2)); // ends follow at the end
     int checks = controller->checks;
     Run(0.2);
-    EXPECT_FALSE(curve->IsRotating());
+    EXPECT_FALSE(curve->Turn().IsRotating());
     EXPECT_TRUE(curve->IsRotated);
     EXPECT_EQ(curve->CurrentLine, Lines::CURVE_LINE);
-    EXPECT_NEAR(curve->TransMainRot()->LocalRotation(), -180.0f - 180.0f, 1e-3); // one tween of two turns
+    EXPECT_NEAR(curve->Turn().TransMainRot()->LocalRotation(), -180.0f - 180.0f,
+                1e-3);                     // one tween of two turns
     EXPECT_EQ(controller->checks, checks); // a hint's turn asks for no check
     // The glow starts 0.4 s after the hint, in the cell's display colour.
     Run(0.25);
-    Engine::SpriteRenderer* glow = curve->SprHint();
-    EXPECT_TRUE(curve->HintTween().IsActive());
-    EXPECT_TRUE(ColorNear(glow->color.WithAlpha(1.0f), curve->NewColor().WithAlpha(1.0f)));
+    Engine::SpriteRenderer* glow = curve->Hint().SprHint();
+    EXPECT_TRUE(curve->Hint().HintTween().IsActive());
+    EXPECT_TRUE(ColorNear(glow->color.WithAlpha(1.0f), curve->Water().NewColor().WithAlpha(1.0f)));
     Run(4.5);
-    EXPECT_FALSE(curve->HintTween().IsActive());
+    EXPECT_FALSE(curve->Hint().HintTween().IsActive());
     EXPECT_NEAR(glow->color.a, 0.0f, 1e-4);
     // A turning cell only glows.
     auto* straight = static_cast<BaseGrid*>(Cell(1, 3));
@@ -212,17 +214,17 @@ TEST_F(Hooks, LaserLineLookKeepsTheCoreWhite)
     GameFlags().isHaveLaserLineEffect = true;
     MakeSettledBoard({"S02 I0 . B00"});
     BaseComponent* straight = Cell(1, 2);
-    EXPECT_EQ(straight->ListSprs()[0]->mainTex, "laser_line_straight");
-    EXPECT_EQ(straight->ListSprs()[0]->Block().GetTexture(GameShaderValue::SHADER_MAIN_TEX),
+    EXPECT_EQ(straight->Lines().ListSprs()[0]->mainTex, "laser_line_straight");
+    EXPECT_EQ(straight->Lines().ListSprs()[0]->Block().GetTexture(GameShaderValue::SHADER_MAIN_TEX),
               "laser_line_straight");
-    EXPECT_TRUE(straight->glowLines[0]->ActiveSelf());
-    const auto& core = straight->ListSprs()[0]->Block();
-    const auto& body = straight->ListSprs()[1]->Block();
+    EXPECT_TRUE(straight->Lines().GlowLines()[0]->ActiveSelf());
+    const auto& core = straight->Lines().ListSprs()[0]->Block();
+    const auto& body = straight->Lines().ListSprs()[1]->Block();
     EXPECT_EQ(core.GetColor(GameShaderValue::SHADER_COLOR), Engine::Color::White());
-    EXPECT_TRUE(ColorNear(body.GetColor(GameShaderValue::SHADER_COLOR), straight->NewColor(), 1e-3f));
+    EXPECT_TRUE(ColorNear(body.GetColor(GameShaderValue::SHADER_COLOR), straight->Water().NewColor(), 1e-3f));
     auto* target = CellAs<GridTargetComponent>(1, 4);
-    EXPECT_EQ(target->ListSprs()[3]->mainTex, "laser_target_3");
-    EXPECT_EQ(target->ListSprs()[4]->mainTex, "target_line_0");
+    EXPECT_EQ(target->Lines().ListSprs()[3]->mainTex, "laser_target_3");
+    EXPECT_EQ(target->Lines().ListSprs()[4]->mainTex, "target_line_0");
 }
 
 } // namespace

@@ -26,16 +26,16 @@ TEST_F(Rotation, FourTapsComeBackAndEachTurnRunsItsOwnCheck)
     MakeSettledBoard({"S02 I1 . B00"}); // the target stays out of reach: the board stays open
     BaseComponent* cell = Cell(1, 2);
     int checksBefore = controller->checks;
-    float angle = cell->TransMainRot()->LocalRotation();
+    float angle = cell->Turn().TransMainRot()->LocalRotation();
     for (int tap = 1; tap <= 4; ++tap)
     {
         Tap(1, 2);
         double tappedAt = Now(); // the press was handled in the frame just run
         EXPECT_EQ(cell->CurrentRot, (1 + tap) % 4);
-        EXPECT_TRUE(cell->IsRotating());
+        EXPECT_TRUE(cell->Turn().IsRotating());
         // The line ends follow only when the turn has ended.
         std::string before = Ends(*cell);
-        while (cell->IsRotating() && Now() - tappedAt < 1.0)
+        while (cell->Turn().IsRotating() && Now() - tappedAt < 1.0)
         {
             EXPECT_EQ(Ends(*cell), before);
             Step(FRAME);
@@ -44,7 +44,8 @@ TEST_F(Rotation, FourTapsComeBackAndEachTurnRunsItsOwnCheck)
         EXPECT_EQ(controller->checks, checksBefore + tap);
         EXPECT_NE(Ends(*cell), before);
         EXPECT_TRUE(cell->IsRotated);
-        EXPECT_NEAR(cell->TransMainRot()->LocalRotation(), angle - 90.0f * static_cast<float>(tap), 1e-3);
+        EXPECT_NEAR(cell->Turn().TransMainRot()->LocalRotation(), angle - 90.0f * static_cast<float>(tap),
+                    1e-3);
     }
     EXPECT_EQ(cell->CurrentRot, 1);
     EXPECT_EQ(Ends(*cell), "TB");
@@ -75,7 +76,7 @@ TEST_F(Rotation, TapsAfterTheLastTargetIsLitAreIgnored)
     ASSERT_EQ(controller->wins, 0); // the flow is still growing
     EXPECT_FALSE(group->isAllowTouch);
     Tap(1, 2);
-    EXPECT_FALSE(Cell(1, 2)->IsRotating());
+    EXPECT_FALSE(Cell(1, 2)->Turn().IsRotating());
     EXPECT_EQ(group->stepCount, 1);
     Run(1.0);
     EXPECT_EQ(controller->wins, 1);
@@ -92,11 +93,11 @@ TEST_F(Rotation, TapTakenHigherInTheInputChainDoesNothing)
     } cover;
     Engine::App::Current()->Inputs().Add(cover, Engine::InputOrder::Canvas);
     Tap(1, 2);
-    EXPECT_FALSE(Cell(1, 2)->IsRotating());
+    EXPECT_FALSE(Cell(1, 2)->Turn().IsRotating());
     EXPECT_EQ(group->stepCount, 0);
     Engine::App::Current()->Inputs().Remove(cover);
     Tap(1, 2);
-    EXPECT_TRUE(Cell(1, 2)->IsRotating());
+    EXPECT_TRUE(Cell(1, 2)->Turn().IsRotating());
 }
 
 TEST_F(Rotation, EmptyCellsAndWallsTakeNoTaps)
@@ -114,10 +115,10 @@ TEST_F(Rotation, ResetFinishesARunningTurn)
     int checks = controller->checks;
     BaseComponent* cell = Cell(1, 2);
     group->OnResetAll();
-    EXPECT_FALSE(cell->IsRotating());
+    EXPECT_FALSE(cell->Turn().IsRotating());
     EXPECT_FALSE(cell->IsRotated);         // cleared after the completed turn's end steps
     EXPECT_EQ(controller->checks, checks); // no check on a board being cleared
-    EXPECT_FALSE(cell->RotationTween().IsActive());
+    EXPECT_FALSE(cell->Turn().RotationTween().IsActive());
 }
 
 TEST(PointerDown, CountsOnlyOneFreshTouch)

@@ -34,9 +34,9 @@ TEST_F(Walls, FlowLeavesThroughAPipeAndComesBackOnTheOtherSide)
         Check();
         auto [exitRow, exitCol] = c.pipes[0];
         auto [entryRow, entryCol] = c.pipes[1];
-        EXPECT_TRUE(Cell(exitRow, exitCol)->IsHaveWater());
-        EXPECT_TRUE(Cell(entryRow, entryCol)->IsHaveWater());
-        EXPECT_EQ(Cell(entryRow, entryCol)->StartWater(), StartPoint::LEFT); // whatever its border
+        EXPECT_TRUE(Cell(exitRow, exitCol)->Water().IsHaveWater());
+        EXPECT_TRUE(Cell(entryRow, entryCol)->Water().IsHaveWater());
+        EXPECT_EQ(Cell(entryRow, entryCol)->Water().StartWater(), StartPoint::LEFT); // whatever its border
         EXPECT_TRUE(CellAs<GridTargetComponent>(c.target.first, c.target.second)->IsDone());
     }
 }
@@ -46,40 +46,40 @@ TEST_F(Walls, PlainWallTakesFlowOnlyUnderTheLaserEffect)
     // A lit vertical pipe below the top wall; the target is out of reach so play goes on.
     const std::vector<std::string> rows = {"I1 .", "S01 B00"};
     MakeSettledBoard(rows);
-    EXPECT_FALSE(Cell(0, 1)->IsHaveWater());
+    EXPECT_FALSE(Cell(0, 1)->Water().IsHaveWater());
     EXPECT_EQ(Cell(0, 1)->CurrentLine, Lines::ORIGIN_LINE);
 
     GameFlags().isHaveLaserEffect = true;
     MakeSettledBoard(rows);
     BaseComponent* wall = Cell(0, 1);
-    EXPECT_TRUE(wall->IsHaveWater());
-    ASSERT_EQ(wall->laserEffects.size(), 1u); // the outward end points at nothing
-    Engine::ParticleEffect* impact = wall->laserEffects[0];
+    EXPECT_TRUE(wall->Water().IsHaveWater());
+    ASSERT_EQ(wall->LaserEffects().size(), 1u); // the outward end points at nothing
+    Engine::ParticleEffect* impact = wall->LaserEffects()[0];
     EXPECT_EQ(impact->GetNode().Position().XY(), wall->TopPos());
     EXPECT_TRUE(impact->IsPlaying());
-    EXPECT_TRUE(ColorNear(impact->color, wall->NewColor()));
+    EXPECT_TRUE(ColorNear(impact->color, wall->Water().NewColor()));
     // The pipe and the source point into each other: no impacts there.
-    EXPECT_TRUE(Cell(1, 1)->laserEffects.empty());
-    EXPECT_TRUE(Cell(2, 1)->laserEffects.empty());
+    EXPECT_TRUE(Cell(1, 1)->LaserEffects().empty());
+    EXPECT_TRUE(Cell(2, 1)->LaserEffects().empty());
     // Broken, the wall's impact goes back to the pool and the source's blocked end takes it.
     group->isPlaying = true;
     Cell(1, 1)->SetDataRot(0);
     Check();
-    EXPECT_TRUE(wall->laserEffects.empty());
-    ASSERT_EQ(Cell(2, 1)->laserEffects.size(), 1u);
-    EXPECT_EQ(Cell(2, 1)->laserEffects[0]->GetNode().Position().XY(), Cell(2, 1)->TopPos());
-    EXPECT_EQ(group->EffectPool().CreatedCount(), 1u);
+    EXPECT_TRUE(wall->LaserEffects().empty());
+    ASSERT_EQ(Cell(2, 1)->LaserEffects().size(), 1u);
+    EXPECT_EQ(Cell(2, 1)->LaserEffects()[0]->GetNode().Position().XY(), Cell(2, 1)->TopPos());
+    EXPECT_EQ(group->Pools().EffectPool().CreatedCount(), 1u);
 }
 
 TEST_F(Walls, PipeWallNeverShowsAnImpact)
 {
     GameFlags().isHaveLaserEffect = true;
     MakeSettledBoard({"S01 . .", ". . B00"}, BoardOptions().WithPipes({{0, 1}, {3, 1}}));
-    EXPECT_TRUE(Cell(0, 1)->IsHavingWater());
-    EXPECT_TRUE(Cell(0, 1)->laserEffects.empty());
+    EXPECT_TRUE(Cell(0, 1)->Water().IsHavingWater());
+    EXPECT_TRUE(Cell(0, 1)->LaserEffects().empty());
     EXPECT_FALSE(Cell(0, 1)->CheckLaserStuck(StartPoint::TOP));
     // The bottom wall is a pipe too: its inward end meets an empty cell, still no impact.
-    EXPECT_TRUE(Cell(3, 1)->laserEffects.empty());
+    EXPECT_TRUE(Cell(3, 1)->LaserEffects().empty());
     EXPECT_TRUE(Cell(2, 1)->CheckLaserStuck(StartPoint::CENTER));
 }
 
@@ -91,19 +91,19 @@ TEST_F(OneWay, StraightAcceptsFlowOnlyThroughItsEntrySide)
     MakeBoard({"S021 I0 S012"}, BoardOptions().WithOneWay().WithMultiColor());
     BaseComponent* straight = Cell(1, 2);
     ASSERT_TRUE(straight->IsOneWayBlock);
-    EXPECT_EQ(straight->InlineOrigin(), StartPoint::LEFT);
+    EXPECT_EQ(straight->OneWay().InlineOrigin(), StartPoint::LEFT);
     EXPECT_EQ(straight->Inline, StartPoint::LEFT);
     Cell(1, 3)->SetDataRot(0);
     Check();
-    EXPECT_EQ(straight->ListWaterColor(), std::vector<int>{1});
-    EXPECT_TRUE(Cell(1, 3)->IsHavingWater());
+    EXPECT_EQ(straight->Water().ListWaterColor(), std::vector<int>{1});
+    EXPECT_TRUE(Cell(1, 3)->Water().IsHavingWater());
 
     straight->SetDataRot(2); // two quarter turns
     EXPECT_EQ(straight->Inline, StartPoint::RIGHT);
     EXPECT_FALSE(straight->IsTrueRot()); // a one-way straight is solved only at TrueRot
     EXPECT_EQ(straight->GetTrueRotHint(), 0);
     Check();
-    EXPECT_EQ(straight->ListWaterColor(), std::vector<int>{2});
+    EXPECT_EQ(straight->Water().ListWaterColor(), std::vector<int>{2});
     // From the left source's side the block now counts as a blocked end.
     EXPECT_TRUE(Cell(1, 1)->CheckLaserStuck(StartPoint::RIGHT));
     EXPECT_FALSE(Cell(1, 3)->CheckLaserStuck(StartPoint::LEFT));
@@ -114,17 +114,17 @@ TEST_F(OneWay, CurveArrowsBendNearTheCentre)
     MakeBoard({". L0 .", ". S01 ."}, BoardOptions().WithOneWay());
     BaseComponent* curve = Cell(1, 2);
     ASSERT_TRUE(curve->IsOneWayBlock);
-    EXPECT_EQ(curve->InlineOrigin(), StartPoint::BOT);
+    EXPECT_EQ(curve->OneWay().InlineOrigin(), StartPoint::BOT);
     Engine::Vector2 c = curve->CenterPos();
-    ASSERT_EQ(curve->listPosArrow.size(), 3u);
-    EXPECT_EQ(curve->listPosArrow[0].XY(), curve->BotPos());
-    Engine::Vector2 bend = curve->listPosArrow[1].XY() - c;
+    ASSERT_EQ(curve->OneWay().ListPosArrow().size(), 3u);
+    EXPECT_EQ(curve->OneWay().ListPosArrow()[0].XY(), curve->BotPos());
+    Engine::Vector2 bend = curve->OneWay().ListPosArrow()[1].XY() - c;
     EXPECT_NEAR(bend.Magnitude(), 0.15f, 1e-5);
     EXPECT_NEAR(bend.x, -0.15f / std::sqrt(2.0f), 1e-5);
     EXPECT_NEAR(bend.y, -0.15f / std::sqrt(2.0f), 1e-5);
-    EXPECT_EQ(curve->listPosArrow[2].XY(), curve->LeftPos());
+    EXPECT_EQ(curve->OneWay().ListPosArrow()[2].XY(), curve->LeftPos());
     // The block keeps the path in its own coordinates, so it turns with the cell.
-    OneWayBlock* block = curve->GetOneWayBlock();
+    OneWayBlock* block = curve->OneWay().GetOneWayBlock();
     ASSERT_EQ(block->listPos.size(), 3u);
     EXPECT_NEAR(block->listPos[0].x, 0.0f, 1e-5);
     EXPECT_NEAR(block->listPos[0].y, -0.5f, 1e-5);
@@ -135,7 +135,7 @@ TEST_F(OneWay, CurveArrowsBendNearTheCentre)
 TEST_F(OneWay, ThreeArrowsEachComeBackEvery225Seconds)
 {
     MakeBoard({". L0 .", ". S01 ."}, BoardOptions().WithOneWay());
-    OneWayBlock* block = Cell(1, 2)->GetOneWayBlock();
+    OneWayBlock* block = Cell(1, 2)->OneWay().GetOneWayBlock();
     ASSERT_EQ(block->ArrowCount(), 3);
     std::vector<std::vector<double>> shown(3);
     std::vector<bool> wasActive(3, false);
@@ -176,7 +176,7 @@ TEST_F(OneWay, ThreeArrowsEachComeBackEvery225Seconds)
 TEST_F(OneWay, ArrowTravelsThePathAndFades)
 {
     MakeBoard({". L0 .", ". S01 ."}, BoardOptions().WithOneWay());
-    OneWayBlock* block = Cell(1, 2)->GetOneWayBlock();
+    OneWayBlock* block = Cell(1, 2)->OneWay().GetOneWayBlock();
     Engine::Node* arrow = block->TransArrows()[0];
     auto* picture = arrow->GetComponent<Engine::SpriteRenderer>();
     Run(1.0);
@@ -194,11 +194,11 @@ TEST_F(OneWay, TheCellResetClearsTheOneWayMark)
     MakeBoard({"S021 I0 S012"}, BoardOptions().WithOneWay().WithMultiColor());
     BaseComponent* straight = Cell(1, 2);
     ASSERT_TRUE(straight->IsOneWayBlock);
-    ASSERT_TRUE(straight->HasInline());
+    ASSERT_TRUE(straight->OneWay().HasInline());
     straight->OnResetAll();
     EXPECT_FALSE(straight->IsOneWayBlock);
-    EXPECT_FALSE(straight->HasInline());
-    EXPECT_FALSE(straight->GetOneWayBlock()->IsTweenArrow());
+    EXPECT_FALSE(straight->OneWay().HasInline());
+    EXPECT_FALSE(straight->OneWay().GetOneWayBlock()->IsTweenArrow());
 }
 
 TEST_F(OneWay, CellTheSolutionNeverReachesStaysOrdinary)
@@ -206,9 +206,9 @@ TEST_F(OneWay, CellTheSolutionNeverReachesStaysOrdinary)
     // The source points at the target; the straight below it lies off every solution path.
     MakeBoard({"S02 B00", "I0 ."}, BoardOptions().WithOneWay());
     BaseComponent* stray = Cell(2, 1);
-    EXPECT_FALSE(stray->HasInline());
+    EXPECT_FALSE(stray->OneWay().HasInline());
     EXPECT_FALSE(stray->IsOneWayBlock);
-    EXPECT_FALSE(stray->GetOneWayBlock()->IsTweenArrow());
+    EXPECT_FALSE(stray->OneWay().GetOneWayBlock()->IsTweenArrow());
     stray->SetDataRot(2);
     EXPECT_TRUE(stray->IsTrueRot()); // either equivalent rotation, like any straight
     EXPECT_EQ(stray->GetTrueRotHint(), 3);
@@ -223,7 +223,7 @@ TEST_F(OneWay, StrayStraightTakesFlowFromBothSides)
     Cell(1, 1)->SetDataRot(2);
     Cell(1, 3)->SetDataRot(0);
     Check();
-    EXPECT_EQ(straight->ListWaterColor(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(straight->Water().ListWaterColor(), (std::vector<int>{1, 2}));
     EXPECT_EQ(straight->CurrentColor, 4);
 }
 
@@ -236,14 +236,14 @@ TEST_F(OneWay, BlockTakesFlowFromBothSidesOnceOneWayStopsCounting)
     ASSERT_TRUE(straight->IsOneWayBlock);
     Cell(1, 3)->SetDataRot(0);
     Check();
-    ASSERT_EQ(straight->ListWaterColor(), std::vector<int>{1});
+    ASSERT_EQ(straight->Water().ListWaterColor(), std::vector<int>{1});
 
     group->isOneWayBlock = false;
     Check();
-    EXPECT_EQ(straight->ListWaterColor(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(straight->Water().ListWaterColor(), (std::vector<int>{1, 2}));
     group->isOneWayBlock = true;
     Check();
-    EXPECT_EQ(straight->ListWaterColor(), std::vector<int>{1});
+    EXPECT_EQ(straight->Water().ListWaterColor(), std::vector<int>{1});
 }
 
 } // namespace

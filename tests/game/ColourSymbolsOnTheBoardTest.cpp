@@ -48,7 +48,7 @@ TEST_F(ColourSymbolsOnTheBoard, SourcesAndBulbsShowTheirColourLitPipesTheirFlowA
     {
         SCOPED_TRACE(s->cell->GetNode().GetName());
         const int colour =
-            s->isMark ? (s->cell->IsHaveWater() ? s->cell->CurrentColor : 0) : s->cell->TrueColor;
+            s->isMark ? (s->cell->Water().IsHaveWater() ? s->cell->CurrentColor : 0) : s->cell->TrueColor;
         EXPECT_EQ(s->sprite->IsEnabled(), colour > 0);
         if (colour > 0)
         {

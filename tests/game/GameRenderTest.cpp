@@ -114,11 +114,11 @@ TEST_F(GameRenderTest, LevelOneShowsTheBackgroundAndTheLitFlowAlongTheSolvedPath
     {
         bool pipe = cell->GridType == GridType::GRID_STRAIGHT || cell->GridType == GridType::GRID_CURVE ||
                     cell->GridType == GridType::GRID_CROSS;
-        if (!pipe || !cell->IsHaveWater() || cell->StartWater() == StartPoint::CENTER)
+        if (!pipe || !cell->Water().IsHaveWater() || cell->Water().StartWater() == StartPoint::CENTER)
         {
             continue;
         }
-        Vector2 entry = cell->GetWaterPos(cell->StartWater());
+        Vector2 entry = cell->GetWaterPos(cell->Water().StartWater());
         Vector2 inside = Vector2::Lerp(entry, cell->CenterPos(), 0.12f);
         Color lit = cell->CurrentWaterColor();
         EXPECT_TRUE(ColorNear(pixel(inside), lit, 0.12f)) << cell->GetNode().GetName();

@@ -42,9 +42,9 @@ TEST_F(GiftBoxPlay, TheBarFillsToTheGoalAndTheNextLevelStartsEmpty)
     // The point's spark flies to the button and goes back to the effect pool.
     const Engine::NodeTemplate& spark = scene.gameConfig->effectProgressObj;
     giftBox->OnGivePoint(*Board().listGrids.front());
-    EXPECT_EQ(Board().EffectPool().SpawnedCount(spark), 1u);
+    EXPECT_EQ(Board().Pools().EffectPool().SpawnedCount(spark), 1u);
     Step(40);
-    EXPECT_EQ(Board().EffectPool().SpawnedCount(spark), 0u);
+    EXPECT_EQ(Board().Pools().EffectPool().SpawnedCount(spark), 0u);
     giftBox->UpdateProgressRewardValue();
     EXPECT_TRUE(Board().isCanGetReward) << "a new player's first gift needs two points";
     EXPECT_TRUE(scene.ui.inGame->btnProgressReward->interactable);

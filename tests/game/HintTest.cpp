@@ -148,7 +148,7 @@ TEST_F(HintTest, TheWalkSetsUpOneWayBlocksOnOneWayLevels)
         if (cell->IsOneWayBlock)
         {
             EXPECT_TRUE(cell->GridType == GridType::GRID_STRAIGHT || cell->GridType == GridType::GRID_CURVE);
-            EXPECT_FALSE(cell->listPosArrow.empty()) << cell->GetNode().GetName();
+            EXPECT_FALSE(cell->OneWay().ListPosArrow().empty()) << cell->GetNode().GetName();
         }
     }
 }

@@ -29,9 +29,9 @@ std::vector<std::string> PlainFrames(GamePlayGroup& board)
     std::vector<std::string> frames;
     for (BaseComponent* cell : board.listGrids)
     {
-        if (dynamic_cast<BaseGrid*>(cell) && cell->TransMainRot())
+        if (dynamic_cast<BaseGrid*>(cell) && cell->Turn().TransMainRot())
         {
-            if (Engine::Node* border = cell->TransMainRot()->Find("Border"))
+            if (Engine::Node* border = cell->Turn().TransMainRot()->Find("Border"))
             {
                 frames.push_back(border->GetComponent<Engine::SpriteRenderer>()->sprite);
             }
