@@ -107,34 +107,39 @@ void Solver::TabulateClasses(int index)
 void Solver::TabulateDomains(int index)
 {
     const auto i = static_cast<size_t>(index);
-    const int classes = m_ClassCount[i];
+    // The cell's classes in local copies (none past its count): the tables below are written
+    // byte by byte, and bytes could alias the members the loops would otherwise read again.
+    std::array<SideMask, 4> classEnds{};
+    std::array<SideMask, 4> classAccept{};
+    for (size_t k = 0; k < m_ClassCount[i]; ++k)
+    {
+        classEnds[k] = m_ClassEnds[i * 4 + k];
+        classAccept[k] = m_ClassAccept[i * 4 + k];
+    }
     for (unsigned dom = 0; dom < 16; ++dom)
     {
         SideMask ends = 0;
         SideMask accept = 0;
-        for (int k = 0; k < classes; ++k)
+        std::array<SideMask, 4> exits{};
+        for (size_t k = 0; k < 4; ++k)
         {
-            if ((dom & (1u << k)) != 0)
+            if ((dom & (1u << k)) == 0)
             {
-                ends = static_cast<SideMask>(ends | m_ClassEnds[i * 4 + static_cast<size_t>(k)]);
-                accept = static_cast<SideMask>(accept | m_ClassAccept[i * 4 + static_cast<size_t>(k)]);
+                continue;
+            }
+            ends = static_cast<SideMask>(ends | classEnds[k]);
+            accept = static_cast<SideMask>(accept | classAccept[k]);
+            for (size_t side = 0; side < 4; ++side)
+            {
+                exits[side] = (classAccept[k] & (1u << side)) != 0
+                                  ? static_cast<SideMask>(exits[side] | classEnds[k])
+                                  : exits[side];
             }
         }
         m_PossibleEnds[i * 16 + dom] = ends;
         m_PossibleAccept[i * 16 + dom] = accept;
-        for (int side = 0; side < 4; ++side)
-        {
-            SideMask exits = 0;
-            for (int k = 0; k < classes; ++k)
-            {
-                if ((dom & (1u << k)) != 0 &&
-                    (m_ClassAccept[i * 4 + static_cast<size_t>(k)] & (1u << side)) != 0)
-                {
-                    exits = static_cast<SideMask>(exits | m_ClassEnds[i * 4 + static_cast<size_t>(k)]);
-                }
-            }
-            m_ExitFrom[(i * 16 + dom) * 4 + static_cast<size_t>(side)] = exits;
-        }
+        std::copy(exits.begin(), exits.end(),
+                  m_ExitFrom.begin() + static_cast<std::ptrdiff_t>((i * 16 + dom) * 4));
     }
 }
 
