@@ -85,8 +85,8 @@ bool AnyCellFilling(const GamePlayGroup& group)
 // modes) that plays entry 1 of the classic catalogue, its own position.
 constexpr int RECORD_LEVEL = 2;
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
-int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+// What to draw and how, from the command line.
+struct RenderRequest
 {
     std::optional<int> level;
     std::string record;
@@ -99,104 +99,181 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
     int width = 450;
     int height = 800;
     std::array<std::optional<int>, 4> skin; // by ItemShopType
+};
+
+// The value `v` of option `a`; an exit code when it is not one the option takes.
+std::optional<int> TakeValue(const std::string& a, const std::string& v, RenderRequest& request,
+                             std::ostream& err)
+{
+    std::string error;
+    bool ok = true;
+    if (a == "--out")
+    {
+        request.output = v;
+    }
+    else if (a == "--record")
+    {
+        request.record = v;
+    }
+    else if (a == "--language")
+    {
+        request.language = v;
+    }
+    else if (a == "--content")
+    {
+        request.paths = ContentPaths::FromDirectory(v);
+    }
+    else if (a == "--skin")
+    {
+        ok = ParseSkin(v, request.skin, error);
+    }
+    else if (a == "--size")
+    {
+        int& width = request.width;
+        int& height = request.height;
+        ok = std::sscanf(v.c_str(), "%dx%d", &width, &height) == 2 && width >= 90 && height >= 160 &&
+             width <= 4096 && height <= 4096;
+        error = ok ? "" : "--size wants WIDTHxHEIGHT between 90x160 and 4096x4096";
+    }
+    else
+    {
+        ok = FeatureFlags::Set(request.flags, v, error);
+    }
+    if (!ok)
+    {
+        err << "render: " << error << "\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
+// The level number given in place of a record; an exit code when it is not one.
+std::optional<int> TakeLevel(const std::string& a, RenderRequest& request, std::ostream& err)
+{
+    std::optional<int32_t> n = LevelHelper::ParseInt32(a);
+    if (!n || *n < 1)
+    {
+        err << "render: '" << a << "' is not a level number (1 or more)\n";
+        return 2;
+    }
+    request.level = *n;
+    return std::nullopt;
+}
+
+// The request the arguments make; an exit code when the run ends here (help, a bad argument, a
+// level and a record both or neither, no picture file).
+std::optional<int> ReadRequest(const std::vector<std::string>& args, RenderRequest& request,
+                               std::ostream& out, std::ostream& err)
+{
+    static const std::array<const char*, 7> WITH_VALUE = {"--out",  "--record", "--content", "--flag",
+                                                          "--size", "--skin",   "--language"};
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
-        auto value = [&]() -> const std::string*
-        {
-            if (i + 1 >= args.size())
-            {
-                err << "render: " << a << " needs a value\n" << USAGE;
-                return nullptr;
-            }
-            return &args[++i];
-        };
+        std::optional<int> code;
         if (a == "--help" || a == "-h")
         {
             out << USAGE;
             return 0;
         }
-        if (a == "--solved")
+        if (a == "--solved" || a == "--colour-symbols")
         {
-            solved = true;
+            (a == "--solved" ? request.solved : request.symbols) = true;
         }
-        else if (a == "--colour-symbols")
+        else if (std::find(WITH_VALUE.begin(), WITH_VALUE.end(), a) != WITH_VALUE.end())
         {
-            symbols = true;
-        }
-        else if (a == "--out" || a == "--record" || a == "--content" || a == "--flag" || a == "--size" ||
-                 a == "--skin" || a == "--language")
-        {
-            const std::string* v = value();
-            if (!v)
+            if (i + 1 >= args.size())
             {
+                err << "render: " << a << " needs a value\n" << USAGE;
                 return 2;
             }
-            if (a == "--out")
-            {
-                output = *v;
-            }
-            else if (a == "--record")
-            {
-                record = *v;
-            }
-            else if (a == "--language")
-            {
-                language = *v;
-            }
-            else if (a == "--content")
-            {
-                paths = ContentPaths::FromDirectory(*v);
-            }
-            else if (a == "--skin")
-            {
-                std::string error;
-                if (!ParseSkin(*v, skin, error))
-                {
-                    err << "render: " << error << "\n";
-                    return 2;
-                }
-            }
-            else if (a == "--size")
-            {
-                if (std::sscanf(v->c_str(), "%dx%d", &width, &height) != 2 || width < 90 || height < 160 ||
-                    width > 4096 || height > 4096)
-                {
-                    err << "render: --size wants WIDTHxHEIGHT between 90x160 and 4096x4096\n";
-                    return 2;
-                }
-            }
-            else
-            {
-                std::string error;
-                if (!FeatureFlags::Set(flags, *v, error))
-                {
-                    err << "render: " << error << "\n";
-                    return 2;
-                }
-            }
+            code = TakeValue(a, args[++i], request, err);
         }
-        else if (!level && record.empty())
+        else if (!request.level && request.record.empty())
         {
-            std::optional<int32_t> n = LevelHelper::ParseInt32(a);
-            if (!n || *n < 1)
-            {
-                err << "render: '" << a << "' is not a level number (1 or more)\n";
-                return 2;
-            }
-            level = *n;
+            code = TakeLevel(a, request, err);
         }
         else
         {
             err << "render: unexpected argument '" << a << "'\n" << USAGE;
             return 2;
         }
+        if (code)
+        {
+            return code;
+        }
     }
-    if ((!level && record.empty()) || (level && !record.empty()) || output.empty())
+    if ((!request.level && request.record.empty()) || (request.level && !request.record.empty()) ||
+        request.output.empty())
     {
         err << USAGE;
         return 2;
     }
+    return std::nullopt;
+}
+
+// Unlocks the shop items the picture is drawn in; false, saying why, when one does not exist.
+bool UnlockSkin(const GameScene& game, const std::array<std::optional<int>, 4>& skin, std::ostream& err)
+{
+    for (int type = 0; type < 4; ++type)
+    {
+        const auto& index = skin[static_cast<size_t>(type)];
+        int count = game.gameConfig->shopConfig->Count(static_cast<ItemShopType>(type));
+        if (index && *index >= count)
+        {
+            err << "render: --skin: there are " << count << " items of that kind (0 to " << count - 1
+                << "), not " << *index << "\n";
+            return false;
+        }
+        if (index)
+        {
+            Pool::Get<PlayerSecret>()->UnlockItem(static_cast<ItemShopType>(type), *index);
+        }
+    }
+    return true;
+}
+
+// After the winning taps: the board as it stands once the flow has settled, without the win
+// screen.
+void SettleSolvedBoard(Engine::App& app, GameScene& game)
+{
+    app.StepFrames(60, 1.0 / 60.0);
+    // The won board stops its cells' steps, so a path still filling, or a colour
+    // still blending into its mix, would be drawn half-way: step the cells on until
+    // every path has filled (at most 10 s), and a little more for the colours.
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 600 && (frame < 30 || AnyCellFilling(*game.gamePlay)); ++frame)
+    {
+        for (BaseComponent* cell : game.gamePlay->listGrids)
+        {
+            cell->OnUpdate(dt);
+        }
+        app.StepFrames(1, dt);
+    }
+    // The picture is of the board: no win screen, no confetti.
+    if (game.ui.root)
+    {
+        game.ui.root->SetActive(false);
+    }
+    if (Engine::Node* confetti = game.scene->Find("Confetti"))
+    {
+        confetti->SetActive(false);
+    }
+}
+
+int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    RenderRequest request;
+    if (std::optional<int> code = ReadRequest(args, request, out, err))
+    {
+        return *code;
+    }
+    std::optional<int>& level = request.level;
+    const std::string& record = request.record;
+    const std::string& output = request.output;
+    const bool solved = request.solved;
+    const int width = request.width;
+    const int height = request.height;
     try
     {
         if (!record.empty())
@@ -204,16 +281,16 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             LevelHelper::ParseLevel(record); // a bad record is reported before anything is built
             level = RECORD_LEVEL;
         }
-        GameLanguage::SetForRun(language);
+        GameLanguage::SetForRun(request.language);
         SecuritySettingsStore::SetUp(Secrets::Load(Secrets::ResolvePath()));
         Engine::MemorySettingsStore store;
         Engine::Settings::SetStore(&store);
-        if (symbols)
+        if (request.symbols)
         {
             ComfortSettings::SetColourSymbols(true);
         }
         Engine::Debug::SetConsoleEnabled(false);
-        *Pool::Get<Game>() = flags;
+        *Pool::Get<Game>() = request.flags;
 
         const std::string what = record.empty() ? "level " + std::to_string(*level) : "the record";
         int status = 0;
@@ -224,7 +301,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
             Engine::Screen::SetSize(width, height);
             Bot::AutoplayProbe* probe = nullptr;
             GameScene game = BuildGameScene(
-                app, paths,
+                app, request.paths,
                 [&](Engine::Scene&, GameScene& built)
                 {
                     if (!record.empty())
@@ -236,22 +313,11 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
                         built.hub->GetNode().CreateChild("RenderProbe")->AddComponent<Bot::AutoplayProbe>();
                 });
             Pool::Get<PlayerSecret>()->level = *level;
-            for (int type = 0; type < 4; ++type)
+            if (!UnlockSkin(game, request.skin, err))
             {
-                const auto& index = skin[static_cast<size_t>(type)];
-                int count = game.gameConfig->shopConfig->Count(static_cast<ItemShopType>(type));
-                if (index && *index >= count)
-                {
-                    err << "render: --skin: there are " << count << " items of that kind (0 to " << count - 1
-                        << "), not " << *index << "\n";
-                    EventController::ResetStatics();
-                    Engine::Settings::SetStore(nullptr);
-                    return 2;
-                }
-                if (index)
-                {
-                    Pool::Get<PlayerSecret>()->UnlockItem(static_cast<ItemShopType>(type), *index);
-                }
+                EventController::ResetStatics();
+                Engine::Settings::SetStore(nullptr);
+                return 2;
             }
             Bot::AutoplayOptions options;
             options.from = options.to = *level;
@@ -264,28 +330,7 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
                     err << "render: " << what << " could not be solved: " << why << "\n";
                     status = 1;
                 }
-                app.StepFrames(60, 1.0 / 60.0);
-                // The won board stops its cells' steps, so a path still filling, or a colour
-                // still blending into its mix, would be drawn half-way: step the cells on until
-                // every path has filled (at most 10 s), and a little more for the colours.
-                const float dt = 1.0f / 60.0f;
-                for (int frame = 0; frame < 600 && (frame < 30 || AnyCellFilling(*game.gamePlay)); ++frame)
-                {
-                    for (BaseComponent* cell : game.gamePlay->listGrids)
-                    {
-                        cell->OnUpdate(dt);
-                    }
-                    app.StepFrames(1, dt);
-                }
-                // The picture is of the board: no win screen, no confetti.
-                if (game.ui.root)
-                {
-                    game.ui.root->SetActive(false);
-                }
-                if (Engine::Node* confetti = game.scene->Find("Confetti"))
-                {
-                    confetti->SetActive(false);
-                }
+                SettleSolvedBoard(app, game);
             }
             else
             {

@@ -223,6 +223,127 @@ std::string CellName(const RuleBoard& board, int index)
     return "row " + std::to_string(board.Row(index)) + ", column " + std::to_string(board.Col(index));
 }
 
+// The record `solve` works on and its name in messages: entry --index of --catalogue, or the one
+// record given; an exit code when neither is given right.
+std::optional<int> PickRecord(const Options& options, std::string& record, std::string& name,
+                              std::ostream& err)
+{
+    auto which = options.Value("--catalogue");
+    if (!which)
+    {
+        if (options.Positional().size() != 1)
+        {
+            err << SOLVE_HELP;
+            return 2;
+        }
+        record = options.Positional()[0];
+        return std::nullopt;
+    }
+    if (*which != "classic" && *which != "mix")
+    {
+        err << "solve: --catalogue wants classic or mix, got '" << *which << "'\n";
+        return 2;
+    }
+    auto index = options.Number("--index", -1, 0, 1000000, err);
+    if (!index)
+    {
+        return 2;
+    }
+    if (*index < 0)
+    {
+        err << "solve: --catalogue needs --index K\n";
+        return 2;
+    }
+    LevelTables tables;
+    if (!LoadTables(options, "solve", tables, err))
+    {
+        return 1;
+    }
+    const auto& list = *which == "mix" ? tables.mix : tables.classic;
+    if (*index >= static_cast<int64_t>(list.size()))
+    {
+        err << "solve: the " << *which << " catalogue holds " << list.size() << " records, there is no index "
+            << *index << "\n";
+        return 2;
+    }
+    record = list[static_cast<size_t>(*index)];
+    name = std::string(*which == "mix" ? "levelDataMixColor[" : "levelDataNormal[") + std::to_string(*index) +
+           "]";
+    return std::nullopt;
+}
+
+// The start rotations of --rotations, one per playable cell in row-major order; false, saying
+// which, when they do not fit the board.
+bool ReadRotations(const std::string& list, const RuleBoard& board, std::vector<int8_t>& start,
+                   std::ostream& err)
+{
+    std::vector<std::string> parts = LevelHelper::Split(list, ',');
+    if (parts.size() != board.playable.size())
+    {
+        err << "solve: --rotations holds " << parts.size() << " values, the board has "
+            << board.playable.size() << " playable cells\n";
+        return false;
+    }
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        auto value = LevelHelper::ParseInt32(parts[i]);
+        if (!value || *value < 0 || *value > 3)
+        {
+            err << "solve: rotation " << i + 1 << " ('" << parts[i] << "') is not 0-3\n";
+            return false;
+        }
+        start[static_cast<size_t>(board.playable[i])] = static_cast<int8_t>(*value);
+    }
+    return true;
+}
+
+// The taps of each cell that turns from `start` to the answer, then the answer's rotations of
+// every playable cell ("-" for one that does not turn).
+void PrintAnswer(const RuleBoard& board, const Solver& solver, const std::vector<int8_t>& start,
+                 const SolveResult& result, std::ostream& out)
+{
+    for (int index : board.rotatable)
+    {
+        auto i = static_cast<size_t>(index);
+        int turns = solver.CellTaps(index, start[i], result.rotations[i]);
+        if (turns > 0)
+        {
+            out << "  " << CellName(board, index) << ": tap " << turns << " time(s), "
+                << static_cast<int>(start[i]) << " -> " << static_cast<int>(result.rotations[i]) << "\n";
+        }
+    }
+    out << "rotations:";
+    for (int index : board.playable)
+    {
+        if (board.At(index).IsRotatable())
+        {
+            out << " " << static_cast<int>(result.rotations[static_cast<size_t>(index)]);
+        }
+        else
+        {
+            out << " -";
+        }
+    }
+    out << "\n";
+}
+
+void PrintCount(const SolveResult& result, int64_t countLimit, std::ostream& out)
+{
+    out << "winning configurations: ";
+    if (result.exhausted)
+    {
+        out << result.solutions << "\n";
+    }
+    else if (result.solutions >= countLimit)
+    {
+        out << "at least " << result.solutions << "\n";
+    }
+    else
+    {
+        out << "at least " << result.solutions << " (the search ran out of its node budget)\n";
+    }
+}
+
 AuthoringCli::PlotWriter& PlotWriterSlot()
 {
     static AuthoringCli::PlotWriter s_Writer;
@@ -362,7 +483,6 @@ int AuthoringCli::RunGenerate(const std::vector<std::string>& args, std::ostream
     return 0;
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 int AuthoringCli::RunSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     Options options("solve",
@@ -379,47 +499,9 @@ int AuthoringCli::RunSolve(const std::vector<std::string>& args, std::ostream& o
     }
     std::string record;
     std::string name = "the record";
-    if (auto which = options.Value("--catalogue"))
+    if (std::optional<int> code = PickRecord(options, record, name, err))
     {
-        if (*which != "classic" && *which != "mix")
-        {
-            err << "solve: --catalogue wants classic or mix, got '" << *which << "'\n";
-            return 2;
-        }
-        auto index = options.Number("--index", -1, 0, 1000000, err);
-        if (!index)
-        {
-            return 2;
-        }
-        if (*index < 0)
-        {
-            err << "solve: --catalogue needs --index K\n";
-            return 2;
-        }
-        LevelTables tables;
-        if (!LoadTables(options, "solve", tables, err))
-        {
-            return 1;
-        }
-        const auto& list = *which == "mix" ? tables.mix : tables.classic;
-        if (*index >= static_cast<int64_t>(list.size()))
-        {
-            err << "solve: the " << *which << " catalogue holds " << list.size()
-                << " records, there is no index " << *index << "\n";
-            return 2;
-        }
-        record = list[static_cast<size_t>(*index)];
-        name = std::string(*which == "mix" ? "levelDataMixColor[" : "levelDataNormal[") +
-               std::to_string(*index) + "]";
-    }
-    else if (options.Positional().size() == 1)
-    {
-        record = options.Positional()[0];
-    }
-    else
-    {
-        err << SOLVE_HELP;
-        return 2;
+        return *code;
     }
     auto countLimit = options.Number("--count", 1, 1, 1000000000, err);
     auto nodes = options.Number("--nodes", Solver::DEFAULT_NODE_LIMIT, 1, INT64_MAX, err);
@@ -453,25 +535,10 @@ int AuthoringCli::RunSolve(const std::vector<std::string>& args, std::ostream& o
     else
     {
         rules.oneWay = options.Has("--one-way") && !board.isMultiColor;
-        if (auto list = options.Value("--rotations"))
+        auto list = options.Value("--rotations");
+        if (list && !ReadRotations(*list, board, start, err))
         {
-            std::vector<std::string> parts = LevelHelper::Split(*list, ',');
-            if (parts.size() != board.playable.size())
-            {
-                err << "solve: --rotations holds " << parts.size() << " values, the board has "
-                    << board.playable.size() << " playable cells\n";
-                return 2;
-            }
-            for (size_t i = 0; i < parts.size(); ++i)
-            {
-                auto value = LevelHelper::ParseInt32(parts[i]);
-                if (!value || *value < 0 || *value > 3)
-                {
-                    err << "solve: rotation " << i + 1 << " ('" << parts[i] << "') is not 0-3\n";
-                    return 2;
-                }
-                start[static_cast<size_t>(board.playable[i])] = static_cast<int8_t>(*value);
-            }
+            return 2;
         }
     }
     for (size_t i = 0; i < start.size(); ++i)
@@ -491,44 +558,10 @@ int AuthoringCli::RunSolve(const std::vector<std::string>& args, std::ostream& o
         return 1;
     }
     out << "solved: " << result.taps << " tap(s) (" << result.nodes << " search nodes)\n";
-    for (int index : board.rotatable)
-    {
-        auto i = static_cast<size_t>(index);
-        int turns = solver.CellTaps(index, start[i], result.rotations[i]);
-        if (turns > 0)
-        {
-            out << "  " << CellName(board, index) << ": tap " << turns << " time(s), "
-                << static_cast<int>(start[i]) << " -> " << static_cast<int>(result.rotations[i]) << "\n";
-        }
-    }
-    out << "rotations:";
-    for (int index : board.playable)
-    {
-        if (board.At(index).IsRotatable())
-        {
-            out << " " << static_cast<int>(result.rotations[static_cast<size_t>(index)]);
-        }
-        else
-        {
-            out << " -";
-        }
-    }
-    out << "\n";
+    PrintAnswer(board, solver, start, result, out);
     if (options.Has("--count"))
     {
-        out << "winning configurations: ";
-        if (result.exhausted)
-        {
-            out << result.solutions << "\n";
-        }
-        else if (result.solutions >= *countLimit)
-        {
-            out << "at least " << result.solutions << "\n";
-        }
-        else
-        {
-            out << "at least " << result.solutions << " (the search ran out of its node budget)\n";
-        }
+        PrintCount(result, *countLimit, out);
     }
     return 0;
 }

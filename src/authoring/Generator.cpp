@@ -153,6 +153,10 @@ private:
     bool Assign();
     void Prune();
     bool Finish();
+    bool FinishPiece(int cell, double extra);
+    SideMask WithSpareEnd(int cell, SideMask mask);
+    void PlaceDecoy(int cell);
+    bool TouchesFlow(int cell, SideMask mask) const;
     std::string Record() const;
     bool TouchesNetwork(int cell, int except) const;
     bool DecoyKeepsUnique(int cell) const;
@@ -166,6 +170,11 @@ private:
         int cell;
         int side;
     };
+    int SparseRoot();
+    bool StartLoopAcrossPipe(std::vector<Edge>& frontier, int& filled);
+    void GrowNetworks(std::vector<Edge>& frontier, int filled);
+    bool MayCross(Edge e, double branch);
+    void KeepBranching(Edge e, std::vector<Edge>& frontier) const;
     bool GrowDense();
     std::vector<uint8_t> DrawHoles();
     bool StartAcrossPipe(const std::vector<uint8_t>& hole, std::vector<Edge>& frontier);
@@ -291,112 +300,126 @@ bool Builder::PlanNetworks()
     return true;
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 bool Builder::Grow()
 {
     Plan& p = m_Plan;
-    const int n = p.Cells();
-    p.network.assign(static_cast<size_t>(n), -1);
-    p.used.assign(static_cast<size_t>(n), 0);
-    p.degree.assign(static_cast<size_t>(n), 0);
-    p.role.assign(static_cast<size_t>(n), Role::FREE);
-    p.color.assign(static_cast<size_t>(n), 0);
+    const auto n = static_cast<size_t>(p.Cells());
+    p.network.assign(n, -1);
+    p.used.assign(n, 0);
+    p.degree.assign(n, 0);
+    p.role.assign(n, Role::FREE);
+    p.color.assign(n, 0);
     std::vector<Edge> frontier;
-    auto addFrontier = [&](int cell)
-    {
-        for (int s = 0; s < 4; ++s)
-        {
-            if (p.link[static_cast<size_t>(cell)][static_cast<size_t>(s)] >= 0)
-            {
-                frontier.push_back({cell, s});
-            }
-        }
-    };
     int filled = 0;
-    // Roots: spread out, one pick among a few draws.
     for (size_t k = 0; k < m_Networks.size(); ++k)
     {
-        int best = -1;
-        int bestDistance = -1;
-        for (int tries = 0; tries < 4; ++tries)
-        {
-            int cell = m_Draw.Below(n);
-            if (p.network[static_cast<size_t>(cell)] >= 0 || (m_Options.unique && TouchesNetwork(cell, -1)))
-            {
-                continue;
-            }
-            int distance = 99;
-            for (const Network& other : m_Networks)
-            {
-                if (other.root >= 0)
-                {
-                    int d = std::abs(other.root / p.cols - cell / p.cols) +
-                            std::abs(other.root % p.cols - cell % p.cols);
-                    distance = std::min(distance, d);
-                }
-            }
-            if (distance > bestDistance)
-            {
-                best = cell;
-                bestDistance = distance;
-            }
-        }
-        if (best < 0)
+        int root = SparseRoot();
+        if (root < 0)
         {
             return false;
         }
-        m_Networks[k].root = best;
-        p.network[static_cast<size_t>(best)] = static_cast<int>(k);
+        m_Networks[k].root = root;
+        p.network[static_cast<size_t>(root)] = static_cast<int>(k);
         ++filled;
-        addFrontier(best);
+        AddFrontier(root, frontier);
     }
-    if (m_Options.loop)
+    if (m_Options.loop && !StartLoopAcrossPipe(frontier, filled))
     {
-        // The first network starts across a pipe pair, so the level uses its pipes.
-        std::vector<int> ends;
-        for (int cell = 0; cell < n; ++cell)
+        return false;
+    }
+    GrowNetworks(frontier, filled);
+    return true;
+}
+
+// A free cell for the next root, the farthest from the roots so far of a few draws; -1 when
+// every draw hit a taken cell (or, in a unique level, one beside a network).
+int Builder::SparseRoot()
+{
+    const Plan& p = m_Plan;
+    int best = -1;
+    int bestDistance = -1;
+    for (int tries = 0; tries < 4; ++tries)
+    {
+        int cell = m_Draw.Below(p.Cells());
+        if (p.network[static_cast<size_t>(cell)] >= 0 || (m_Options.unique && TouchesNetwork(cell, -1)))
         {
-            if (p.tunnel[static_cast<size_t>(cell)] != 0 && p.network[static_cast<size_t>(cell)] < 0)
+            continue;
+        }
+        int distance = 99;
+        for (const Network& other : m_Networks)
+        {
+            if (other.root >= 0)
             {
-                ends.push_back(cell);
+                int d = std::abs(other.root / p.cols - cell / p.cols) +
+                        std::abs(other.root % p.cols - cell % p.cols);
+                distance = std::min(distance, d);
             }
         }
-        if (ends.empty())
+        if (distance > bestDistance)
         {
-            return false;
+            best = cell;
+            bestDistance = distance;
         }
-        int cell = ends[static_cast<size_t>(m_Draw.Below(static_cast<int>(ends.size())))];
-        int side = 0;
-        while ((p.tunnel[static_cast<size_t>(cell)] & (1u << side)) == 0)
-        {
-            ++side;
-        }
-        int other = p.link[static_cast<size_t>(cell)][static_cast<size_t>(side)];
-        if (p.network[static_cast<size_t>(other)] >= 0)
-        {
-            return false;
-        }
-        int old = m_Networks[0].root;
-        p.network[static_cast<size_t>(old)] = -1;
-        if (m_Options.unique && (TouchesNetwork(cell, -1) || TouchesNetwork(other, -1)))
-        {
-            return false;
-        }
-        frontier.clear();
-        m_Networks[0].root = cell;
-        p.network[static_cast<size_t>(cell)] = 0;
-        p.network[static_cast<size_t>(other)] = 0;
-        p.used[static_cast<size_t>(cell)] |= static_cast<SideMask>(1u << side);
-        p.used[static_cast<size_t>(other)] |= static_cast<SideMask>(1u << OppositeSide(side));
-        p.degree[static_cast<size_t>(cell)] = 1;
-        p.degree[static_cast<size_t>(other)] = 1;
-        ++filled;
-        for (const Network& net : m_Networks)
-        {
-            addFrontier(net.root);
-        }
-        addFrontier(other);
     }
+    return best;
+}
+
+// A loop level's first network moves its root across a pipe pair, so the level uses its pipes;
+// false when the drawn pair cannot take it.
+bool Builder::StartLoopAcrossPipe(std::vector<Edge>& frontier, int& filled)
+{
+    Plan& p = m_Plan;
+    std::vector<int> ends;
+    for (int cell = 0; cell < p.Cells(); ++cell)
+    {
+        if (p.tunnel[static_cast<size_t>(cell)] != 0 && p.network[static_cast<size_t>(cell)] < 0)
+        {
+            ends.push_back(cell);
+        }
+    }
+    if (ends.empty())
+    {
+        return false;
+    }
+    int cell = ends[static_cast<size_t>(m_Draw.Below(static_cast<int>(ends.size())))];
+    int side = 0;
+    while ((p.tunnel[static_cast<size_t>(cell)] & (1u << side)) == 0)
+    {
+        ++side;
+    }
+    int other = p.link[static_cast<size_t>(cell)][static_cast<size_t>(side)];
+    if (p.network[static_cast<size_t>(other)] >= 0)
+    {
+        return false;
+    }
+    int old = m_Networks[0].root;
+    p.network[static_cast<size_t>(old)] = -1;
+    if (m_Options.unique && (TouchesNetwork(cell, -1) || TouchesNetwork(other, -1)))
+    {
+        return false;
+    }
+    frontier.clear();
+    m_Networks[0].root = cell;
+    p.network[static_cast<size_t>(cell)] = 0;
+    p.network[static_cast<size_t>(other)] = 0;
+    p.used[static_cast<size_t>(cell)] |= static_cast<SideMask>(1u << side);
+    p.used[static_cast<size_t>(other)] |= static_cast<SideMask>(1u << OppositeSide(side));
+    p.degree[static_cast<size_t>(cell)] = 1;
+    p.degree[static_cast<size_t>(other)] = 1;
+    ++filled;
+    for (const Network& net : m_Networks)
+    {
+        AddFrontier(net.root, frontier);
+    }
+    AddFrontier(other, frontier);
+    return true;
+}
+
+// Grows the networks from their frontier, a drawn edge at a time, until they fill their share.
+void Builder::GrowNetworks(std::vector<Edge>& frontier, int filled)
+{
+    Plan& p = m_Plan;
+    const int n = p.Cells();
     // A unique level keeps its network leaner: every cell beside the flow that could carry it is
     // a way round, and every three-way piece a choice.
     const double fill = m_Options.unique ? 0.5 + 0.2 * m_D : 0.6 + 0.38 * m_D;
@@ -409,51 +432,59 @@ bool Builder::Grow()
         Edge e = frontier[pick];
         frontier[pick] = frontier.back();
         frontier.pop_back();
-        auto from = static_cast<size_t>(e.cell);
-        int to = p.link[from][static_cast<size_t>(e.side)];
-        if (p.network[static_cast<size_t>(to)] >= 0 || (p.used[from] & (1u << e.side)) != 0)
+        if (!MayCross(e, branch))
         {
             continue;
         }
-        // A unique level grows each network as a tree that touches no other network cell than
-        // its parent: flow then has only the tree's links to travel, and every piece must face
-        // all of its links.
-        if (m_Options.unique && TouchesNetwork(to, e.cell))
-        {
-            continue;
-        }
-        int maxDegree = 3;
-        if (p.degree[from] >= maxDegree)
-        {
-            continue;
-        }
-        if (p.degree[from] == 2 && !m_Draw.Chance(branch))
-        {
-            continue;
-        }
-        int net = p.network[from];
-        p.network[static_cast<size_t>(to)] = net;
-        p.used[from] |= static_cast<SideMask>(1u << e.side);
-        p.used[static_cast<size_t>(to)] |= static_cast<SideMask>(1u << OppositeSide(e.side));
-        ++p.degree[from];
-        ++p.degree[static_cast<size_t>(to)];
+        const auto from = static_cast<size_t>(e.cell);
+        Join(e.cell, e.side, p.link[from][static_cast<size_t>(e.side)], frontier);
         ++filled;
-        addFrontier(to);
         if (p.degree[from] < 3)
         {
-            // The cell may still branch later through another side.
-            for (int s = 0; s < 4; ++s)
-            {
-                if (s != e.side && p.link[from][static_cast<size_t>(s)] >= 0 &&
-                    (p.used[from] & (1u << s)) == 0)
-                {
-                    frontier.push_back({e.cell, s});
-                    break;
-                }
-            }
+            KeepBranching(e, frontier);
         }
     }
-    return true;
+}
+
+// Whether the growth crosses the drawn edge: into a free cell, through a side not yet used,
+// from a cell with room for another end (a third end only with the odds of `branch`).
+bool Builder::MayCross(Edge e, double branch)
+{
+    const Plan& p = m_Plan;
+    const auto from = static_cast<size_t>(e.cell);
+    int to = p.link[from][static_cast<size_t>(e.side)];
+    if (p.network[static_cast<size_t>(to)] >= 0 || (p.used[from] & (1u << e.side)) != 0)
+    {
+        return false;
+    }
+    // A unique level grows each network as a tree that touches no other network cell than
+    // its parent: flow then has only the tree's links to travel, and every piece must face
+    // all of its links.
+    if (m_Options.unique && TouchesNetwork(to, e.cell))
+    {
+        return false;
+    }
+    const int maxDegree = 3;
+    if (p.degree[from] >= maxDegree)
+    {
+        return false;
+    }
+    return p.degree[from] != 2 || m_Draw.Chance(branch);
+}
+
+// The cell just grown from may still branch later through another side.
+void Builder::KeepBranching(Edge e, std::vector<Edge>& frontier) const
+{
+    const Plan& p = m_Plan;
+    const auto from = static_cast<size_t>(e.cell);
+    for (int s = 0; s < 4; ++s)
+    {
+        if (s != e.side && p.link[from][static_cast<size_t>(s)] >= 0 && (p.used[from] & (1u << s)) == 0)
+        {
+            frontier.push_back({e.cell, s});
+            return;
+        }
+    }
 }
 
 bool Builder::Assign()
@@ -617,7 +648,6 @@ bool Builder::Extendable(int cell, int side) const
     return !m_Options.multiColor || p.network[static_cast<size_t>(other)] < 0;
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 bool Builder::Finish()
 {
     Plan& p = m_Plan;
@@ -626,73 +656,10 @@ bool Builder::Finish()
     const double extra = 0.12 + 0.3 * m_D;
     for (int cell = 0; cell < n; ++cell)
     {
-        auto c = static_cast<size_t>(cell);
-        if (p.network[c] < 0)
-        {
-            continue;
-        }
-        SideMask used = p.used[c];
-        int ends = PopCount(used);
-        if (ends == 0)
-        {
-            if (p.role[c] == Role::FREE)
-            {
-                p.network[c] = -1;
-                continue;
-            }
-            return false;
-        }
-        // One end more that leads nowhere, sometimes.
-        SideMask mask = used;
-        // (Not in a unique level: a piece with a spare end fits its used ends in two ways.)
-        if (!m_Options.unique && ends < 3 && m_Draw.Chance(extra))
-        {
-            int side = m_Draw.Below(4);
-            for (int t = 0; t < 4; ++t, side = (side + 1) & 3)
-            {
-                if ((mask & (1u << side)) == 0 && Extendable(cell, side))
-                {
-                    mask = static_cast<SideMask>(mask | (1u << side));
-                    break;
-                }
-            }
-        }
-        int count = PopCount(mask);
-        bool straight = count == 2 && (mask == (SIDE_LEFT | SIDE_RIGHT) || mask == (SIDE_TOP | SIDE_BOT));
-        SideMask base = count == 1   ? END_BASE
-                        : count == 3 ? CROSS_BASE
-                        : straight   ? STRAIGHT_BASE
-                                     : CURVE_BASE;
-        int style = count == 1 ? 0 : count == 3 ? 3 : straight ? 1 : 2;
-        int rot = RotationFor(base, mask, m_Draw);
-        if (rot < 0)
+        if (p.network[static_cast<size_t>(cell)] >= 0 && !FinishPiece(cell, extra))
         {
             return false;
         }
-        std::string token;
-        switch (p.role[c])
-        {
-        case Role::SOURCE:
-            token = Digits2(style == 0 ? 51 : style * 10 + 1);
-            break;
-        case Role::TARGET:
-            token = Digits2(style == 0 ? 52 : style * 10 + 2);
-            break;
-        default:
-            if (count == 1)
-            {
-                return false; // a lone pipe end is cut back by the pruning
-            }
-            token = Digits2(count == 3 ? 30 : straight ? 10 : 20);
-            break;
-        }
-        token += static_cast<char>('0' + rot);
-        if (m_Options.multiColor && (p.role[c] == Role::SOURCE || p.role[c] == Role::TARGET))
-        {
-            token += static_cast<char>('0' + p.color[c]);
-        }
-        p.token[c] = token;
-        p.used[c] = mask; // the ends the piece really has, for the decoys beside it
     }
     // Decoys in the free cells. In mix-colour levels they must not touch any network at the
     // solution, or they would carry one network's colours into another.
@@ -704,33 +671,107 @@ bool Builder::Finish()
         {
             continue;
         }
-        int pick = m_Draw.Below(20);
-        int code = pick < 7 ? 10 : pick < 16 ? 20 : 30;
-        SideMask base = code == 10 ? STRAIGHT_BASE : code == 20 ? CURVE_BASE : CROSS_BASE;
-        int rot = m_Draw.Below(4);
-        bool placed = false;
-        for (int t = 0; t < 4 && !placed; ++t, rot = (rot + 1) & 3)
-        {
-            SideMask mask = RotateMask(base, rot);
-            bool touches = false;
-            for (int s = 0; s < 4 && m_Options.multiColor; ++s)
-            {
-                int other = p.link[c][static_cast<size_t>(s)];
-                if ((mask & (1u << s)) != 0 && (p.tunnel[c] & (1u << s)) == 0 && other >= 0 &&
-                    p.network[static_cast<size_t>(other)] >= 0 &&
-                    (p.used[static_cast<size_t>(other)] & (1u << OppositeSide(s))) != 0)
-                {
-                    touches = true;
-                }
-            }
-            if (!touches)
-            {
-                p.token[c] = Digits2(code) + static_cast<char>('0' + rot);
-                placed = true;
-            }
-        }
+        PlaceDecoy(cell);
     }
     return true;
+}
+
+// The token of a network cell from its used ends (a spare end sometimes); false when the cell
+// cannot be a piece. A free cell the pruning left without ends leaves the network.
+bool Builder::FinishPiece(int cell, double extra)
+{
+    Plan& p = m_Plan;
+    auto c = static_cast<size_t>(cell);
+    SideMask used = p.used[c];
+    int ends = PopCount(used);
+    if (ends == 0)
+    {
+        if (p.role[c] != Role::FREE)
+        {
+            return false;
+        }
+        p.network[c] = -1;
+        return true;
+    }
+    SideMask mask = used;
+    // (Not in a unique level: a piece with a spare end fits its used ends in two ways.)
+    if (!m_Options.unique && ends < 3 && m_Draw.Chance(extra))
+    {
+        mask = WithSpareEnd(cell, mask);
+    }
+    int count = PopCount(mask);
+    bool straight = count == 2 && (mask == (SIDE_LEFT | SIDE_RIGHT) || mask == (SIDE_TOP | SIDE_BOT));
+    SideMask base = count == 1 ? END_BASE : count == 3 ? CROSS_BASE : straight ? STRAIGHT_BASE : CURVE_BASE;
+    int rot = RotationFor(base, mask, m_Draw);
+    if (rot < 0)
+    {
+        return false;
+    }
+    std::string token = PieceCode(p.role[c], count, straight);
+    if (token.empty())
+    {
+        return false; // a lone pipe end is cut back by the pruning
+    }
+    token += static_cast<char>('0' + rot);
+    if (m_Options.multiColor && (p.role[c] == Role::SOURCE || p.role[c] == Role::TARGET))
+    {
+        token += static_cast<char>('0' + p.color[c]);
+    }
+    p.token[c] = token;
+    p.used[c] = mask; // the ends the piece really has, for the decoys beside it
+    return true;
+}
+
+// One end more that leads nowhere, on the first side from a drawn one that may take it.
+SideMask Builder::WithSpareEnd(int cell, SideMask mask)
+{
+    int side = m_Draw.Below(4);
+    for (int t = 0; t < 4; ++t, side = (side + 1) & 3)
+    {
+        if ((mask & (1u << side)) == 0 && Extendable(cell, side))
+        {
+            return static_cast<SideMask>(mask | (1u << side));
+        }
+    }
+    return mask;
+}
+
+// A drawn decoy piece in a free cell, at the first rotation from a drawn one that touches no
+// network's line end (mix colour; any rotation otherwise).
+void Builder::PlaceDecoy(int cell)
+{
+    Plan& p = m_Plan;
+    auto c = static_cast<size_t>(cell);
+    int pick = m_Draw.Below(20);
+    int code = pick < 7 ? 10 : pick < 16 ? 20 : 30;
+    SideMask base = code == 10 ? STRAIGHT_BASE : code == 20 ? CURVE_BASE : CROSS_BASE;
+    int rot = m_Draw.Below(4);
+    for (int t = 0; t < 4; ++t, rot = (rot + 1) & 3)
+    {
+        if (!m_Options.multiColor || !TouchesFlow(cell, RotateMask(base, rot)))
+        {
+            p.token[c] = Digits2(code) + static_cast<char>('0' + rot);
+            return;
+        }
+    }
+}
+
+// Whether a piece with ends `mask` in `cell` would face a network's used end (pipes aside).
+bool Builder::TouchesFlow(int cell, SideMask mask) const
+{
+    const Plan& p = m_Plan;
+    auto c = static_cast<size_t>(cell);
+    for (int s = 0; s < 4; ++s)
+    {
+        int other = p.link[c][static_cast<size_t>(s)];
+        if ((mask & (1u << s)) != 0 && (p.tunnel[c] & (1u << s)) == 0 && other >= 0 &&
+            p.network[static_cast<size_t>(other)] >= 0 &&
+            (p.used[static_cast<size_t>(other)] & (1u << OppositeSide(s))) != 0)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string Builder::Record() const

@@ -73,12 +73,11 @@ bool WriteWhole(const std::filesystem::path& path, const std::string& text, std:
     return true;
 }
 
-} // namespace
-
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
-int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+// The flags and values given; an exit code when the run ends here (help, a bad argument).
+std::optional<int> ReadArguments(const std::vector<std::string>& args,
+                                 std::map<std::string, std::string>& values, std::ostream& out,
+                                 std::ostream& err)
 {
-    std::map<std::string, std::string> values;
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
@@ -101,8 +100,12 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
         err << "sheet-import: unknown or incomplete argument '" << a << "'\n" << USAGE;
         return 2;
     }
-    const bool languageTable = !values["--language-table"].empty();
-    const bool eventTable = !values["--event-table"].empty() || languageTable;
+    return std::nullopt;
+}
+
+// False, saying which, when a value the kind of import needs is missing.
+bool HasNeededValues(std::map<std::string, std::string>& values, bool eventTable, std::ostream& err)
+{
     for (const char* needed : {"--url", "--asset", "--field"})
     {
         if (eventTable && std::string(needed) != "--asset")
@@ -112,8 +115,91 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
         if (values[needed].empty())
         {
             err << "sheet-import: " << needed << " is needed\n" << USAGE;
-            return 2;
+            return false;
         }
+    }
+    return true;
+}
+
+// The middleman's address and access token; false, saying why, when no token can be had.
+bool SetUpDownloader(KorvelModules_::GoogleSheetToCSV& downloader, std::map<std::string, std::string>& values,
+                     std::ostream& err)
+{
+    if (!values["--middleman"].empty())
+    {
+        downloader.middlemanUrl = values["--middleman"];
+    }
+    if (!values["--token"].empty())
+    {
+        downloader.token = values["--token"];
+        return true;
+    }
+    // The token is a secret: it comes from the secrets file the game reads too.
+    try
+    {
+        downloader.token = Secrets::Load(Secrets::ResolvePath()).sheetMiddlemanToken;
+    }
+    catch (const ConfigError& error)
+    {
+        err << "sheet-import: " << error.what() << " (or give --token)\n";
+        return false;
+    }
+    return true;
+}
+
+// Where an import stands while its download runs.
+struct ImportState
+{
+    bool done = false;
+    bool filled = false;
+    std::string failure;
+    std::string written; // a language table's new text
+};
+
+// The event table's listData, from the table loaded from the sheet.
+KorvelModules_::GoogleSheetUtility::Asset EventList(const AdjustAnalyticEventConfig& table)
+{
+    auto list = KorvelModules_::GoogleSheetUtility::Asset::array();
+    auto platform = [](const AdjustAnalyticEventConfig::PlatformParam& v)
+    {
+        return KorvelModules_::GoogleSheetUtility::Asset{{"adjustEventId", v.adjustEventId},
+                                                         {"isPushEventFirebase", v.isPushEventFirebase},
+                                                         {"isAdjustRev", v.isAdjustRev}};
+    };
+    for (const AdjustAnalyticEventConfig::Param& p : table.listData)
+    {
+        list.push_back(
+            {{"gameEvent", p.gameEvent}, {"android", platform(p.android)}, {"iOS", platform(p.iOS)}});
+    }
+    return list;
+}
+
+// The event table's sheet: --url, else the asset's adjustEventConfigUrl (empty when neither).
+std::string EventTableUrl(std::map<std::string, std::string>& values,
+                          const KorvelModules_::GoogleSheetUtility::Asset& asset)
+{
+    std::string url = values["--url"];
+    if (url.empty() && asset.contains("adjustEventConfigUrl") && asset["adjustEventConfigUrl"].is_string())
+    {
+        url = asset["adjustEventConfigUrl"].get<std::string>();
+    }
+    return url;
+}
+
+} // namespace
+
+int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::map<std::string, std::string> values;
+    if (std::optional<int> code = ReadArguments(args, values, out, err))
+    {
+        return *code;
+    }
+    const bool languageTable = !values["--language-table"].empty();
+    const bool eventTable = !values["--event-table"].empty() || languageTable;
+    if (!HasNeededValues(values, eventTable, err))
+    {
+        return 2;
     }
     const std::filesystem::path assetPath = values["--asset"];
     std::ifstream in(assetPath, std::ios::binary);
@@ -150,32 +236,17 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
     Engine::HttpClient client(dispatcher);
     KorvelModules_::GoogleSheetToCSV downloader;
     downloader.http = &client;
-    if (!values["--middleman"].empty())
+    if (!SetUpDownloader(downloader, values, err))
     {
-        downloader.middlemanUrl = values["--middleman"];
-    }
-    if (!values["--token"].empty())
-    {
-        downloader.token = values["--token"];
-    }
-    else
-    {
-        // The token is a secret: it comes from the secrets file the game reads too.
-        try
-        {
-            downloader.token = Secrets::Load(Secrets::ResolvePath()).sheetMiddlemanToken;
-        }
-        catch (const ConfigError& error)
-        {
-            err << "sheet-import: " << error.what() << " (or give --token)\n";
-            return 1;
-        }
+        return 1;
     }
 
-    bool done = false;
-    bool filled = false;
-    std::string failure;
-    std::string written;
+    ImportState state;
+    auto fail = [&state](const std::string& message)
+    {
+        state.failure = message;
+        state.done = true;
+    };
     if (languageTable)
     {
         std::string url = values["--url"].empty() ? language->sheetUrl : values["--url"];
@@ -188,30 +259,21 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
             url, false,
             [&](const KorvelModules_::SheetRows& rows)
             {
-                done = true;
+                state.done = true;
                 if (!language->LoadData(rows))
                 {
-                    failure = "the sheet has no Term column or no " + language->code + " column";
+                    state.failure = "the sheet has no Term column or no " + language->code + " column";
                     return;
                 }
-                written = language->Serialise();
+                state.written = language->Serialise();
                 values["--field"] = "texts";
-                filled = true;
+                state.filled = true;
             },
-            [&](const std::string& message)
-            {
-                failure = message;
-                done = true;
-            });
+            fail);
     }
     else if (eventTable)
     {
-        std::string url = values["--url"];
-        if (url.empty() && asset.contains("adjustEventConfigUrl") &&
-            asset["adjustEventConfigUrl"].is_string())
-        {
-            url = asset["adjustEventConfigUrl"].get<std::string>();
-        }
+        std::string url = EventTableUrl(values, asset);
         if (url.empty())
         {
             err << "sheet-import: " << assetPath.string() << ": adjustEventConfigUrl: empty, and no --url\n";
@@ -221,61 +283,38 @@ int RunSheetImport(const std::vector<std::string>& args, std::ostream& out, std:
             url, false,
             [&](const KorvelModules_::SheetRows& rows)
             {
-                done = true;
+                state.done = true;
                 AdjustAnalyticEventConfig table;
                 table.LoadData(rows);
                 if (rows.empty())
                 {
-                    failure = "the sheet has no rows";
+                    state.failure = "the sheet has no rows";
                     return;
                 }
-                auto list = KorvelModules_::GoogleSheetUtility::Asset::array();
-                for (const AdjustAnalyticEventConfig::Param& p : table.listData)
-                {
-                    auto platform = [](const AdjustAnalyticEventConfig::PlatformParam& v)
-                    {
-                        return KorvelModules_::GoogleSheetUtility::Asset{
-                            {"adjustEventId", v.adjustEventId},
-                            {"isPushEventFirebase", v.isPushEventFirebase},
-                            {"isAdjustRev", v.isAdjustRev}};
-                    };
-                    list.push_back({{"gameEvent", p.gameEvent},
-                                    {"android", platform(p.android)},
-                                    {"iOS", platform(p.iOS)}});
-                }
-                asset["listData"] = std::move(list);
+                asset["listData"] = EventList(table);
                 values["--field"] = "listData";
-                filled = true;
+                state.filled = true;
             },
-            [&](const std::string& message)
-            {
-                failure = message;
-                done = true;
-            });
+            fail);
     }
     else
     {
         KorvelModules_::GoogleSheetUtility::ParseGoogleDocToConfig(
             downloader, values["--url"], assetPath.filename().string(), asset,
-            [&filled](bool) { filled = true; }, values["--field"],
-            [&](const std::string& message)
-            {
-                failure = message;
-                done = true;
-            });
+            [&state](bool) { state.filled = true; }, values["--field"], fail);
     }
-    while (!done && !filled && client.InFlight() > 0)
+    while (!state.done && !state.filled && client.InFlight() > 0)
     {
         dispatcher.WaitForWork(std::chrono::milliseconds(100));
         dispatcher.Pump();
     }
-    if (!filled)
+    if (!state.filled)
     {
-        err << "sheet-import: " << (failure.empty() ? "nothing was imported" : failure) << "\n";
+        err << "sheet-import: " << (state.failure.empty() ? "nothing was imported" : state.failure) << "\n";
         return 1;
     }
     std::string error;
-    if (!WriteWhole(assetPath, languageTable ? written : asset.dump(2) + "\n", error))
+    if (!WriteWhole(assetPath, languageTable ? state.written : asset.dump(2) + "\n", error))
     {
         err << "sheet-import: " << error << "\n";
         return 1;

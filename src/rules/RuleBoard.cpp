@@ -25,6 +25,78 @@ void SpreadAll(const RuleBoard& board, std::vector<FlowCell>& view, bool oneWay,
     }
 }
 
+// The spread's view of an existing position with its rotation left out: the sides that lie in
+// the board, its role, and the line ends of whatever never turns (a wall's pipe opening, a placed
+// block where it was put).
+FlowCell FixedFlowCell(const RuleBoard& board, int r, int c)
+{
+    const int index = board.Index(r, c);
+    const RuleCell& cell = board.At(index);
+    FlowCell fixed;
+    fixed.inBoard = FlowView::SidesInBoard(r, c, board.height, board.width);
+    fixed.role = cell.type == GridType::GRID_SOURCE   ? FlowCell::SOURCE
+                 : cell.type == GridType::GRID_TARGET ? FlowCell::TARGET
+                                                      : uint8_t{0};
+    if (cell.type == GridType::WALL)
+    {
+        fixed.ends = board.Ends(index, 0);
+    }
+    else if (!cell.IsRotatable())
+    {
+        fixed.ends = cell.baseMask;
+    }
+    return fixed;
+}
+
+// Files a playable position under the lists it belongs to.
+void ListPlayable(RuleBoard& board, int index)
+{
+    const RuleCell& cell = board.At(index);
+    board.playable.push_back(index);
+    if (cell.type == GridType::GRID_SOURCE)
+    {
+        board.sources.push_back(index);
+    }
+    else if (cell.type == GridType::GRID_TARGET)
+    {
+        board.targets.push_back(index);
+    }
+    if (cell.IsRotatable())
+    {
+        board.rotatable.push_back(index);
+    }
+}
+
+// The neighbour table's row of a position: the existing position beyond each side.
+void LinkNeighbours(RuleBoard& board, int r, int c)
+{
+    const int index = board.Index(r, c);
+    for (int side = 0; side < SIDE_COUNT; ++side)
+    {
+        const int nr = r + ROW_STEP[static_cast<size_t>(side)];
+        const int nc = c + COL_STEP[static_cast<size_t>(side)];
+        if (nr < 0 || nc < 0 || nr >= board.height || nc >= board.width ||
+            !board.At(board.Index(nr, nc)).exists)
+        {
+            continue;
+        }
+        board.neighbour[static_cast<size_t>(index * 4 + side)] = static_cast<int16_t>(board.Index(nr, nc));
+    }
+}
+
+// The existing wall a pipe wall leads to, or -1 (not a pipe wall, or its partner is absent).
+int PipeLeadsTo(const RuleBoard& board, int r, int c)
+{
+    const RuleCell& cell = board.At(board.Index(r, c));
+    if (cell.type != GridType::WALL || !cell.isPipe)
+    {
+        return -1;
+    }
+    const Position partner = PipePartner(r, c, board.height, board.width);
+    const int other = board.Index(partner.row, partner.col);
+    return board.At(other).exists ? other : -1;
+}
+
 } // namespace
 
 void RuleBoard::Resize(int playableRows, int playableCols)
@@ -36,77 +108,36 @@ void RuleBoard::Resize(int playableRows, int playableCols)
     cells.assign(static_cast<size_t>(height * width), RuleCell{});
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 void RuleBoard::Finish()
 {
-    const int h = height;
-    const int w = width;
     playable.clear();
     sources.clear();
     targets.clear();
     rotatable.clear();
-    neighbour.assign(static_cast<size_t>(h * w * 4), -1);
-    opposite.assign(static_cast<size_t>(h * w), -1);
-    m_FixedView.assign(static_cast<size_t>(h * w), FlowCell{});
-
-    for (int r = 0; r < h; ++r)
+    neighbour.assign(static_cast<size_t>(height * width * 4), -1);
+    opposite.assign(static_cast<size_t>(height * width), -1);
+    m_FixedView.assign(static_cast<size_t>(height * width), FlowCell{});
+    for (int r = 0; r < height; ++r)
     {
-        for (int c = 0; c < w; ++c)
+        for (int c = 0; c < width; ++c)
         {
-            int index = r * w + c;
-            const RuleCell& cell = cells[static_cast<size_t>(index)];
-            if (!cell.exists)
+            const int index = Index(r, c);
+            if (!At(index).exists)
             {
                 continue;
             }
             FlowCell& fixed = m_FixedView[static_cast<size_t>(index)];
-            fixed.inBoard = FlowView::SidesInBoard(r, c, h, w);
-            fixed.role = cell.type == GridType::GRID_SOURCE   ? FlowCell::SOURCE
-                         : cell.type == GridType::GRID_TARGET ? FlowCell::TARGET
-                                                              : uint8_t{0};
-            if (cell.type == GridType::WALL)
+            fixed = FixedFlowCell(*this, r, c);
+            if (r > 0 && c > 0 && r < height - 1 && c < width - 1)
             {
-                fixed.ends = Ends(index, 0);
+                ListPlayable(*this, index);
             }
-            else if (!cell.IsRotatable())
+            LinkNeighbours(*this, r, c);
+            const int other = PipeLeadsTo(*this, r, c);
+            if (other >= 0)
             {
-                fixed.ends = cell.baseMask; // a placed block stands where it was put
-            }
-            if (r > 0 && c > 0 && r < h - 1 && c < w - 1)
-            {
-                playable.push_back(index);
-                if (cell.type == GridType::GRID_SOURCE)
-                {
-                    sources.push_back(index);
-                }
-                else if (cell.type == GridType::GRID_TARGET)
-                {
-                    targets.push_back(index);
-                }
-                if (cell.IsRotatable())
-                {
-                    rotatable.push_back(index);
-                }
-            }
-            for (int side = 0; side < SIDE_COUNT; ++side)
-            {
-                int nr = r + ROW_STEP[static_cast<size_t>(side)];
-                int nc = c + COL_STEP[static_cast<size_t>(side)];
-                if (nr < 0 || nc < 0 || nr >= h || nc >= w || !cells[static_cast<size_t>(nr * w + nc)].exists)
-                {
-                    continue;
-                }
-                neighbour[static_cast<size_t>(index * 4 + side)] = static_cast<int16_t>(nr * w + nc);
-            }
-            if (cell.type == GridType::WALL && cell.isPipe)
-            {
-                Position partner = PipePartner(r, c, h, w);
-                int other = partner.row * w + partner.col;
-                if (cells[static_cast<size_t>(other)].exists)
-                {
-                    opposite[static_cast<size_t>(index)] = static_cast<int16_t>(other);
-                    fixed.hop = static_cast<int16_t>(other);
-                }
+                opposite[static_cast<size_t>(index)] = static_cast<int16_t>(other);
+                fixed.hop = static_cast<int16_t>(other);
             }
         }
     }

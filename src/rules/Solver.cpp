@@ -8,7 +8,33 @@
 namespace Korvel::Rules
 {
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
+namespace
+{
+
+// Whether the colours of `set` arriving together light a target of colour `want`. Four colours
+// or more mix by which of them arrives first: such a set is let through when it holds `want`,
+// and `byArrival` tells that the leaf must check it exactly.
+bool SetLights(unsigned set, int want, bool& byArrival)
+{
+    std::array<int8_t, 10> list{};
+    int count = 0;
+    for (int c = 0; c < 10; ++c)
+    {
+        if ((set & (1u << c)) != 0)
+        {
+            list[static_cast<size_t>(count++)] = static_cast<int8_t>(c);
+        }
+    }
+    byArrival = count >= 4 && (set & (1u << want)) != 0;
+    if (count >= 4)
+    {
+        return byArrival;
+    }
+    return MixColors(list.data(), count) == want;
+}
+
+} // namespace
+
 Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board), m_Rules(rules)
 {
     const size_t n = board.cells.size();
@@ -48,96 +74,99 @@ Solver::Solver(const RuleBoard& board, const RuleOptions& rules) : m_Board(board
             m_FixedEnds[i] = board.Ends(index, 0, rules);
             continue;
         }
-        bool oneWayBlock = !m_Inline.empty() && m_Inline[i] >= 0;
-        int classes = (cell.IsHalfTurnSymmetric() && !oneWayBlock) ? 2 : 4;
-        m_ClassCount[i] = static_cast<uint8_t>(classes);
-        for (int k = 0; k < classes; ++k)
-        {
-            SideMask ends = board.Ends(index, k, rules);
-            SideMask accept = ends;
-            if (cell.type == GridType::GRID_SOURCE)
-            {
-                accept = 0; // flow never enters a source
-            }
-            else if (oneWayBlock)
-            {
-                accept = static_cast<SideMask>(ends & (1u << board.InlineAt(index, k, m_Inline[i])));
-            }
-            m_ClassEnds[i * 4 + static_cast<size_t>(k)] = ends;
-            m_ClassAccept[i * 4 + static_cast<size_t>(k)] = accept;
-        }
-        for (unsigned dom = 0; dom < 16; ++dom)
-        {
-            SideMask ends = 0;
-            SideMask accept = 0;
-            for (int k = 0; k < classes; ++k)
-            {
-                if ((dom & (1u << k)) != 0)
-                {
-                    ends = static_cast<SideMask>(ends | m_ClassEnds[i * 4 + static_cast<size_t>(k)]);
-                    accept = static_cast<SideMask>(accept | m_ClassAccept[i * 4 + static_cast<size_t>(k)]);
-                }
-            }
-            m_PossibleEnds[i * 16 + dom] = ends;
-            m_PossibleAccept[i * 16 + dom] = accept;
-            for (int side = 0; side < 4; ++side)
-            {
-                SideMask exits = 0;
-                for (int k = 0; k < classes; ++k)
-                {
-                    if ((dom & (1u << k)) != 0 &&
-                        (m_ClassAccept[i * 4 + static_cast<size_t>(k)] & (1u << side)) != 0)
-                    {
-                        exits = static_cast<SideMask>(exits | m_ClassEnds[i * 4 + static_cast<size_t>(k)]);
-                    }
-                }
-                m_ExitFrom[(i * 16 + dom) * 4 + static_cast<size_t>(side)] = exits;
-            }
-        }
+        TabulateClasses(index);
+        TabulateDomains(index);
     }
+    TabulateTargets();
+}
+
+void Solver::TabulateClasses(int index)
+{
+    const auto i = static_cast<size_t>(index);
+    const RuleCell& cell = m_Board.cells[i];
+    const bool oneWayBlock = !m_Inline.empty() && m_Inline[i] >= 0;
+    const int classes = (cell.IsHalfTurnSymmetric() && !oneWayBlock) ? 2 : 4;
+    m_ClassCount[i] = static_cast<uint8_t>(classes);
+    for (int k = 0; k < classes; ++k)
+    {
+        SideMask ends = m_Board.Ends(index, k, m_Rules);
+        SideMask accept = ends;
+        if (cell.type == GridType::GRID_SOURCE)
+        {
+            accept = 0; // flow never enters a source
+        }
+        else if (oneWayBlock)
+        {
+            accept = static_cast<SideMask>(ends & (1u << m_Board.InlineAt(index, k, m_Inline[i])));
+        }
+        m_ClassEnds[i * 4 + static_cast<size_t>(k)] = ends;
+        m_ClassAccept[i * 4 + static_cast<size_t>(k)] = accept;
+    }
+}
+
+void Solver::TabulateDomains(int index)
+{
+    const auto i = static_cast<size_t>(index);
+    // The cell's classes in local copies (none past its count): the tables below are written
+    // byte by byte, and bytes could alias the members the loops would otherwise read again.
+    std::array<SideMask, 4> classEnds{};
+    std::array<SideMask, 4> classAccept{};
+    for (size_t k = 0; k < m_ClassCount[i]; ++k)
+    {
+        classEnds[k] = m_ClassEnds[i * 4 + k];
+        classAccept[k] = m_ClassAccept[i * 4 + k];
+    }
+    for (unsigned dom = 0; dom < 16; ++dom)
+    {
+        SideMask ends = 0;
+        SideMask accept = 0;
+        std::array<SideMask, 4> exits{};
+        for (size_t k = 0; k < 4; ++k)
+        {
+            if ((dom & (1u << k)) == 0)
+            {
+                continue;
+            }
+            ends = static_cast<SideMask>(ends | classEnds[k]);
+            accept = static_cast<SideMask>(accept | classAccept[k]);
+            for (size_t side = 0; side < 4; ++side)
+            {
+                exits[side] = (classAccept[k] & (1u << side)) != 0
+                                  ? static_cast<SideMask>(exits[side] | classEnds[k])
+                                  : exits[side];
+            }
+        }
+        m_PossibleEnds[i * 16 + dom] = ends;
+        m_PossibleAccept[i * 16 + dom] = accept;
+        std::copy(exits.begin(), exits.end(),
+                  m_ExitFrom.begin() + static_cast<std::ptrdiff_t>((i * 16 + dom) * 4));
+    }
+}
+
+void Solver::TabulateTargets()
+{
     ColorMask universe = 0;
-    for (int s : board.sources)
+    for (int s : m_Board.sources)
     {
-        universe = static_cast<ColorMask>(universe | (1u << board.At(s).color));
+        universe = static_cast<ColorMask>(universe | (1u << m_Board.At(s).color));
     }
-    for (size_t t = 0; t < board.targets.size(); ++t)
+    for (size_t t = 0; t < m_Board.targets.size(); ++t)
     {
-        int index = board.targets[t];
+        int index = m_Board.targets[t];
         m_TargetSlot[static_cast<size_t>(index)] = static_cast<int8_t>(t);
         std::vector<ColorMask> allowed;
-        int want = board.At(index).color;
+        ColorMask wanted = 0;
+        const int want = m_Board.At(index).color;
         for (unsigned sub = universe; sub != 0; sub = (sub - 1) & universe)
         {
-            std::array<int8_t, 10> list{};
-            int count = 0;
-            for (int c = 0; c < 10; ++c)
-            {
-                if ((sub & (1u << c)) != 0)
-                {
-                    list[static_cast<size_t>(count++)] = static_cast<int8_t>(c);
-                }
-            }
-            bool ok = false;
-            if (count >= 4)
-            {
-                // The first colour to arrive decides: allow it here, the leaf checks exactly.
-                ok = (sub & (1u << want)) != 0;
-                m_NeedsExact = m_NeedsExact || ok;
-            }
-            else
-            {
-                ok = MixColors(list.data(), count) == want;
-            }
-            if (ok)
+            bool byArrival = false;
+            if (SetLights(sub, want, byArrival))
             {
                 allowed.push_back(static_cast<ColorMask>(sub));
                 m_Needed = static_cast<ColorMask>(m_Needed | sub);
+                wanted = static_cast<ColorMask>(wanted | sub);
             }
-        }
-        ColorMask wanted = 0;
-        for (ColorMask set : allowed)
-        {
-            wanted = static_cast<ColorMask>(wanted | set);
+            m_NeedsExact = m_NeedsExact || byArrival;
         }
         m_Wanted.push_back(wanted);
         m_Allowed.push_back(std::move(allowed));
@@ -196,6 +225,36 @@ SideMask Solver::AcceptNow(int index) const
         return 0;
     }
     return m_ClassAccept[i * 4 + static_cast<size_t>(m_Class[i])];
+}
+
+SideMask Solver::MayAccept(size_t cell) const
+{
+    if (m_ClassCount[cell] == 0)
+    {
+        return m_FixedEnds[cell];
+    }
+    return m_Class[cell] >= 0 ? m_ClassAccept[cell * 4 + static_cast<size_t>(m_Class[cell])]
+                              : m_PossibleAccept[cell * 16 + m_Domain[cell]];
+}
+
+SideMask Solver::MayEmit(size_t cell) const
+{
+    if (m_ClassCount[cell] == 0)
+    {
+        return m_FixedEnds[cell];
+    }
+    return m_Class[cell] >= 0 ? m_ClassEnds[cell * 4 + static_cast<size_t>(m_Class[cell])]
+                              : m_PossibleEnds[cell * 16 + m_Domain[cell]];
+}
+
+SideMask Solver::MayExit(size_t cell, int entry) const
+{
+    if (m_ClassCount[cell] == 0)
+    {
+        return m_FixedEnds[cell];
+    }
+    return m_Class[cell] >= 0 ? m_ClassEnds[cell * 4 + static_cast<size_t>(m_Class[cell])]
+                              : m_ExitFrom[(cell * 16 + m_Domain[cell]) * 4 + static_cast<size_t>(entry)];
 }
 
 void Solver::SetClass(int index, int cls)
@@ -428,7 +487,6 @@ bool Solver::Reachable()
 // The colours (of `wanted`) that could still reach each cell along a path that never passes a
 // cell already holding a colour outside `wanted`: flow picks up every colour of the cells it
 // passes, so such a path would bring a foreign colour along.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 void Solver::ReachFor(ColorMask wanted)
 {
     const size_t n = m_Board.cells.size();
@@ -436,58 +494,51 @@ void Solver::ReachFor(ColorMask wanted)
     m_Possible.assign(n, 0);
     m_Queue.clear();
     const bool limited = m_Board.isMultiColor;
-    auto enter = [&](int cell, int side, ColorMask colors)
+    // The walk's arrival in `cell` by `side`; the colours new to that state walk on from there.
+    // (The walk is the search's hot loop: its steps stay lambdas the compiler folds in here.)
+    auto enter = [&](size_t cell, int side, ColorMask colors)
     {
-        auto ci = static_cast<size_t>(cell);
-        if ((m_Wet[ci] & ~wanted) != 0)
+        if ((m_Wet[cell] & ~wanted) != 0)
         {
             return;
         }
         if (limited)
         {
-            colors = static_cast<ColorMask>(colors & m_Limit[ci]);
+            colors = static_cast<ColorMask>(colors & m_Limit[cell]);
         }
-        size_t state = ci * 4 + static_cast<size_t>(side);
+        size_t state = cell * 4 + static_cast<size_t>(side);
         ColorMask fresh = static_cast<ColorMask>(colors & ~m_StateColors[state]);
         if (fresh == 0)
         {
             return;
         }
         m_StateColors[state] = static_cast<ColorMask>(m_StateColors[state] | fresh);
-        m_Possible[ci] = static_cast<ColorMask>(m_Possible[ci] | fresh);
-        if (m_TargetSlot[ci] < 0)
+        m_Possible[cell] = static_cast<ColorMask>(m_Possible[cell] | fresh);
+        if (m_TargetSlot[cell] < 0)
         {
             m_Queue.push_back(static_cast<int16_t>(state));
         }
     };
-    auto spread = [&](int cell, SideMask exits, ColorMask colors)
+    // Flow leaving `cell` through `exits` with `colors`.
+    auto spread = [&](size_t cell, SideMask exits, ColorMask colors)
     {
-        auto ci = static_cast<size_t>(cell);
         for (int side = 0; side < 4; ++side)
         {
             if ((exits & (1u << side)) == 0)
             {
                 continue;
             }
-            int nb = m_Board.neighbour[ci * 4 + static_cast<size_t>(side)];
-            if (nb < 0)
-            {
-                continue;
-            }
-            auto ni = static_cast<size_t>(nb);
+            int nb = m_Board.neighbour[cell * 4 + static_cast<size_t>(side)];
             int facing = OppositeSide(side);
-            SideMask accept = m_ClassCount[ni] == 0 ? m_FixedEnds[ni]
-                              : m_Class[ni] >= 0    ? m_ClassAccept[ni * 4 + static_cast<size_t>(m_Class[ni])]
-                                                    : m_PossibleAccept[ni * 16 + m_Domain[ni]];
-            if ((accept & (1u << facing)) != 0)
+            if (nb >= 0 && (MayAccept(static_cast<size_t>(nb)) & (1u << facing)) != 0)
             {
-                enter(nb, facing, colors);
+                enter(static_cast<size_t>(nb), facing, colors);
             }
         }
-        int other = m_Board.opposite[ci];
+        int other = m_Board.opposite[cell];
         if (other >= 0)
         {
-            enter(other, 0, colors); // a wall passes flow on whatever side it came by
+            enter(static_cast<size_t>(other), 0, colors); // a wall passes flow on whatever side it came by
         }
     };
     for (int16_t v : m_WetList)
@@ -498,26 +549,17 @@ void Solver::ReachFor(ColorMask wanted)
             continue;
         }
         m_Possible[i] = static_cast<ColorMask>(m_Possible[i] | m_Wet[i]);
-        if (m_TargetSlot[i] >= 0)
+        if (m_TargetSlot[i] < 0)
         {
-            continue;
+            spread(i, MayEmit(i), m_Wet[i]); // an undecided source: every end it may take
         }
-        SideMask exits = m_ClassCount[i] == 0 ? m_FixedEnds[i]
-                         : m_Class[i] >= 0    ? m_ClassEnds[i * 4 + static_cast<size_t>(m_Class[i])]
-                                              : m_PossibleEnds[i * 16 + m_Domain[i]]; // an undecided source
-        spread(v, exits, m_Wet[i]);
     }
     while (!m_Queue.empty())
     {
         auto state = static_cast<size_t>(m_Queue.back());
         m_Queue.pop_back();
         size_t ci = state / 4;
-        int side = static_cast<int>(state % 4);
-        SideMask exits = m_ClassCount[ci] == 0 ? m_FixedEnds[ci]
-                         : m_Class[ci] >= 0
-                             ? m_ClassEnds[ci * 4 + static_cast<size_t>(m_Class[ci])]
-                             : m_ExitFrom[(ci * 16 + m_Domain[ci]) * 4 + static_cast<size_t>(side)];
-        spread(static_cast<int>(ci), exits, m_StateColors[state]);
+        spread(ci, MayExit(ci, static_cast<int>(state % 4)), m_StateColors[state]);
     }
 }
 
@@ -624,7 +666,6 @@ void Solver::ComputeGroups()
     }
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 bool Solver::TargetDistances()
 {
     const size_t n = m_Board.cells.size();
@@ -635,61 +676,53 @@ bool Solver::TargetDistances()
     m_Dist.assign(n * m_Groups.size(), INT16_MAX);
     for (size_t g = 0; g < m_Groups.size(); ++g)
     {
-        int16_t* dist = &m_Dist[g * n];
-        m_Queue.clear();
-        for (size_t t = 0; t < m_Board.targets.size(); ++t)
-        {
-            if (m_TargetGroup[t] == static_cast<int8_t>(g))
-            {
-                auto i = static_cast<size_t>(m_Board.targets[t]);
-                dist[i] = 0;
-                m_Queue.push_back(static_cast<int16_t>(i));
-            }
-        }
-        // Breadth first: the queue is walked in order.
-        for (size_t head = 0; head < m_Queue.size(); ++head)
-        {
-            int y = m_Queue[head];
-            auto yi = static_cast<size_t>(y);
-            SideMask accept = m_ClassCount[yi] == 0 ? m_FixedEnds[yi]
-                              : m_Class[yi] >= 0    ? m_ClassAccept[yi * 4 + static_cast<size_t>(m_Class[yi])]
-                                                    : m_PossibleAccept[yi * 16 + m_Domain[yi]];
-            for (int side = 0; side < 4; ++side)
-            {
-                if ((accept & (1u << side)) == 0)
-                {
-                    continue;
-                }
-                int x = m_Board.neighbour[yi * 4 + static_cast<size_t>(side)];
-                if (x < 0)
-                {
-                    continue;
-                }
-                auto xi = static_cast<size_t>(x);
-                if (dist[xi] != INT16_MAX || m_TargetSlot[xi] >= 0)
-                {
-                    continue;
-                }
-                SideMask emit = m_ClassCount[xi] == 0 ? m_FixedEnds[xi]
-                                : m_Class[xi] >= 0    ? m_ClassEnds[xi * 4 + static_cast<size_t>(m_Class[xi])]
-                                                      : m_PossibleEnds[xi * 16 + m_Domain[xi]];
-                if ((emit & (1u << OppositeSide(side))) == 0)
-                {
-                    continue;
-                }
-                dist[xi] = static_cast<int16_t>(dist[yi] + 1);
-                m_Queue.push_back(static_cast<int16_t>(x));
-            }
-            int other = m_Board.opposite[yi];
-            if (other >= 0 && dist[static_cast<size_t>(other)] == INT16_MAX)
-            {
-                dist[static_cast<size_t>(other)] = static_cast<int16_t>(dist[yi] + 1);
-                m_Queue.push_back(static_cast<int16_t>(other));
-            }
-        }
+        DistancesTo(g);
     }
     m_Queue.clear();
     return true;
+}
+
+void Solver::DistancesTo(size_t group)
+{
+    int16_t* dist = &m_Dist[group * m_Board.cells.size()];
+    m_Queue.clear();
+    for (size_t t = 0; t < m_Board.targets.size(); ++t)
+    {
+        if (m_TargetGroup[t] == static_cast<int8_t>(group))
+        {
+            auto i = static_cast<size_t>(m_Board.targets[t]);
+            dist[i] = 0;
+            m_Queue.push_back(static_cast<int16_t>(i));
+        }
+    }
+    // Breadth first: the queue is walked in order.
+    for (size_t head = 0; head < m_Queue.size(); ++head)
+    {
+        auto yi = static_cast<size_t>(m_Queue[head]);
+        SideMask accept = MayAccept(yi);
+        for (int side = 0; side < 4; ++side)
+        {
+            int x = m_Board.neighbour[yi * 4 + static_cast<size_t>(side)];
+            if ((accept & (1u << side)) == 0 || x < 0)
+            {
+                continue;
+            }
+            auto xi = static_cast<size_t>(x);
+            if (dist[xi] != INT16_MAX || m_TargetSlot[xi] >= 0 ||
+                (MayEmit(xi) & (1u << OppositeSide(side))) == 0)
+            {
+                continue;
+            }
+            dist[xi] = static_cast<int16_t>(dist[yi] + 1);
+            m_Queue.push_back(static_cast<int16_t>(x));
+        }
+        int other = m_Board.opposite[yi];
+        if (other >= 0 && dist[static_cast<size_t>(other)] == INT16_MAX)
+        {
+            dist[static_cast<size_t>(other)] = static_cast<int16_t>(dist[yi] + 1);
+            m_Queue.push_back(static_cast<int16_t>(other));
+        }
+    }
 }
 
 // The distance from `index` to the nearest unlit target that takes all of `colors`.
@@ -780,7 +813,6 @@ Solver::Step Solver::Branch(int index, uint8_t connect, bool towardTarget, Color
     return Step::GO_ON;
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
 Solver::Step Solver::Search()
 {
     if (++m_Result.nodes > m_NodeLimit)
@@ -793,47 +825,44 @@ Solver::Step Solver::Search()
         return Step::GO_ON;
     }
     bool unlit = TargetDistances();
-    // Towards the nearest unlit target first; once every target is lit, the live ends that are
-    // left are closed with the fewest branches.
-    int best = -1;
-    uint8_t bestConnect = 0;
+    Frontier next = BestFrontier(unlit);
+    if (next.index >= 0)
+    {
+        return Branch(next.index, next.connect, next.toward, next.colors);
+    }
+    for (int s : m_Board.sources)
+    {
+        if (m_Class[static_cast<size_t>(s)] < 0)
+        {
+            return BranchSource(s, unlit);
+        }
+    }
+    return Leaf();
+}
+
+// Towards the nearest unlit target first; once every target is lit, the live ends that are
+// left are closed with the fewest branches.
+Solver::Frontier Solver::BestFrontier(bool unlit)
+{
+    Frontier best;
     int bestKey = INT32_MAX;
-    bool bestToward = false;
-    ColorMask bestColors = 0;
     for (size_t k = m_WetList.size(); k-- > 0;)
     {
         int v = m_WetList[k];
         SideMask ends = Emit(v);
         for (int side = 0; side < 4 && ends != 0; ++side)
         {
-            if ((ends & (1u << side)) == 0)
-            {
-                continue;
-            }
             int nb = m_Board.neighbour[static_cast<size_t>(v) * 4 + static_cast<size_t>(side)];
-            if (nb < 0)
+            if ((ends & (1u << side)) == 0 || nb < 0)
             {
                 continue;
             }
-            auto ni = static_cast<size_t>(nb);
-            if (m_ClassCount[ni] == 0 || m_Class[ni] >= 0 || m_Board.cells[ni].type == GridType::GRID_SOURCE)
-            {
-                continue;
-            }
-            int facing = OppositeSide(side);
-            uint8_t connect = 0;
-            for (int c = 0; c < m_ClassCount[ni]; ++c)
-            {
-                if ((m_Domain[ni] & (1u << c)) != 0 &&
-                    (m_ClassAccept[ni * 4 + static_cast<size_t>(c)] & (1u << facing)) != 0)
-                {
-                    connect = static_cast<uint8_t>(connect | (1u << c));
-                }
-            }
+            uint8_t connect = ConnectingClasses(static_cast<size_t>(nb), OppositeSide(side));
             if (connect == 0)
             {
                 continue;
             }
+            auto ni = static_cast<size_t>(nb);
             int options = PopCount(connect) + ((m_Domain[ni] & ~connect) != 0 ? 1 : 0);
             ColorMask colors = m_Wet[static_cast<size_t>(v)];
             int distance = unlit ? DistanceFor(nb, colors) : INT16_MAX;
@@ -842,62 +871,69 @@ Solver::Step Solver::Search()
             if (key < bestKey)
             {
                 bestKey = key;
-                best = nb;
-                bestConnect = connect;
-                bestToward = toward;
-                bestColors = colors;
+                best = {nb, connect, toward, colors};
             }
         }
     }
-    if (best >= 0)
+    return best;
+}
+
+uint8_t Solver::ConnectingClasses(size_t cell, int facing) const
+{
+    if (m_ClassCount[cell] == 0 || m_Class[cell] >= 0 || m_Board.cells[cell].type == GridType::GRID_SOURCE)
     {
-        return Branch(best, bestConnect, bestToward, bestColors);
+        return 0;
     }
-    for (int s : m_Board.sources)
+    uint8_t connect = 0;
+    for (int c = 0; c < m_ClassCount[cell]; ++c)
     {
-        auto si = static_cast<size_t>(s);
-        if (m_Class[si] >= 0)
+        if ((m_Domain[cell] & (1u << c)) != 0 &&
+            (m_ClassAccept[cell * 4 + static_cast<size_t>(c)] & (1u << facing)) != 0)
         {
-            continue;
+            connect = static_cast<uint8_t>(connect | (1u << c));
         }
-        std::array<int, 4> order{};
-        int count = 0;
-        for (int c = 0; c < m_ClassCount[si]; ++c)
-        {
-            if ((m_Domain[si] & (1u << c)) != 0)
-            {
-                order[static_cast<size_t>(count++)] = c;
-            }
-        }
-        // Sources whose outlets face the way to a target come first.
-        auto score = [&](int c)
-        {
-            SideMask ends = m_ClassEnds[si * 4 + static_cast<size_t>(c)];
-            int bestDist = INT16_MAX;
-            for (int side = 0; side < 4; ++side)
-            {
-                int nb = m_Board.neighbour[si * 4 + static_cast<size_t>(side)];
-                if ((ends & (1u << side)) != 0 && nb >= 0 && unlit)
-                {
-                    bestDist = std::min<int>(bestDist, DistanceFor(nb, m_Wet[si]));
-                }
-            }
-            return bestDist * 8 + ClassCost(s, c);
-        };
-        std::stable_sort(order.begin(), order.begin() + count,
-                         [&](int a, int b) { return score(a) < score(b); });
-        for (int i = 0; i < count; ++i)
-        {
-            size_t mark = m_Trail.size();
-            if (Decide(s, order[static_cast<size_t>(i)]) && Search() == Step::STOP)
-            {
-                return Step::STOP;
-            }
-            Undo(mark);
-        }
-        return Step::GO_ON;
     }
-    return Leaf();
+    return connect;
+}
+
+Solver::Step Solver::BranchSource(int source, bool unlit)
+{
+    auto si = static_cast<size_t>(source);
+    std::array<int, 4> order{};
+    int count = 0;
+    for (int c = 0; c < m_ClassCount[si]; ++c)
+    {
+        if ((m_Domain[si] & (1u << c)) != 0)
+        {
+            order[static_cast<size_t>(count++)] = c;
+        }
+    }
+    // Sources whose outlets face the way to a target come first.
+    auto score = [&](int c)
+    {
+        SideMask ends = m_ClassEnds[si * 4 + static_cast<size_t>(c)];
+        int bestDist = INT16_MAX;
+        for (int side = 0; side < 4; ++side)
+        {
+            int nb = m_Board.neighbour[si * 4 + static_cast<size_t>(side)];
+            if ((ends & (1u << side)) != 0 && nb >= 0 && unlit)
+            {
+                bestDist = std::min<int>(bestDist, DistanceFor(nb, m_Wet[si]));
+            }
+        }
+        return bestDist * 8 + ClassCost(source, c);
+    };
+    std::stable_sort(order.begin(), order.begin() + count, [&](int a, int b) { return score(a) < score(b); });
+    for (int i = 0; i < count; ++i)
+    {
+        size_t mark = m_Trail.size();
+        if (Decide(source, order[static_cast<size_t>(i)]) && Search() == Step::STOP)
+        {
+            return Step::STOP;
+        }
+        Undo(mark);
+    }
+    return Step::GO_ON;
 }
 
 int Solver::Jitter(int range)

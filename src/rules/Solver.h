@@ -72,9 +72,29 @@ private:
         GO_ON,
         STOP,
     };
+    // The undecided cell a wet line end points at that the search decides next.
+    struct Frontier
+    {
+        int index = -1;
+        uint8_t connect = 0; // its classes that face that end
+        bool toward = false; // an unlit target lies on the way on
+        ColorMask colors = 0;
+    };
+
+    // Tables of every rotatable cell's classes (distinct line-end layouts) and of what each set
+    // of classes still allowed may emit and accept; per target, the colour sets that light it.
+    void TabulateClasses(int index);
+    void TabulateDomains(int index);
+    void TabulateTargets();
 
     Step Search();
+    // The live line end to follow next, chosen over every wet cell's ends (index -1: none left).
+    Frontier BestFrontier(bool unlit);
+    // The classes still allowed of an undecided cell that accept flow from side `facing`.
+    uint8_t ConnectingClasses(size_t cell, int facing) const;
     Step Branch(int index, uint8_t connect, bool towardTarget, ColorMask colors);
+    // Every class still allowed of an undecided source, the ones facing a target first.
+    Step BranchSource(int source, bool unlit);
     int DistanceFor(int index, ColorMask colors) const;
     Step Leaf();
     bool TargetDistances();
@@ -83,11 +103,18 @@ private:
     bool Propagate();
     bool Reachable();
     void ReachFor(ColorMask wanted);
+    // Per group of unlit targets: the backward walk that fills its row of m_Dist.
+    void DistancesTo(size_t group);
     void ComputeGroups();
     void ComputeLimits();
     bool TargetAllows(int slot, ColorMask definite, ColorMask possible) const;
     SideMask Emit(int index) const;
     SideMask AcceptNow(int index) const;
+    // A cell's sides that may still emit, accept, or pass flow on from entry side `entry`, over
+    // the classes it may still take (its fixed ends, or its class once decided).
+    SideMask MayAccept(size_t cell) const;
+    SideMask MayEmit(size_t cell) const;
+    SideMask MayExit(size_t cell, int entry) const;
     void SetClass(int index, int cls);
     void SetDomain(int index, uint8_t dom);
     void Undo(size_t mark);
