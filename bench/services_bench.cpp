@@ -83,8 +83,8 @@ template <typename Measure> void InterstitialFrames(benchmark::State& state, Mea
     ServicesController& services = *game.scene.services;
     game.StepUntil([&] { return services.IsCanShowFullAds(); }, 600);
     services.ShowFullAds(nullptr, nullptr, nullptr, "");
-    game.StepUntil([&] { return services.AdvertView().kind != Engine::AdvertView::Kind::None; }, 60);
-    if (services.AdvertView().kind == Engine::AdvertView::Kind::None)
+    game.StepUntil([&] { return services.AdvertView().kind != AdvertView::Kind::None; }, 60);
+    if (services.AdvertView().kind == AdvertView::Kind::None)
     {
         state.SkipWithError("no interstitial on screen");
         return;

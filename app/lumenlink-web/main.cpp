@@ -1,4 +1,5 @@
-// Lumen Link in a page: the same game as the window's, run from the browser's frame callback.
+// Lumen Link in a page: the same game as the window's (built by the set-up both share,
+// app/common), run from the browser's frame callback.
 // The page's address may carry:
 //   ?autoplay=FROM-TO   the bot plays those levels through the real game (a stepped clock, a fresh
 //                       in-memory store, as the desktop's --headless --autoplay) and writes its
@@ -8,24 +9,18 @@
 //   ?level=N            start at level N (the save is updated as the player goes on)
 //   ?verbose=1          log every line to the console, not only warnings and errors
 // The page's script gets the bot's next move for the live game from lumen_next_move().
+#include "common/GameSetUp.h"
+
 #include "autoplay/Autoplay.h"
-#include "board/GameSounds.h"
 #include "data/PlayerSecret.h"
 #include "data/Secrets.h"
-#include "data/SecuritySettingsStore.h"
-#include "devmenu/DevMenuOverlay.h"
 #include "engine/App.h"
 #include "engine/Language.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Scene.h"
 #include "engine/SettingsStore.h"
-#include "engine/Sound.h"
 #include "engine/Time.h"
-#include "frame/ComfortSettings.h"
-#include "frame/EventController.h"
 #include "frame/Pool.h"
-#include "game/CheatCodeController.h"
 #include "game/ContentPaths.h"
 #include "game/GameScene.h"
 #include "levels/GameConfig.h"
@@ -172,6 +167,71 @@ std::optional<std::pair<int, int>> ParseRange(const std::string& text)
     return std::make_pair(*from, *to);
 }
 
+// The page's window: the Latin faces only (see README: the other scripts' faces are too large),
+// the shared overlays, and escape going back but never closing the page.
+std::unique_ptr<Platform::WindowOptions> PageWindow(PageGame& page)
+{
+    GameScene& game = page.game;
+    auto options = std::make_unique<Platform::WindowOptions>();
+    // The page carries the faces cut down to the language tables' characters, every script's.
+    options->fonts = Platform::FontSettings::Subsets("/fonts");
+    options->pictures = game.pictures.get();
+    options->overlays = Program::Overlays(page.adverts.get(), page.menuOverlay);
+    options->onEscape = [&game]() -> bool
+    {
+        if (game.ui.group)
+        {
+            game.ui.group->PressBack();
+        }
+        return true;
+    };
+    return options;
+}
+
+// ?level=N: the player's level, when it is a level number.
+void ApplyLevelQuery()
+{
+    std::string level = Web::QueryValue("level");
+    if (level.empty())
+    {
+        return;
+    }
+    std::optional<int32_t> number = LevelHelper::ParseInt32(level);
+    if (number && *number >= 1 && *number <= 1'000'000)
+    {
+        Pool::Get<PlayerSecret>()->level = *number;
+    }
+    else
+    {
+        Engine::Debug::LogWarning("level: \"" + level + "\" is not a level number from 1 up; ignored");
+    }
+}
+
+// The bot plays the levels before the page's first frame; its summary line, to show in the page.
+std::string RunBot(PageGame& page, std::pair<int, int> levels)
+{
+    Engine::App& app = *page.app;
+    Pool::Get<PlayerSecret>()->level = levels.first;
+    app.Step(1.0 / 60.0);
+    Bot::AutoplayOptions bot;
+    bot.from = levels.first;
+    bot.to = levels.second;
+    std::ostringstream out;
+    Bot::Autoplay player(app, page.game, *page.probe, bot, out);
+    int status = player.Run();
+    std::fputs(out.str().c_str(), stdout);
+    std::string summary = "autoplay: the run printed no summary (status " + std::to_string(status) + ")";
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("autoplay: ", 0) == 0 && line.find(" levels won") != std::string::npos)
+        {
+            summary = line;
+        }
+    }
+    return summary;
+}
+
 int Start()
 {
     const std::string autoplayText = Web::QueryValue("autoplay");
@@ -183,9 +243,7 @@ int Start()
         return 2;
     }
 
-    Secrets secrets = Secrets::Load(SECRETS_PATH);
-    SecuritySettingsStore::SetUp(secrets);
-    CheatCodeController::SetCodeOffset(secrets.cheatCodeOffset);
+    Secrets secrets = Program::LoadSecrets(SECRETS_PATH);
 
     // The system's language is the browser's first choice (navigator.languages).
     Engine::Language::SetSystemQuery(
@@ -215,34 +273,16 @@ int Start()
             (std::filesystem::path(Web::SAVE_FOLDER) / AnalyticsOutbox::FILE_NAME).string(),
             app.Dispatcher());
     }
-    page.game = BuildGameScene(
-        app, ContentPaths::FromDirectory(CONTENT_PATH),
-        [&](Engine::Scene& scene, GameScene& built)
-        {
-            // The page shows our advert network's adverts; the bot uses the
-            // development advert service, as on the desktop.
-            built.services->isEditor = autoplay.has_value();
-            AddConsent(scene, built);
-            if (built.cheatCode)
-            {
-                page.menuOverlay = built.cheatCode->GetNode().AddComponent<DevMenu::DevMenuOverlay>();
-                page.menuOverlay->cheatCode = built.cheatCode;
-                page.menuOverlay->logSource =
-                    [services = built.services](const DevMenu::DevMenuOverlay::LogVisitor& visit)
-                {
-                    for (const ServicesController::LogRecord& record : services->SaveLog())
-                    {
-                        visit(record.type, record.condition);
-                    }
-                };
-            }
-            built.services->analyticsOutbox = page.outbox;
-            if (autoplay)
-            {
-                page.probe =
-                    built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();
-            }
-        });
+    Program::SceneChoices choices;
+    // The page shows our advert network's adverts; the bot uses the development advert
+    // service, as on the desktop.
+    choices.developmentAdverts = autoplay.has_value();
+    choices.probe = autoplay.has_value();
+    choices.outbox = page.outbox;
+    Program::SceneParts parts;
+    page.game = Program::BuildGame(app, ContentPaths::FromDirectory(CONTENT_PATH), choices, parts);
+    page.menuOverlay = parts.menuOverlay;
+    page.probe = parts.probe;
     if (Web::QueryValue("verbose") == "1")
     {
         Engine::Debug::SetFilter(Engine::LogType::Log);
@@ -251,76 +291,20 @@ int Start()
     std::string collectorUrl = Web::QueryValue("collector");
     collectorUrl =
         collectorUrl.empty() ? game.services->config->collectorUrl : LoopbackCollector(collectorUrl);
-    if (page.outbox && !collectorUrl.empty())
-    {
-        page.sender = std::make_unique<AnalyticsSender>(*page.outbox, app.Http(), collectorUrl);
-        app.AddFrameSystem(page.sender.get());
-    }
+    page.sender = Program::StartAnalytics(app, page.outbox.get(), collectorUrl, secrets);
     game.services->SetReviewService(std::make_unique<PageReviewService>(game.gameConfig->reviewUrl));
     page.adverts = std::make_unique<Platform::AdvertOverlay>(game.services->AdvertView());
+    std::unique_ptr<Platform::WindowOptions> options = PageWindow(page);
 
-    auto options = std::make_unique<Platform::WindowOptions>();
-    // The page carries the Latin faces only (see README: the other scripts' faces are too large).
-    options->fonts = Platform::FontSettings{};
-    options->fonts.latin = {{"/fonts/DejaVuSans.ttf", 0}};
-    options->fonts.latinBold = {{"/fonts/DejaVuSans-Bold.ttf", 0}};
-    options->pictures = game.pictures.get();
-    options->overlays.push_back(page.adverts.get());
-    if (page.menuOverlay)
-    {
-        options->overlays.push_back(page.menuOverlay);
-    }
-    options->onEscape = [&game]() -> bool
-    {
-        // A page is not closed by its own keys: escape only goes back.
-        if (game.ui.group)
-        {
-            game.ui.group->PressBack();
-        }
-        return true;
-    };
-
-    if (std::string level = Web::QueryValue("level"); !level.empty() && !autoplay)
-    {
-        std::optional<int32_t> number = LevelHelper::ParseInt32(level);
-        if (number && *number >= 1 && *number <= 1'000'000)
-        {
-            Pool::Get<PlayerSecret>()->level = *number;
-        }
-        else
-        {
-            Engine::Debug::LogWarning("level: \"" + level + "\" is not a level number from 1 up; ignored");
-        }
-    }
     if (autoplay)
     {
-        Pool::Get<PlayerSecret>()->level = autoplay->first;
-        app.Step(1.0 / 60.0);
-        Bot::AutoplayOptions bot;
-        bot.from = autoplay->first;
-        bot.to = autoplay->second;
-        std::ostringstream out;
-        Bot::Autoplay player(app, game, *page.probe, bot, out);
-        int status = player.Run();
-        std::fputs(out.str().c_str(), stdout);
-        std::string summary = "autoplay: the run printed no summary (status " + std::to_string(status) + ")";
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);)
-        {
-            if (line.rfind("autoplay: ", 0) == 0 && line.find(" levels won") != std::string::npos)
-            {
-                summary = line;
-            }
-        }
-        page.summary = summary;
+        page.summary = RunBot(page, *autoplay);
     }
     else
     {
+        ApplyLevelQuery();
         // The page plays sound through the browser's audio (it starts at the first gesture).
-        GameSounds::RegisterGameSounds();
-        page.sound = Platform::SdlSoundPlayer::Open();
-        Engine::Sound::SetPlayer(page.sound.get());
-        ComfortSettings::ApplySoundVolume();
+        page.sound = Program::StartSound();
     }
     int status = Web::RunInBrowser(app, std::move(options));
     if (!page.summary.empty())
@@ -355,6 +339,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumen_next_move()
 extern "C" EMSCRIPTEN_KEEPALIVE int lumen_player_level()
 {
     return s_Game ? Pool::Get<PlayerSecret>()->level : 0;
+}
+
+// The shown language's tag, for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumen_language()
+{
+    static std::string s_Tag;
+    s_Tag = Engine::Language::Shown();
+    return s_Tag.c_str();
 }
 
 // Whether the developer menu (or its code prompt) shows, for the page's tests.

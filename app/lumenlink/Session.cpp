@@ -2,7 +2,8 @@
 
 #include "PrintExits.h"
 
-#include "board/GameSounds.h"
+#include "common/GameSetUp.h"
+
 #include "data/PlayerSecret.h"
 #include "data/Secrets.h"
 #include "devmenu/DevMenuOverlay.h"
@@ -123,56 +124,38 @@ void Session::BuildGame()
     ContentPaths paths =
         options.content.empty() ? ContentPaths::Find() : ContentPaths::FromDirectory(options.content);
     GameLanguage::SetForRun(options.language);
-    m_Game = BuildGameScene(
-        m_App, paths,
-        [this, &options](Engine::Scene& scene, GameScene& built)
+    SceneChoices choices;
+    // A window shows the advert network's adverts; headless runs only when asked.
+    choices.developmentAdverts = options.headless && !options.adNetwork;
+    // A window asks for consent, and so does the bot, which accepts through the panel's button.
+    choices.consent = !options.headless || options.Bot() || options.consent;
+    choices.probe = options.Bot();
+    choices.outbox = m_Outbox;
+    choices.more = [&options](Engine::Scene& /*scene*/, GameScene& built)
+    {
+        // A window schedules reminders on the desktop; headless runs keep the wrapper that only logs.
+        if (!options.headless)
         {
-            // A window shows the advert network's adverts; headless runs only when asked.
-            built.services->isEditor = options.headless && !options.adNetwork;
-            // A window asks for consent, and so does the bot, which accepts through the panel's button.
-            if (!options.headless || options.Bot() || options.consent)
+            built.notifications->SetNotification(std::make_unique<KorvelModules_::DesktopNotification>());
+        }
+        if (options.seed)
+        {
+            built.services->abDrawSeed = static_cast<uint64_t>(*options.seed);
+        }
+        // --flag is a development override on top of the applied A/B test.
+        built.abTest->onApplied = [&options](Game& record)
+        {
+            for (const std::string& assignment : options.flags)
             {
-                AddConsent(scene, built);
+                std::string ignored; // checked once at start-up
+                FeatureFlags::Set(record, assignment, ignored);
             }
-            // A window schedules reminders on the desktop; headless runs keep the wrapper that only logs.
-            if (!options.headless)
-            {
-                built.notifications->SetNotification(std::make_unique<KorvelModules_::DesktopNotification>());
-            }
-            if (built.cheatCode)
-            {
-                m_MenuOverlay = built.cheatCode->GetNode().AddComponent<DevMenu::DevMenuOverlay>();
-                m_MenuOverlay->cheatCode = built.cheatCode;
-                // The log viewer shows what the services' log capture keeps (the support mail's log).
-                m_MenuOverlay->logSource =
-                    [services = built.services](const DevMenu::DevMenuOverlay::LogVisitor& visit)
-                {
-                    for (const ServicesController::LogRecord& record : services->SaveLog())
-                    {
-                        visit(record.type, record.condition);
-                    }
-                };
-            }
-            built.services->analyticsOutbox = m_Outbox;
-            if (options.seed)
-            {
-                built.services->abDrawSeed = static_cast<uint64_t>(*options.seed);
-            }
-            // --flag is a development override on top of the applied A/B test.
-            built.abTest->onApplied = [&options](Game& record)
-            {
-                for (const std::string& assignment : options.flags)
-                {
-                    std::string ignored; // checked once at start-up
-                    FeatureFlags::Set(record, assignment, ignored);
-                }
-            };
-            if (options.Bot())
-            {
-                m_Probe =
-                    built.hub->GetNode().CreateChild("AutoplayProbe")->AddComponent<Bot::AutoplayProbe>();
-            }
-        });
+        };
+    };
+    SceneParts parts;
+    m_Game = Program::BuildGame(m_App, paths, choices, parts);
+    m_MenuOverlay = parts.menuOverlay;
+    m_Probe = parts.probe;
 }
 
 void Session::StartAnalytics()
@@ -180,13 +163,7 @@ void Session::StartAnalytics()
     // The sender runs with the frames.
     std::string collectorUrl =
         m_Options.collector.empty() ? m_Game.services->config->collectorUrl : m_Options.collector;
-    if (m_Outbox && !collectorUrl.empty())
-    {
-        SenderOptions senderOptions;
-        senderOptions.writeKey = m_Secrets.collectorWriteKey;
-        m_Sender = std::make_unique<AnalyticsSender>(*m_Outbox, m_App.Http(), collectorUrl, senderOptions);
-        m_App.AddFrameSystem(m_Sender.get());
-    }
+    m_Sender = Program::StartAnalytics(m_App, m_Outbox.get(), collectorUrl, m_Secrets);
 }
 
 void Session::FlushAnalytics()
@@ -210,10 +187,7 @@ void Session::StartSoundAndReview()
         return; // headless runs stay silent and keep the review mock
     }
     // A window plays sound through the audio device.
-    GameSounds::RegisterGameSounds();
-    m_Sound = Platform::SdlSoundPlayer::Open();
-    Engine::Sound::SetPlayer(m_Sound.get());
-    ComfortSettings::ApplySoundVolume();
+    m_Sound = StartSound();
     // A window's "rate us" opens the configured review page in the system browser.
     m_Game.services->SetReviewService(std::make_unique<DesktopReviewService>(m_Game.gameConfig->reviewUrl));
 }
@@ -376,11 +350,7 @@ int Session::PlayHeadless()
     }
     Platform::ScreenshotOptions shot;
     shot.pictures = m_Game.pictures.get();
-    shot.overlays.push_back(m_Adverts.get());
-    if (m_MenuOverlay)
-    {
-        shot.overlays.push_back(m_MenuOverlay);
-    }
+    shot.overlays = Overlays(m_Adverts.get(), m_MenuOverlay);
     if (!m_Options.screenshot.empty() && !Platform::RenderScreenshot(m_App, m_Options.screenshot, shot))
     {
         status = status ? status : 1;
@@ -394,11 +364,7 @@ int Session::PlayWindowed()
     Platform::WindowOptions window;
     window.maxFrames = m_Options.frames.value_or(0);
     window.pictures = m_Game.pictures.get();
-    window.overlays.push_back(m_Adverts.get());
-    if (m_MenuOverlay)
-    {
-        window.overlays.push_back(m_MenuOverlay);
-    }
+    window.overlays = Overlays(m_Adverts.get(), m_MenuOverlay);
     bool first = true;
     window.onFrame = [&](Engine::App&)
     {

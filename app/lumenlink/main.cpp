@@ -4,9 +4,10 @@
 #include "PrintExits.h"
 #include "Session.h"
 
+#include "common/GameSetUp.h"
+
 #include "autoplay/Autoplay.h"
 #include "data/Secrets.h"
-#include "data/SecuritySettingsStore.h"
 #include "engine/App.h"
 #include "engine/CrashHandler.h"
 #include "engine/DataFolderLock.h"
@@ -16,7 +17,6 @@
 #include "frame/ComfortSettings.h"
 #include "frame/Game.h"
 #include "frame/Pool.h"
-#include "game/CheatCodeController.h"
 #include "game/FeatureFlags.h"
 #include "platform/Platform.h"
 #include "services/AnalyticsOutbox.h"
@@ -94,9 +94,7 @@ int Run(const Options& options, Clock::time_point started)
     }
 
     std::string secretsPath = Secrets::ResolvePath(options.secrets);
-    Secrets secrets = Secrets::Load(secretsPath);
-    SecuritySettingsStore::SetUp(secrets);
-    CheatCodeController::SetCodeOffset(secrets.cheatCodeOffset);
+    Secrets secrets = LoadSecrets(secretsPath);
     if (options.printCheatCode)
     {
         return PrintCheatCode(secrets, secretsPath);

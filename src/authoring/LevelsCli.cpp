@@ -48,11 +48,6 @@ void LevelsCli::Register(Command command)
     Table().push_back(std::move(command));
 }
 
-const std::vector<LevelsCli::Command>& LevelsCli::Commands()
-{
-    return Table();
-}
-
 int LevelsCli::Run(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> args;

@@ -25,7 +25,6 @@ public:
 
     // Adds (or replaces) a subcommand.
     static void Register(Command command);
-    static const std::vector<Command>& Commands();
     // Runs argv[1] with the remaining arguments; prints usage on no or an unknown command.
     static int Run(int argc, char** argv, std::ostream& out, std::ostream& err);
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

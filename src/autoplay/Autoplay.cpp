@@ -103,21 +103,21 @@ void Autoplay::WatchAdvert()
     {
         return;
     }
-    const Engine::AdvertView& view = services->AdvertView();
-    if (view.kind == Engine::AdvertView::Kind::Rewarded && !m_WatchingReward)
+    const AdvertView& view = services->AdvertView();
+    if (view.kind == AdvertView::Kind::Rewarded && !m_WatchingReward)
     {
         m_WatchingReward = true; // it runs to its end by itself
         ++m_RewardsWatched;
     }
-    else if (view.kind != Engine::AdvertView::Kind::Rewarded)
+    else if (view.kind != AdvertView::Kind::Rewarded)
     {
         m_WatchingReward = false;
     }
-    if (view.kind == Engine::AdvertView::Kind::Interstitial && view.closeAvailable)
+    if (view.kind == AdvertView::Kind::Interstitial && view.closeAvailable)
     {
         float w = static_cast<float>(Engine::Screen::Width());
         float h = static_cast<float>(Engine::Screen::Height());
-        Engine::AdvertView::Box close = Engine::AdvertView::CloseButton(w, h);
+        AdvertView::Box close = AdvertView::CloseButton(w, h);
         m_PressingClose = true;
         PressAt({close.x + close.w * 0.5f, h - (close.y + close.h * 0.5f)});
         m_PressingClose = false;
@@ -152,15 +152,15 @@ std::optional<AutoplayHint> Autoplay::NextMove(GameScene& game)
     // An interstitial advert is closed as soon as it lets itself be; a rewarded one runs to its end.
     if (game.services)
     {
-        const Engine::AdvertView& view = game.services->AdvertView();
-        if (view.kind == Engine::AdvertView::Kind::Interstitial && view.closeAvailable)
+        const AdvertView& view = game.services->AdvertView();
+        if (view.kind == AdvertView::Kind::Interstitial && view.closeAvailable)
         {
             float w = static_cast<float>(Engine::Screen::Width());
             float h = static_cast<float>(Engine::Screen::Height());
-            Engine::AdvertView::Box close = Engine::AdvertView::CloseButton(w, h);
+            AdvertView::Box close = AdvertView::CloseButton(w, h);
             return AutoplayHint{"advert-close", {close.x + close.w * 0.5f, h - (close.y + close.h * 0.5f)}};
         }
-        if (view.kind != Engine::AdvertView::Kind::None)
+        if (view.kind != AdvertView::Kind::None)
         {
             return std::nullopt;
         }
@@ -309,7 +309,7 @@ bool Autoplay::WaitForBoard(int level, std::string& why)
     for (int frame = 0; frame < BOARD_WAIT_FRAMES; ++frame)
     {
         // The time an advert is on screen (the ×5 reward's) does not count against the board.
-        if (m_Game.services && m_Game.services->AdvertView().kind != Engine::AdvertView::Kind::None &&
+        if (m_Game.services && m_Game.services->AdvertView().kind != AdvertView::Kind::None &&
             advertFrames < ADVERT_WAIT_FRAMES)
         {
             ++advertFrames;
@@ -625,7 +625,7 @@ bool Autoplay::PressWinButton(std::string& why)
         for (int frame = 0; frame < 60; ++frame)
         {
             if (!win->IsShow() ||
-                (m_Game.services && m_Game.services->AdvertView().kind != Engine::AdvertView::Kind::None))
+                (m_Game.services && m_Game.services->AdvertView().kind != AdvertView::Kind::None))
             {
                 return true;
             }

@@ -101,25 +101,6 @@ constexpr int LineAt(const LineMatrix& m, StartPoint side)
     return 0;
 }
 
-// The side a neighbour shows back: BOT for TOP, LEFT for RIGHT, and so on.
-constexpr StartPoint Opposite(StartPoint side)
-{
-    switch (side)
-    {
-    case StartPoint::TOP:
-        return StartPoint::BOT;
-    case StartPoint::BOT:
-        return StartPoint::TOP;
-    case StartPoint::LEFT:
-        return StartPoint::RIGHT;
-    case StartPoint::RIGHT:
-        return StartPoint::LEFT;
-    case StartPoint::CENTER:
-        return StartPoint::CENTER;
-    }
-    return StartPoint::CENTER;
-}
-
 // A side number taken mod 4 (TOP, RIGHT, BOT, LEFT).
 constexpr StartPoint SideFromIndex(int value)
 {

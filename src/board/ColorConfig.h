@@ -5,6 +5,7 @@
 
 #include "engine/Math.h"
 #include "frame/BaseConfig.h"
+#include "frame/Shortcut.h"
 
 #include <vector>
 
@@ -40,6 +41,11 @@ private:
         int last = static_cast<int>(table.size()) - 1;
         return table[static_cast<size_t>(index < 0 ? 0 : (index > last ? last : index))];
     }
+};
+
+// The shortcut ColorConfigOf() of every behaviour (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::ColorConfigOf> : PoolEntry<ColorConfig>
+{
 };
 
 } // namespace Korvel

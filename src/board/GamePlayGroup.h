@@ -26,6 +26,7 @@
 #include "engine/ObjectPool.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "frame/Shortcut.h"
 #include "rules/Spread.h"
 
 #include <array>
@@ -274,6 +275,11 @@ private:
     // Set while a check or a frame step runs (the records cannot be replaced meanwhile).
     mutable const Game* m_GameCache = nullptr;
     mutable const ColorConfig* m_ColorCache = nullptr;
+};
+
+// The shortcut GamePlay() of every data holder (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::GamePlay> : PoolEntry<GamePlayGroup>
+{
 };
 
 } // namespace Korvel

@@ -7,6 +7,7 @@
 #include "engine/Notify.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "frame/Shortcut.h"
 
 #include <vector>
 
@@ -44,6 +45,11 @@ public:
 private:
     std::vector<BaseComponent*> m_ListGridSolution;
     std::vector<BaseComponent*> m_ListTempHint;
+};
+
+// The shortcut HintControllerOf() of every behaviour (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::HintControllerOf> : ControllerEntry<HintController>
+{
 };
 
 } // namespace Korvel

@@ -2,7 +2,7 @@
 
 #include "board/ColorConfig.h"
 #include "board/GamePlayGroup.h"
-#include "engine/GameShaderValue.h"
+#include "board/GameShaderValue.h"
 
 namespace Korvel
 {
@@ -14,26 +14,26 @@ void LineComponent::OnInit()
         return;
     }
     m_IsInit = true;
-    m_Block.SetTexture(Engine::GameShaderValue::SHADER_MAIN_TEX, mainTex);
-    m_Block.SetColor(Engine::GameShaderValue::SHADER_DEFAULT_COLOR, ColorConfigOf()->lineDefaultColor);
-    m_Block.SetFloat(Engine::GameShaderValue::SHADER_REVERSE, isReverse ? 1.0f : 0.0f);
+    m_Block.SetTexture(GameShaderValue::SHADER_MAIN_TEX, mainTex);
+    m_Block.SetColor(GameShaderValue::SHADER_DEFAULT_COLOR, ColorConfigOf()->lineDefaultColor);
+    m_Block.SetFloat(GameShaderValue::SHADER_REVERSE, isReverse ? 1.0f : 0.0f);
 }
 
 void LineComponent::SetBlank(bool isHaveblank)
 {
     bool blankMode = Pool::Has<GamePlayGroup>() && GamePlay()->isBlankMode;
-    m_Block.SetFloat(Engine::GameShaderValue::SHADER_BLANK, isHaveblank && blankMode ? 1.0f : 0.0f);
+    m_Block.SetFloat(GameShaderValue::SHADER_BLANK, isHaveblank && blankMode ? 1.0f : 0.0f);
 }
 
 void LineComponent::UpdatePos(Engine::Vector3 pos)
 {
-    m_Block.SetColor(Engine::GameShaderValue::SHADER_POS, Engine::Color(pos.x, pos.y, pos.z, 0.0f));
+    m_Block.SetColor(GameShaderValue::SHADER_POS, Engine::Color(pos.x, pos.y, pos.z, 0.0f));
     ApplyData();
 }
 
 void LineComponent::UpdateAmount(float amount)
 {
-    m_Block.SetFloat(Engine::GameShaderValue::SHADER_FILL_AMOUNT, amount);
+    m_Block.SetFloat(GameShaderValue::SHADER_FILL_AMOUNT, amount);
     ApplyData();
 }
 
@@ -43,7 +43,7 @@ void LineComponent::UpdateColor(Engine::Color color)
     {
         return;
     }
-    m_Block.SetColor(Engine::GameShaderValue::SHADER_COLOR, color);
+    m_Block.SetColor(GameShaderValue::SHADER_COLOR, color);
     ApplyData();
 }
 
@@ -65,7 +65,7 @@ void LineComponent::SetMainTex(const std::string& texture)
     }
     if (m_IsInit)
     {
-        m_Block.SetTexture(Engine::GameShaderValue::SHADER_MAIN_TEX, texture);
+        m_Block.SetTexture(GameShaderValue::SHADER_MAIN_TEX, texture);
     }
 }
 

@@ -19,8 +19,6 @@ namespace Korvel
 {
 
 class Game;
-class GameConfig;
-class ColorConfig;
 class PlayerSecret;
 class IDataService;
 class JsonSerializerModule;
@@ -41,16 +39,16 @@ public:
     ~DataController() override;
 
     // The game and colour configuration assets (set by scene assembly); registered in Pool
-    // when the record is loaded. The type is a template argument only so that this header needs
-    // no config headers; the registering function holds the asset until then.
-    template <typename T = GameConfig> void SetGameConfig(std::shared_ptr<T> config)
+    // when the record is loaded. The type is a template argument, taken from the asset, only so
+    // that this header needs no config headers; the registering function holds the asset until then.
+    template <typename T> void SetGameConfig(std::shared_ptr<T> config)
     {
         m_RegisterGameConfig = [config]()
         {
             Pool::Set<T>(config);
         };
     }
-    template <typename T = ColorConfig> void SetColorConfig(std::shared_ptr<T> config)
+    template <typename T> void SetColorConfig(std::shared_ptr<T> config)
     {
         m_RegisterColorConfig = [config]()
         {

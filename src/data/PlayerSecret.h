@@ -6,6 +6,7 @@
 #include "data/IJsonService.h"
 #include "data/ItemShopType.h"
 #include "frame/IDataExt.h"
+#include "frame/Shortcut.h"
 #include "tools/DateTime.h"
 
 #include <cstdint>
@@ -79,5 +80,10 @@ public:
 void to_json(JsonValue& j, const PlayerSecret& p);
 // Absent members keep their values; a member of the wrong type throws naming it.
 void from_json(const JsonValue& j, PlayerSecret& p);
+
+// The shortcut PlayerData() of every data holder (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::PlayerData> : PoolEntry<PlayerSecret>
+{
+};
 
 } // namespace Korvel

@@ -316,112 +316,150 @@ void DevMenuOverlay::BuildMenu(float scale)
     }
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
+namespace
+{
+
+// The measures one command row is laid out by: the list's width, a row's height and the scale.
+struct RowLayout
+{
+    float width = 0.0f;
+    float rowHeight = 0.0f;
+    float scale = 1.0f;
+};
+
+// A plain button, centred.
+void BuildButton(CheatCode& menu, CheatCodeParam& param, const RowLayout& row)
+{
+    const std::string& text = param.buttonText;
+    float w = ImGui::CalcTextSize(text.c_str()).x + 50.0f * row.scale;
+    ImGui::SetCursorPosX((row.width - w) * 0.5f);
+    if (ImGui::Button(text.c_str(), ImVec2(w, row.rowHeight)))
+    {
+        menu.RunCommand(param);
+    }
+}
+
+// The input fields of a command, right to left from `right`, each after its label.
+void BuildInputFields(CheatCodeParam& param, float right, float fieldWidth)
+{
+    float x = right;
+    for (size_t i = param.inputParams.size(); i-- > 0;)
+    {
+        x -= fieldWidth;
+        ImGui::SetCursorPosX(x);
+        ImGui::PushID(static_cast<int>(i));
+        ImGui::SetNextItemWidth(fieldWidth);
+        ImGui::InputText("##in", &param.inputParams[i].value);
+        ImGui::PopID();
+        if (!param.inputParams[i].label.empty())
+        {
+            std::string label = param.inputParams[i].label + ": ";
+            x -= ImGui::CalcTextSize(label.c_str()).x;
+            ImGui::SameLine(x);
+            ImGui::TextUnformatted(label.c_str());
+        }
+        ImGui::SameLine();
+    }
+}
+
+// The input fields share the room left of the button, which stands past the middle (past two
+// thirds with two fields or more).
+void BuildButtonWithInput(CheatCode& menu, CheatCodeParam& param, const RowLayout& row)
+{
+    size_t inputs = param.inputParams.size();
+    float buttonX = row.width * (inputs >= 2 ? 2.0f / 3.0f : 0.5f) + 10.0f * row.scale;
+    float labels = 0.0f;
+    for (const auto& input : param.inputParams)
+    {
+        labels += input.label.empty() ? 0.0f : ImGui::CalcTextSize((input.label + ": ").c_str()).x;
+    }
+    float share = inputs == 0 ? 0.0f : (buttonX - 20.0f * row.scale - labels) / static_cast<float>(inputs);
+    float fieldWidth = std::min(row.width * 0.25f, share - 10.0f * row.scale);
+    BuildInputFields(param, buttonX - 10.0f * row.scale, fieldWidth);
+    ImGui::SetCursorPosX(buttonX);
+    if (ImGui::Button(param.buttonText.c_str(), ImVec2(0, row.rowHeight)))
+    {
+        menu.RunCommand(param);
+    }
+}
+
+// The open list of a dropdown, under its button at `buttonX`, `w` wide: at most ten rows show,
+// the chosen one in cyan.
+void BuildDropdownOptions(CheatCode& menu, CheatCodeParam& param, const RowLayout& row, float buttonX,
+                          float w)
+{
+    auto& dropdown = param.dropdownParam;
+    ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::SetNextWindowPos(ImVec2(at.x + buttonX, at.y));
+    float optionHeight = 0.9f * row.rowHeight;
+    float shownRows = static_cast<float>(std::min<size_t>(10, dropdown.options.size()));
+    ImGui::SetNextWindowSize(ImVec2(w, shownRows * (optionHeight + 4.0f * row.scale) + 8.0f * row.scale));
+    ImGui::Begin(("##options" + param.buttonText).c_str(), nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+    for (size_t o = 0; o < dropdown.options.size(); ++o)
+    {
+        bool selected = static_cast<int>(o) == dropdown.value;
+        if (selected)
+        {
+            ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 255, 255, 255));
+        }
+        if (ImGui::Button((dropdown.options[o] + "##" + std::to_string(o)).c_str(), ImVec2(-1, optionHeight)))
+        {
+            menu.ChooseOption(param, static_cast<int>(o));
+        }
+        if (selected)
+        {
+            ImGui::PopStyleColor();
+        }
+    }
+    ImGui::End();
+}
+
+// A label and a button as wide as the widest option, which opens and closes the option list.
+void BuildDropdown(CheatCode& menu, CheatCodeParam& param, const RowLayout& row)
+{
+    auto& dropdown = param.dropdownParam;
+    float widest = 0.0f;
+    for (const std::string& option : dropdown.options)
+    {
+        std::string measured = dropdown.options.size() > 10 ? option + "000" : option;
+        widest = std::max(widest, ImGui::CalcTextSize(measured.c_str()).x + 30.0f * row.scale);
+    }
+    float w = std::clamp(widest, 3.0f * row.rowHeight, 0.45f * row.width);
+    std::string label = param.buttonText + ": ";
+    // Centred, unless its text would run off the left edge.
+    float labelWidth = ImGui::CalcTextSize(label.c_str()).x;
+    float buttonX = std::max(row.width * 0.5f - w * 0.5f, labelWidth + 8.0f * row.scale);
+    ImGui::SetCursorPosX(buttonX - labelWidth);
+    ImGui::TextUnformatted(label.c_str());
+    ImGui::SameLine(buttonX);
+    const std::string& shown = dropdown.isShowOption ? std::string("Close") : dropdown.selected();
+    if (ImGui::Button((shown + "##dd").c_str(), ImVec2(w, row.rowHeight)))
+    {
+        dropdown.isShowOption = !dropdown.isShowOption;
+    }
+    if (dropdown.isShowOption)
+    {
+        BuildDropdownOptions(menu, param, row, buttonX, w);
+    }
+}
+
+} // namespace
+
 void DevMenuOverlay::BuildCommand(CheatCode& menu, CheatCodeParam& param, float scale)
 {
-    float width = ImGui::GetWindowWidth();
-    float rowHeight = CheatCode::ButtonSize().y * scale;
-    const std::string& text = param.buttonText;
+    RowLayout row{ImGui::GetWindowWidth(), CheatCode::ButtonSize().y * scale, scale};
     switch (param.type)
     {
     case CheatCodeType::Button:
-    {
-        float w = ImGui::CalcTextSize(text.c_str()).x + 50.0f * scale;
-        ImGui::SetCursorPosX((width - w) * 0.5f);
-        if (ImGui::Button(text.c_str(), ImVec2(w, rowHeight)))
-        {
-            menu.RunCommand(param);
-        }
+        BuildButton(menu, param, row);
         break;
-    }
     case CheatCodeType::ButtonWithInputText:
-    {
-        size_t inputs = param.inputParams.size();
-        float buttonX = width * (inputs >= 2 ? 2.0f / 3.0f : 0.5f) + 10.0f * scale;
-        float labels = 0.0f;
-        for (const auto& input : param.inputParams)
-        {
-            labels += input.label.empty() ? 0.0f : ImGui::CalcTextSize((input.label + ": ").c_str()).x;
-        }
-        float share = inputs == 0 ? 0.0f : (buttonX - 20.0f * scale - labels) / static_cast<float>(inputs);
-        float fieldWidth = std::min(width * 0.25f, share - 10.0f * scale);
-        float x = buttonX - 10.0f * scale;
-        for (size_t i = inputs; i-- > 0;)
-        {
-            x -= fieldWidth;
-            ImGui::SetCursorPosX(x);
-            ImGui::PushID(static_cast<int>(i));
-            ImGui::SetNextItemWidth(fieldWidth);
-            ImGui::InputText("##in", &param.inputParams[i].value);
-            ImGui::PopID();
-            if (!param.inputParams[i].label.empty())
-            {
-                std::string label = param.inputParams[i].label + ": ";
-                x -= ImGui::CalcTextSize(label.c_str()).x;
-                ImGui::SameLine(x);
-                ImGui::TextUnformatted(label.c_str());
-            }
-            ImGui::SameLine();
-        }
-        ImGui::SetCursorPosX(buttonX);
-        if (ImGui::Button(text.c_str(), ImVec2(0, rowHeight)))
-        {
-            menu.RunCommand(param);
-        }
+        BuildButtonWithInput(menu, param, row);
         break;
-    }
     case CheatCodeType::ButtonWithDropdown:
-    {
-        auto& dropdown = param.dropdownParam;
-        float widest = 0.0f;
-        for (const std::string& option : dropdown.options)
-        {
-            std::string measured = dropdown.options.size() > 10 ? option + "000" : option;
-            widest = std::max(widest, ImGui::CalcTextSize(measured.c_str()).x + 30.0f * scale);
-        }
-        float w = std::clamp(widest, 3.0f * rowHeight, 0.45f * width);
-        std::string label = text + ": ";
-        // Centred, unless its text would run off the left edge.
-        float labelWidth = ImGui::CalcTextSize(label.c_str()).x;
-        float buttonX = std::max(width * 0.5f - w * 0.5f, labelWidth + 8.0f * scale);
-        ImGui::SetCursorPosX(buttonX - labelWidth);
-        ImGui::TextUnformatted(label.c_str());
-        ImGui::SameLine(buttonX);
-        const std::string& shown = dropdown.isShowOption ? std::string("Close") : dropdown.selected();
-        if (ImGui::Button((shown + "##dd").c_str(), ImVec2(w, rowHeight)))
-        {
-            dropdown.isShowOption = !dropdown.isShowOption;
-        }
-        if (dropdown.isShowOption)
-        {
-            ImVec2 at = ImGui::GetCursorScreenPos();
-            ImGui::SetNextWindowPos(ImVec2(at.x + buttonX, at.y));
-            float optionHeight = 0.9f * rowHeight;
-            float shownRows = static_cast<float>(std::min<size_t>(10, dropdown.options.size()));
-            ImGui::SetNextWindowSize(ImVec2(w, shownRows * (optionHeight + 4.0f * scale) + 8.0f * scale));
-            ImGui::Begin(("##options" + text).c_str(), nullptr,
-                         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-            for (size_t o = 0; o < dropdown.options.size(); ++o)
-            {
-                bool selected = static_cast<int>(o) == dropdown.value;
-                if (selected)
-                {
-                    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 255, 255, 255));
-                }
-                if (ImGui::Button((dropdown.options[o] + "##" + std::to_string(o)).c_str(),
-                                  ImVec2(-1, optionHeight)))
-                {
-                    menu.ChooseOption(param, static_cast<int>(o));
-                }
-                if (selected)
-                {
-                    ImGui::PopStyleColor();
-                }
-            }
-            ImGui::End();
-        }
+        BuildDropdown(menu, param, row);
         break;
-    }
     }
 }
 

@@ -355,7 +355,6 @@ bool App::ResumeEntry(size_t index)
         leaf = leaf.promise().child;
     }
     leaf.promise().waitKind = WaitKind::None;
-    leaf.promise().waitPredicate = nullptr;
     ++m_RoutineDepth;
     leaf.resume();
     --m_RoutineDepth;
@@ -430,17 +429,6 @@ void App::PumpRoutines(RoutinePass pass)
                 {
                     p.waitElapsed += realDt;
                     ready = p.waitElapsed >= p.waitDuration;
-                }
-                break;
-            case WaitKind::Until:
-                try
-                {
-                    ready = !p.waitPredicate || p.waitPredicate();
-                }
-                catch (...)
-                {
-                    Debug::LogCaught("Routine wait condition");
-                    m_Routines[i].stopped = true;
                 }
                 break;
             case WaitKind::EndOfFrame:
@@ -590,23 +578,6 @@ void App::Frame()
     ForEachActiveComponent(Component::NO_LATE_UPDATE,
                            [&](Component& c) { CallSafely(c, &Component::LateUpdate); });
     PumpRoutines(RoutinePass::EndOfFrame);
-
-    if (!m_EndOfFrame.empty())
-    {
-        std::vector<std::function<void()>> actions;
-        actions.swap(m_EndOfFrame);
-        for (auto& action : actions)
-        {
-            try
-            {
-                action();
-            }
-            catch (...)
-            {
-                Debug::LogCaught("End-of-frame action");
-            }
-        }
-    }
     ProcessDestroyQueue();
     CompactComponents();
     Input::EndFrame();
@@ -763,11 +734,6 @@ void App::Quit()
             CallSafely(*c, &Component::OnApplicationQuit);
         }
     }
-}
-
-void App::AtEndOfFrame(std::function<void()> action)
-{
-    m_EndOfFrame.push_back(std::move(action));
 }
 
 void App::AddFrameSystem(IFrameSystem* system)

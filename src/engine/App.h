@@ -70,8 +70,6 @@ public:
     bool IsPaused() const { return m_Paused; }
     void Quit();
     bool IsQuitting() const { return m_Quitting; }
-    // Called once at the end of the current frame (after LateUpdate and end-of-frame routines).
-    void AtEndOfFrame(std::function<void()> action);
 
     void AddFrameSystem(IFrameSystem* system);
     void RemoveFrameSystem(IFrameSystem* system);
@@ -156,7 +154,6 @@ private:
     uint64_t m_NextRoutineId = 1;
     int m_RoutineDepth = 0;
     std::vector<std::shared_ptr<ObjectAnchor>> m_DestroyQueue;
-    std::vector<std::function<void()>> m_EndOfFrame;
     std::vector<IFrameSystem*> m_Systems;
     MainThreadDispatcher m_Dispatcher;
     // After the dispatcher, so it goes first: its worker still posts until it is joined.

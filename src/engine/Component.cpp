@@ -71,14 +71,6 @@ void Component::StopRoutine(RoutineHandle handle)
     }
 }
 
-void Component::StopAllRoutines()
-{
-    if (App* app = App::Current())
-    {
-        app->StopRoutinesOf(this);
-    }
-}
-
 bool Component::IsRoutineRunning(RoutineHandle handle) const
 {
     App* app = App::Current();

@@ -39,7 +39,6 @@ public:
     // Fails (logged as an error, returns the empty handle) while the node is inactive.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
-    void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle handle) const;
     // Calls action after delay seconds (scaled, or real time when realTime is set).
     RoutineHandle Invoke(float delay, std::function<void()> action, bool realTime = false);

@@ -43,12 +43,6 @@ size_t MainThreadDispatcher::Pump()
     return count;
 }
 
-size_t MainThreadDispatcher::Pending() const
-{
-    std::lock_guard lock(m_Mutex);
-    return m_Queue.size();
-}
-
 bool MainThreadDispatcher::WaitForWork(std::chrono::milliseconds maxWait) const
 {
     std::unique_lock lock(m_Mutex);

@@ -17,7 +17,6 @@ public:
     // Runs every action posted before the call, in order. Actions posted while pumping wait
     // for the next pump. An exception from an action is logged and the rest still run.
     size_t Pump();
-    size_t Pending() const;
     // Blocks until an action is pending or maxWait has passed; true when one is pending. For
     // headless tools and tests that wait on work from another thread; the frame loop never waits.
     bool WaitForWork(std::chrono::milliseconds maxWait) const;

@@ -1,7 +1,7 @@
 // Drawable state that game components set and the renderer reads. Nothing here draws: a sprite
 // is a name of a procedural picture plus colour, size and ordering; a material is a named
-// parameter block (the pipe fill shader's inputs); a particle effect is play/stop state with a
-// simulated age, so tests can see effects spawn, play and finish.
+// parameter block (the fill material's inputs, engine/FillMaterial.h); a particle effect is
+// play/stop state with a simulated age, so tests can see effects spawn, play and finish.
 #pragma once
 
 #include "engine/Component.h"
@@ -59,7 +59,7 @@ public:
     int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
-    // Optional material (pipe segments): when set the renderer draws the material's fill.
+    // Optional material: when set the renderer draws the material's fill.
     Material* material = nullptr;
 };
 

@@ -155,10 +155,6 @@ void Debug::RemoveListener(int id)
     }
 }
 
-void Debug::ClearListeners()
-{
-    Listeners().clear();
-}
 void Debug::SetConsoleEnabled(bool enabled)
 {
     s_ConsoleEnabled = enabled;

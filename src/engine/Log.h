@@ -44,7 +44,6 @@ public:
     // Listeners receive every message with its level, filtered or not. Returns an id for removal.
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
-    static void ClearListeners();
 
     // Console output on or off (tests switch it off to keep their output readable).
     static void SetConsoleEnabled(bool enabled);

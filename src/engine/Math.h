@@ -109,10 +109,6 @@ inline float LerpUnclamped(float a, float b, float t)
 {
     return a + (b - a) * t;
 }
-inline bool Approximately(float a, float b)
-{
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
-}
 } // namespace Mathf
 
 } // namespace Korvel::Engine

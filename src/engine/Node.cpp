@@ -36,11 +36,6 @@ Node::~Node()
     m_Components.clear();
 }
 
-bool Node::IsLoaded() const
-{
-    return m_Scene && m_Scene->m_Loaded && IsAlive();
-}
-
 void Node::SetActive(bool active)
 {
     if (m_ActiveSelf == active)
@@ -345,20 +340,6 @@ void Node::Destroy(Node* node)
         app->DeactivateSubtree(*node);
     }
     app->QueueDestroy(node);
-}
-
-void Node::Destroy(Component* component)
-{
-    if (!component || !component->IsAlive())
-    {
-        return;
-    }
-    component->MarkDestroyRequested();
-    if (App* app = App::Current())
-    {
-        app->DisableComponent(*component);
-        app->QueueDestroy(component);
-    }
 }
 
 void Node::DestroyImmediate(Node* node)

@@ -33,8 +33,6 @@ public:
     bool ActiveSelf() const { return m_ActiveSelf; }
     bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
     void SetActive(bool active);
-    // In a loaded scene and not being destroyed.
-    bool IsLoaded() const;
 
     // Hierarchy.
     Node* Parent() const { return m_Parent; }
@@ -82,7 +80,6 @@ public:
 
     // Destruction is carried out at the end of the frame; the node reads as not alive at once.
     static void Destroy(Node* node);
-    static void Destroy(Component* component);
     // Now, for tests and teardown. Never call it on a node whose lifecycle call is running.
     static void DestroyImmediate(Node* node);
 

@@ -7,6 +7,7 @@
 // draws the picture; coloured ones keep their colours.
 #pragma once
 
+#include "engine/FillMaterial.h"
 #include "engine/Math.h"
 
 #include <string>
@@ -133,9 +134,13 @@ public:
     const PictureDescription* Find(std::string_view name) const;
     // In the order they were first added.
     const std::vector<PictureDescription>& All() const { return m_Pictures; }
+    // The names of the fill material's parameters in the game's materials.
+    FillMaterial& Fill() { return m_Fill; }
+    const FillMaterial& Fill() const { return m_Fill; }
 
 private:
     std::vector<PictureDescription> m_Pictures;
+    FillMaterial m_Fill;
     std::unordered_map<std::string, size_t> m_Index;
 };
 

@@ -112,10 +112,5 @@ void WaitEndOfFrame::await_suspend(Routine::Handle h) const noexcept
 {
     SetWait(h, WaitKind::EndOfFrame, 0.0f);
 }
-void WaitUntil::await_suspend(Routine::Handle h) const
-{
-    SetWait(h, WaitKind::Until, 0.0f);
-    h.promise().waitPredicate = predicate;
-}
 
 } // namespace Korvel::Engine

@@ -36,7 +36,6 @@ enum class WaitKind : uint8_t
     Seconds,     // scaled time
     RealSeconds, // unscaled time
     EndOfFrame,  // this frame's end-of-frame pass
-    Until,       // a predicate, checked every frame
 };
 
 class Routine
@@ -48,7 +47,6 @@ public:
         float waitDuration = 0.0f;
         float waitElapsed = 0.0f;
         int64_t waitFrame = 0;
-        std::function<bool()> waitPredicate;
         std::coroutine_handle<promise_type> child;
         std::coroutine_handle<promise_type> continuation;
         std::exception_ptr error;
@@ -153,14 +151,6 @@ struct WaitEndOfFrame
 {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
-    void await_resume() const noexcept {}
-};
-
-struct WaitUntil
-{
-    std::function<bool()> predicate;
-    bool await_ready() const { return predicate && predicate(); }
-    void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
 

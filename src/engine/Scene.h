@@ -22,7 +22,6 @@ public:
     bool IsLoaded() const { return m_Loaded; }
     Node* CreateRoot(std::string name);
     Node* AddRoot(std::unique_ptr<Node> node);
-    const std::vector<std::unique_ptr<Node>>& Roots() const { return m_Roots; }
     // Finds a node by path from the roots ("Hub/GameController").
     Node* Find(std::string_view path) const;
 

@@ -98,7 +98,7 @@ SoundCatalog& SoundCatalog::Installed()
     return s_Installed;
 }
 
-SoundBank::SoundBank(int sampleRate, const SoundCatalog& catalog) : m_SampleRate(sampleRate)
+SoundBank::SoundBank(int sampleRate, const SoundCatalog& catalog)
 {
     m_Sounds.resize(catalog.Size());
     for (size_t id = 0; id < m_Sounds.size(); ++id)

@@ -98,7 +98,6 @@ class SoundBank
 {
 public:
     explicit SoundBank(int sampleRate, const SoundCatalog& catalog = SoundCatalog::Installed());
-    int SampleRate() const { return m_SampleRate; }
     // Empty for an unregistered id; an unknown variant gives variant 0.
     const std::vector<float>& Samples(SoundId id, int variant = 0) const;
     // How loud the sound plays against the others, 0 to 1 (0 for an unregistered id).
@@ -110,7 +109,6 @@ private:
         float gain = 0.0f;
         std::array<std::vector<float>, SOUND_VARIANTS> variants;
     };
-    int m_SampleRate;
     std::vector<Entry> m_Sounds; // by id
 };
 
@@ -126,7 +124,6 @@ public:
     explicit SoundMixer(const SoundBank& bank) : m_Bank(bank) {}
     void Play(SoundId id, int variant = 0) override;
     void SetVolume(float volume) override;
-    float Volume() const { return m_Volume; }
     // Writes `frames` mono samples (the buffer is overwritten, not added to).
     void Mix(float* out, size_t frames);
     size_t PlayingVoices() const;

@@ -55,10 +55,6 @@ public:
     static float TimeScale() { return s_TimeScale; }
     static void SetTimeScale(float scale) { s_TimeScale = scale < 0.0f ? 0.0f : scale; }
     static float FixedDeltaTime() { return s_FixedDeltaTime; }
-    static void SetFixedDeltaTime(float step) { s_FixedDeltaTime = step > 0.0f ? step : s_FixedDeltaTime; }
-    // A single frame never advances scaled time by more than this (a long stall is not a time jump).
-    static float MaximumDeltaTime() { return s_MaximumDeltaTime; }
-    static void SetMaximumDeltaTime(float seconds) { s_MaximumDeltaTime = seconds; }
     static int64_t FrameCount() { return s_FrameCount; }
 
 private:
@@ -71,6 +67,7 @@ private:
     static inline double s_UnscaledTime = 0.0;
     static inline float s_TimeScale = 1.0f;
     static inline float s_FixedDeltaTime = 0.02f;
+    // A single frame never advances scaled time by more than this (a long stall is not a time jump).
     static inline float s_MaximumDeltaTime = 0.3333333f;
     static inline int64_t s_FrameCount = 0;
     static inline const IClock* s_Clock = nullptr;

@@ -28,8 +28,8 @@
 //   A callback must not replace itself while it runs (OnUpdate setting OnUpdate). An exception
 //   escaping a callback is logged and the tween goes on; one escaping a getter or setter is
 //   logged and kills that tween.
-// - The default easing is Ease::OutQuad (TweenManager::SetDefaultEase changes it); shakes, paths
-//   and sequences default to Ease::Linear (a sequence's ease bends its whole timeline).
+// - The default easing is Ease::OutQuad; shakes, paths and sequences default to Ease::Linear (a
+//   sequence's ease bends its whole timeline).
 // - Set a tween's options before adding it to a sequence: its span is taken when it is added.
 #pragma once
 
@@ -124,6 +124,7 @@ public:
     // with the object the setter writes to.
     static Tween To(FloatGetter getter, FloatSetter setter, float endValue, float duration);
     static Tween To(Vector2Getter getter, Vector2Setter setter, Vector2 endValue, float duration);
+    // API kept for its callers.
     static Tween To(Vector3Getter getter, Vector3Setter setter, Vector3 endValue, float duration);
     static Tween To(ColorGetter getter, ColorSetter setter, Color endValue, float duration);
 
@@ -156,9 +157,11 @@ public:
     static Tween Shake(Vector2Getter getter, Vector2Setter setter, float duration, Vector2 strength,
                        int vibrato = 10, float randomness = 90.0f, bool snapping = false,
                        bool fadeOut = true);
+    // API kept for its callers.
     static Tween Shake(Vector3Getter getter, Vector3Setter setter, float duration, Vector3 strength,
                        int vibrato = 10, float randomness = 90.0f, bool snapping = false,
                        bool fadeOut = true);
+    // API kept for its callers.
     static Tween ShakePosition(Node* node, float duration, float strength = 1.0f, int vibrato = 10,
                                float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
     static Tween ShakeLocalPosition(Node* node, float duration, float strength = 1.0f, int vibrato = 10,
@@ -170,6 +173,7 @@ public:
     // a first waypoint equal to that position is not visited twice.
     static Tween Path(Node* node, std::span<const Vector2> waypoints, float duration,
                       const PathOptions& options = {});
+    // API kept for its callers.
     static Tween Path(Node* node, std::span<const Vector3> waypoints, float duration,
                       const PathOptions& options = {});
     static Tween LocalPath(Node* node, std::span<const Vector2> waypoints, float duration,
@@ -183,6 +187,7 @@ public:
     // ---- Options (return the handle for chaining) -------------------------------------------
     Tween& SetDelay(float seconds);
     Tween& SetEase(Ease ease);
+    // API kept for its callers.
     Tween& SetEase(Ease ease, const EaseParams& params);
     // loops: how many times it runs; -1 = forever. A tween inside a sequence runs a forever
     // loop once.
@@ -200,8 +205,10 @@ public:
     // The value jumps now to fromValue and tweens to the end value. The type must match the
     // tween's (a float is spread over every component of a vector).
     Tween& From(float fromValue);
+    // API kept for its callers.
     Tween& From(Vector2 fromValue);
     Tween& From(Vector3 fromValue);
+    // API kept for its callers.
     Tween& From(Color fromValue);
 
     // ---- Callbacks (each replaces the one set before) ---------------------------------------

@@ -35,7 +35,6 @@ public:
     size_t PooledCount() const { return m_Free.size(); }
 
     static Ease DefaultEase() { return s_DefaultEase; }
-    static void SetDefaultEase(Ease ease) { s_DefaultEase = ease; }
     // Drops every tween and puts the defaults back (between tests).
     static void ResetStatics();
 

@@ -11,22 +11,27 @@ class CustomFixedUpdate
 public:
     using Callback = std::function<void(float aDeltaTime)>;
 
+    // API kept for its callers.
     CustomFixedUpdate(float aTimeStep, Callback aCallback, float aMaxAllowedTimestep);
     CustomFixedUpdate(float aTimeStep, Callback aCallback);
     explicit CustomFixedUpdate(Callback aCallback);
     CustomFixedUpdate(Callback aCallback, float aFPS, float aMaxAllowedTimestep);
     CustomFixedUpdate(Callback aCallback, float aFPS);
 
+    // API kept for its callers.
     float deltaTime() const { return m_FixedTimeStep; }
     void deltaTime(float value);
+    // API kept for its callers.
     float updateRate() const { return 1.0f / m_FixedTimeStep; }
     void updateRate(float value);
+    // API kept for its callers.
     float MaxAllowedTimeStep() const { return m_MaxAllowedTimeStep; }
     void MaxAllowedTimeStep(float value) { m_MaxAllowedTimeStep = value; }
     float Timer() const { return m_Timer; }
 
     void Update(float aDeltaTime);
     // With the frame's scaled time step.
+    // API kept for its callers.
     void Update();
 
 private:

@@ -38,9 +38,8 @@ public:
     void InitFromAwake();
     void LocateController() override;
 
-    // Read access to the receiver arrays, for tests and tools.
+    // How many listeners are registered, for tests and tools.
     size_t ListenerCount() const { return m_Listeners.size(); }
-    template <typename T> std::vector<T*> Receivers() const;
 
     // Engine lifecycle.
     void Awake() override;
@@ -90,32 +89,5 @@ private:
     Array<IEventQuitApp> m_QuitAppEvents;
     Array<IEventLateUpdate> m_LateUpdateEvents;
 };
-
-template <typename T> std::vector<T*> EventController::Receivers() const
-{
-    std::vector<T*> out;
-    const Array<T>* array = nullptr;
-    if constexpr (std::is_same_v<T, IEventListener>)
-        array = &m_Listeners;
-    else if constexpr (std::is_same_v<T, IEventAwake>)
-        array = &m_AwakeEvents;
-    else if constexpr (std::is_same_v<T, IEventStart>)
-        array = &m_StartEvents;
-    else if constexpr (std::is_same_v<T, IEventUpdate>)
-        array = &m_UpdateEvents;
-    else if constexpr (std::is_same_v<T, IEventFixedUpdate>)
-        array = &m_FixedUpdateEvents;
-    else if constexpr (std::is_same_v<T, IEventPauseApp>)
-        array = &m_PauseAppEvents;
-    else if constexpr (std::is_same_v<T, IEventQuitApp>)
-        array = &m_QuitAppEvents;
-    else
-        array = &m_LateUpdateEvents;
-    for (const auto& m : *array)
-    {
-        out.push_back(m.behaviour);
-    }
-    return out;
-}
 
 } // namespace Korvel

@@ -1,23 +1,10 @@
 // The names of every named event. A name is the group name, a point and the constant name.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 namespace Korvel
 {
-
-// FNV-1a over the name, for handlers that switch on a hash before comparing the string.
-constexpr uint32_t EventHash(std::string_view name)
-{
-    uint32_t hash = 2166136261u;
-    for (char c : name)
-    {
-        hash ^= static_cast<uint8_t>(c);
-        hash *= 16777619u;
-    }
-    return hash;
-}
 
 struct EventList
 {

@@ -2,6 +2,7 @@
 // gold reward and the interstitial gap. One instance lives in Pool, made on first use.
 #pragma once
 
+#include "frame/Shortcut.h"
 #include "tools/DateTime.h"
 
 #include <cstdint>
@@ -38,6 +39,11 @@ public:
     float DelayInterstitial() const { return timeDelayFullAds; }
     // Whole seconds from the level's start to its end, truncated toward zero.
     int TimeFinishLevel() const { return static_cast<int>(timeEndLevel.TotalSecondsSince(timeStartLevel)); }
+};
+
+// The shortcut GameRecord() of every data holder (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::GameRecord> : PoolEntry<Game>
+{
 };
 
 } // namespace Korvel

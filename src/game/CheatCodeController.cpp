@@ -11,6 +11,7 @@
 #include "frame/EventController.h"
 #include "frame/EventList.h"
 #include "frame/Game.h"
+#include "frame/IDataExt.h"
 #include "levels/SeededRandom.h"
 #include "modules/CheatCode.h"
 #include "modules/ModuleController.h"
@@ -125,7 +126,145 @@ void CheatCodeController::BehaviourStart()
     RegisterCommands();
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
+namespace
+{
+
+// The commands, each as the menu runs it.
+
+void SetRevAllAd(CheatCodeParam& param)
+{
+    if (ServicesController* s = Controllers::Get<ServicesController>())
+    {
+        s->SetRevAllAd(ParseInputFloat(param, 0));
+    }
+}
+
+// A reset ends the program: the next start reads the stored data afresh.
+void QuitAfterReset()
+{
+    if (Engine::App* app = Engine::App::Current())
+    {
+        app->Quit();
+    }
+}
+
+void MarkDebugReset()
+{
+    if (Game* game = IDataExt::GameRecord())
+    {
+        game->isDebugReset = true;
+    }
+}
+
+void ResetPlayerData(CheatCodeParam& /*param*/)
+{
+    MarkDebugReset();
+    Engine::Settings::Store().DeleteAll();
+    Engine::Settings::Store().Save();
+    QuitAfterReset();
+}
+
+void ResetPlayerDataKeepAbTest(CheatCodeParam& /*param*/)
+{
+    MarkDebugReset();
+    SecuritySettingsStore::SetString("PlayerData", "");
+    SecuritySettingsStore::Save();
+    QuitAfterReset();
+}
+
+void SetLevel(CheatCodeParam& param)
+{
+    int32_t level = ClampedInput(param, 1, CheatCodeController::MAX_LEVEL);
+    if (PlayerSecret* data = IDataExt::PlayerData())
+    {
+        data->level = level;
+    }
+    EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
+}
+
+void AddGold(CheatCodeParam& param)
+{
+    // The sum must stay a 32-bit number.
+    PlayerSecret* data = IDataExt::PlayerData();
+    int64_t held = data ? data->gold : 0;
+    int32_t gold = ClampedInput(param, INT32_MIN - held, INT32_MAX - held);
+    if (ShopController* shop = Controllers::Get<ShopController>())
+    {
+        shop->AddGold(gold);
+    }
+    if (UIGroup* ui = IDataExt::UI())
+    {
+        ui->UpdateGold();
+        ui->OnUpdateShopData();
+    }
+}
+
+// The gift box's progress bar and the in-game screen show the new gift-box level.
+void ShowGiftBoxLevel()
+{
+    if (Engine::App* app = Engine::App::Current())
+    {
+        if (auto* giftBox = app->FindFirstObjectOfType<GiftBoxProgress>(true))
+        {
+            giftBox->UpdateProgressRewardValue();
+            giftBox->DisableShakeProgessReward();
+        }
+    }
+    if (UIGroup* ui = IDataExt::UI())
+    {
+        if (ScreenInGame* screen = ui->ScreenInGameOf())
+        {
+            screen->SetGiftBoxLevel();
+        }
+    }
+}
+
+void SetGiftBoxLevel(CheatCodeParam& param)
+{
+    int32_t level = ClampedInput(param, 1, CheatCodeController::MAX_LEVEL);
+    PlayerSecret* data = IDataExt::PlayerData();
+    if (!data)
+    {
+        return;
+    }
+    data->giftBoxLevel = level;
+    data->giftBoxValue = 0;
+    ShowGiftBoxLevel();
+    EventController::RaiseEvent(EventList::SAVE_DATA);
+}
+
+void ToggleNoAds(CheatCodeParam& param)
+{
+    ServicesController* s = Controllers::Get<ServicesController>();
+    if (!s || !s->Data())
+    {
+        return;
+    }
+    bool isNoAds = !s->Data()->isNoAds;
+    s->ActiveNoAds(isNoAds);
+    s->Data()->isNoAdsReward = isNoAds;
+    param.buttonText = std::string("NoAds: ") + (isNoAds ? "True" : "False");
+}
+
+// The purchase service's test screen (development builds have it, as the shop's button to it).
+void OpenShopTest(CheatCodeParam& /*param*/)
+{
+    UIGroup* ui = IDataExt::UI();
+    ScreenUI* test = ui ? ui->ScreenShopTestOf() : nullptr;
+    if (!test)
+    {
+        Engine::Debug::LogWarning("Shop Test Purchase: this build has no test purchase screen");
+        return;
+    }
+    if (CheatCode* open = KorvelModules_::ModuleController::cheatCode.Get())
+    {
+        open->SetCheatCodeState(ShowCheatCodeState::Hide);
+    }
+    ui->ShowScreen(test);
+}
+
+} // namespace
+
 void CheatCodeController::RegisterCommands()
 {
     CheatCode& menu = *cheatCode;
@@ -133,140 +272,22 @@ void CheatCodeController::RegisterCommands()
     // it is registered here, before the game's own commands, where the module would have put it.
     ServicesController* services = Controllers::Get<ServicesController>();
     menu.AddCheatCodeButtonWithInput(
-        "Set Rev all ad",
-        [](CheatCodeParam& param)
-        {
-            if (ServicesController* s = Controllers::Get<ServicesController>())
-            {
-                s->SetRevAllAd(ParseInputFloat(param, 0));
-            }
-        },
+        "Set Rev all ad", SetRevAllAd,
         {InputParam{"", std::to_string(services ? services->GetRevAllAd() : 0.0f)}});
-    menu.AddCheatCodeButton("RESET Player Data!!!!!",
-                            [](CheatCodeParam&)
-                            {
-                                if (Game* game = GameRecord())
-                                {
-                                    game->isDebugReset = true;
-                                }
-                                Engine::Settings::Store().DeleteAll();
-                                Engine::Settings::Store().Save();
-                                if (Engine::App* app = Engine::App::Current())
-                                {
-                                    app->Quit();
-                                }
-                            });
-    menu.AddCheatCodeButton("RESET Player Data but same AB test",
-                            [](CheatCodeParam&)
-                            {
-                                if (Game* game = GameRecord())
-                                {
-                                    game->isDebugReset = true;
-                                }
-                                SecuritySettingsStore::SetString("PlayerData", "");
-                                SecuritySettingsStore::Save();
-                                if (Engine::App* app = Engine::App::Current())
-                                {
-                                    app->Quit();
-                                }
-                            });
+    menu.AddCheatCodeButton("RESET Player Data!!!!!", ResetPlayerData);
+    menu.AddCheatCodeButton("RESET Player Data but same AB test", ResetPlayerDataKeepAbTest);
     PlayerSecret* player = PlayerData();
-    menu.AddCheatCodeButtonWithInput("Set Level",
-                                     [](CheatCodeParam& param)
-                                     {
-                                         int32_t level = ClampedInput(param, 1, MAX_LEVEL);
-                                         if (PlayerSecret* data = PlayerData())
-                                         {
-                                             data->level = level;
-                                         }
-                                         EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
-                                     },
+    menu.AddCheatCodeButtonWithInput("Set Level", SetLevel,
                                      {InputParam{"", std::to_string(player ? player->level : 1)}});
-    menu.AddCheatCodeButtonWithInput("Add Gold",
-                                     [](CheatCodeParam& param)
-                                     {
-                                         // The sum must stay a 32-bit number.
-                                         PlayerSecret* data = PlayerData();
-                                         int64_t held = data ? data->gold : 0;
-                                         int32_t gold =
-                                             ClampedInput(param, INT32_MIN - held, INT32_MAX - held);
-                                         if (ShopController* shop = Controllers::Get<ShopController>())
-                                         {
-                                             shop->AddGold(gold);
-                                         }
-                                         if (UIGroup* ui = UI())
-                                         {
-                                             ui->UpdateGold();
-                                             ui->OnUpdateShopData();
-                                         }
-                                     },
-                                     {InputParam{"", "10000"}});
-    menu.AddCheatCodeButtonWithInput("Set Giftbox Level",
-                                     [](CheatCodeParam& param)
-                                     {
-                                         int32_t level = ClampedInput(param, 1, MAX_LEVEL);
-                                         PlayerSecret* data = PlayerData();
-                                         if (!data)
-                                         {
-                                             return;
-                                         }
-                                         data->giftBoxLevel = level;
-                                         data->giftBoxValue = 0;
-                                         if (Engine::App* app = Engine::App::Current())
-                                         {
-                                             if (auto* giftBox =
-                                                     app->FindFirstObjectOfType<GiftBoxProgress>(true))
-                                             {
-                                                 giftBox->UpdateProgressRewardValue();
-                                                 giftBox->DisableShakeProgessReward();
-                                             }
-                                         }
-                                         if (UIGroup* ui = UI())
-                                         {
-                                             if (ScreenInGame* screen = ui->ScreenInGameOf())
-                                             {
-                                                 screen->SetGiftBoxLevel();
-                                             }
-                                         }
-                                         EventController::RaiseEvent(EventList::SAVE_DATA);
-                                     },
+    menu.AddCheatCodeButtonWithInput("Add Gold", AddGold, {InputParam{"", "10000"}});
+    menu.AddCheatCodeButtonWithInput("Set Giftbox Level", SetGiftBoxLevel,
                                      {InputParam{"", std::to_string(player ? player->giftBoxLevel : 1)}});
     menu.AddCheatCodeButton("Set LEVEL_WIN", [](CheatCodeParam&)
                             { EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN); });
     menu.AddCheatCodeButton("Set LEVEL_LOSE", [](CheatCodeParam&)
                             { EventController::RaiseEvent(EventList::GamePlay::LEVEL_LOSE); });
-    menu.AddCheatCodeButton("Toggle NoAds",
-                            [](CheatCodeParam& param)
-                            {
-                                ServicesController* s = Controllers::Get<ServicesController>();
-                                if (!s || !s->Data())
-                                {
-                                    return;
-                                }
-                                bool isNoAds = !s->Data()->isNoAds;
-                                s->ActiveNoAds(isNoAds);
-                                s->Data()->isNoAdsReward = isNoAds;
-                                param.buttonText = std::string("NoAds: ") + (isNoAds ? "True" : "False");
-                            });
-    // The purchase service's test screen (development builds have it, as the shop's button to it).
-    menu.AddCheatCodeButton("Shop Test Purchase",
-                            [](CheatCodeParam&)
-                            {
-                                UIGroup* ui = UI();
-                                if (ScreenUI* test = ui ? ui->ScreenShopTestOf() : nullptr)
-                                {
-                                    if (CheatCode* open = KorvelModules_::ModuleController::cheatCode.Get())
-                                    {
-                                        open->SetCheatCodeState(ShowCheatCodeState::Hide);
-                                    }
-                                    ui->ShowScreen(test);
-                                }
-                                else
-                                {
-                                    Engine::Debug::LogWarning(
-                                        "Shop Test Purchase: this build has no test purchase screen");
-                                }
-                            });
+    menu.AddCheatCodeButton("Toggle NoAds", ToggleNoAds);
+    menu.AddCheatCodeButton("Shop Test Purchase", OpenShopTest);
 }
 
 void CheatCodeController::BehaviourUpdate(float /*deltaTime*/)

@@ -11,7 +11,6 @@ struct ContentPaths
     std::string root; // the content folder
 
     std::string Config(const std::string& file) const { return root + "/config/" + file; }
-    std::string Levels(const std::string& file) const { return root + "/levels/" + file; }
     // A path inside the content folder ("levels/levelDataNormal.txt").
     std::string Resolve(const std::string& relative) const { return root + "/" + relative; }
 

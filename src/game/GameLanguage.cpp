@@ -28,11 +28,4 @@ void GameLanguage::Apply(const ContentPaths& paths)
     LocalizationWrapper::LocalizeAll(false);
 }
 
-void GameLanguage::ResetStatics()
-{
-    s_ForRun.clear();
-    s_LoadedFolder.clear();
-    Languages::ResetStatics();
-}
-
 } // namespace Korvel

@@ -18,7 +18,6 @@ public:
     static void Apply(const ContentPaths& paths);
     // The language of this run only (not stored); "" lets the stored or system language decide.
     static void SetForRun(std::string tag) { s_ForRun = std::move(tag); }
-    static void ResetStatics();
 
 private:
     static inline std::string s_ForRun;

@@ -3,6 +3,7 @@
 #include "game/GamePictures.h"
 
 #include "board/ColourSymbol.h"
+#include "board/GameShaderValue.h"
 
 #include <cmath>
 #include <string>
@@ -511,6 +512,7 @@ PictureDescription TutorialHand()
 Engine::PictureCatalogue Build()
 {
     Engine::PictureCatalogue c;
+    GameShaderValue::RegisterGameShader(c.Fill());
     for (const char* kind : {"straight", "curve", "cross"})
     {
         std::string k = kind;

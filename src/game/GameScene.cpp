@@ -26,13 +26,13 @@
 #include "levels/GameConfig.h"
 #include "levels/GameController.h"
 #include "levels/LevelController.h"
-#include "levels/NotificationController.h"
 #include "modules/CheatCode.h"
 #include "modules/ModuleController.h"
 #include "modules/NotificationBehaviour.h"
 #include "services/ABTestController.h"
 #include "services/AdsController.h"
 #include "services/ConsentController.h"
+#include "services/NotificationController.h"
 #include "services/ServicesConfig.h"
 #include "services/ServicesController.h"
 #include "services/tracking/TrackingEvents.h"
@@ -218,6 +218,15 @@ GameScene BuildGameScene(Engine::App& app, const ContentPaths& paths, const Befo
         uiController->onShopCountDown.AddListener(onShop(&ScreenShop::SetCountDown));
         built.ui.group->onRefreshShop.AddListener(onShop(&ScreenShop::OnUpdateData));
         built.ui.group->onResetShop.AddListener(onShop(&ScreenShop::OnResetAll));
+        built.shop->onGoldAdvertPaid.AddListener(onShop(&ScreenShop::SetCountDown));
+        built.shop->onItemDrawn.AddListener(
+            [shop](ItemShopType type, int32_t index)
+            {
+                if (ScreenShop* s = shop.Get())
+                {
+                    s->EffectBuyItem(type, index);
+                }
+            });
         ScreenShopTest* test = ScreenShopTest::Build(*built.ui.canvas->node());
         built.ui.group->screenShopTest = test;
         Engine::Ref<ScreenShopTest> testRef(test);

@@ -4,6 +4,7 @@
 
 #include "engine/ObjectPool.h"
 #include "frame/BaseConfig.h"
+#include "frame/Shortcut.h"
 #include "levels/DataTextConfig.h"
 
 #include <array>
@@ -59,6 +60,16 @@ public:
     // prewarm count ahead, so the first boards take their cells from the pool. The pool's
     // holder keeps the free nodes (it should be inactive, so they stay asleep).
     void OnInit(Engine::ObjectPool& pool);
+};
+
+// The shortcuts Config() of every data holder and ShopConfigOf() of every behaviour, the
+// latter the configuration's shopConfig field (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::Config> : PoolEntry<GameConfig>
+{
+};
+template <> struct ShortcutSource<Shortcut::ShopConfigOf>
+{
+    static ShopConfig* Get() { return Pool::Get<GameConfig>()->shopConfig; }
 };
 
 } // namespace Korvel

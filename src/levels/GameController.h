@@ -36,7 +36,8 @@ public:
     Engine::Component* screenWin = nullptr;
     Engine::Component* screenLose = nullptr;
 
-    // Steps of features built elsewhere; unset, the step does nothing.
+    // Raised for the features built elsewhere (theme, confetti, choose-block choice and popup);
+    // with no listener nothing happens.
     Engine::Notify<int> onApplyTheme;
     Engine::Notify<> onShowConfetti;
     Engine::Notify<Engine::Object*> onChooseBlockSelect;

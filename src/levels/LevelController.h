@@ -13,6 +13,7 @@
 #include "engine/Routine.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "frame/Shortcut.h"
 #include "levels/LevelHelper.h"
 
 #include <functional>
@@ -67,6 +68,7 @@ public:
     static bool IsBlankMode(int level, const Game& game);
     static bool IsOneWayMode(int level, const Game& game);
     static bool IsChooseBlockLevel(int level, const Game& game);
+    // API kept for its callers.
     bool IsMixColor(int level) const;
     bool IsBlankMode(int level) const;
     bool IsOneWayMode(int level) const;
@@ -115,8 +117,9 @@ public:
     float MinSize() const { return m_MinSize; }
     float MaxSize() const { return m_MaxSize; }
 
-    // Steps of features built elsewhere; unset, the step does nothing: the hint solution walk
-    // (taken while every cell stands solved) and the choose-block set-up.
+    // Raised for the features built elsewhere; with no listener nothing happens. The first is
+    // raised while every cell stands solved (the hint takes its solution walk then), the second on
+    // a choose-block level once its cells are placed.
     Engine::Notify<> onCheckSolution;
     Engine::Notify<> onSetupChooseBlock;
 
@@ -127,7 +130,8 @@ public:
 
 private:
     Engine::Routine SpawnRoutine(int level);
-    // Steps 1-5 of the spawn; false (error logged, board cleared) when the data is bad.
+    // Sets the level's modes, decodes its record and places its walls and cells; false (error
+    // logged, board cleared) when the data is bad.
     bool BuildBoard(int level);
     GamePlayGroup& Group() const;
     const GameConfig& Configuration() const;
@@ -139,6 +143,11 @@ private:
     int m_SpawnCount = 0;
     int m_LastIndex = 0;
     Engine::RoutineHandle m_SpawnRoutine;
+};
+
+// The shortcut LevelControllerOf() of every behaviour (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::LevelControllerOf> : ControllerEntry<LevelController>
+{
 };
 
 } // namespace Korvel

@@ -173,9 +173,18 @@ ParsedLevel LevelHelper::ParseCatalogueEntry(const DataTextConfig& catalogue, st
     }
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
-StringGrid LevelHelper::GetGridValue(const std::vector<std::string>& tokens, int rowSize, int colSize,
-                                     bool isLoop)
+namespace
+{
+
+// A loop level's token: its cell text and the opening list in its parentheses (-1 closed, any
+// other value open), in the order top, left, bottom, right.
+struct LoopToken
+{
+    std::string cell;
+    std::vector<std::string> opens;
+};
+
+void CheckGridSize(size_t tokenCount, int rowSize, int colSize)
 {
     if (rowSize < 2 || colSize < 2)
     {
@@ -183,78 +192,96 @@ StringGrid LevelHelper::GetGridValue(const std::vector<std::string>& tokens, int
                                " has no room for the border ring");
     }
     size_t needed = static_cast<size_t>(rowSize - 2) * static_cast<size_t>(colSize - 2);
-    if (tokens.size() < needed)
+    if (tokenCount < needed)
     {
-        throw LevelFormatError("the cells field holds " + std::to_string(tokens.size()) + " token(s), " +
+        throw LevelFormatError("the cells field holds " + std::to_string(tokenCount) + " token(s), " +
                                std::to_string(rowSize - 2) + " x " + std::to_string(colSize - 2) + " = " +
                                std::to_string(needed) + " are needed");
     }
-    StringGrid grid(static_cast<size_t>(rowSize), std::vector<std::string>(static_cast<size_t>(colSize)));
-    std::vector<bool> written(static_cast<size_t>(rowSize * colSize), false);
-    auto write = [&](int row, int col, std::string value)
+}
+
+LoopToken SplitLoopToken(size_t index, const std::string& token)
+{
+    size_t open = token.find('(');
+    if (open == std::string::npos)
     {
-        grid[static_cast<size_t>(row)][static_cast<size_t>(col)] = std::move(value);
-        written[static_cast<size_t>(row * colSize + col)] = true;
+        throw LevelFormatError(TokenName(index, token) + " of a loop level has no '(' opening list");
+    }
+    size_t close = token.find(')');
+    if (close == std::string::npos || close < open)
+    {
+        throw LevelFormatError(TokenName(index, token) + " of a loop level has no ')' after its '('");
+    }
+    return {token.substr(0, open),
+            LevelHelper::Split(LevelHelper::Trim(std::string_view(token).substr(open + 1, close - open - 1)),
+                               ',')};
+}
+
+// Whether side `side` of a loop token opens onto the border beside it.
+bool OpensSide(const LoopToken& loop, size_t side, size_t index, const std::string& token)
+{
+    if (side >= loop.opens.size())
+    {
+        throw LevelFormatError(TokenName(index, token) + " of a loop level has " +
+                               std::to_string(loop.opens.size()) + " opening value(s), value " +
+                               std::to_string(side) + " is needed here");
+    }
+    return loop.opens[side] != "-1";
+}
+
+// Marks "2" on the border cells the playable cell (row, col) opens onto; only a cell next to the
+// ring reads the opening value of the side that faces it.
+void OpenBorders(StringGrid& grid, int row, int col, const LoopToken& loop, size_t index,
+                 const std::string& token)
+{
+    auto rowSize = static_cast<int>(grid.size());
+    auto colSize = static_cast<int>(grid[0].size());
+    auto mark = [&](int r, int c)
+    {
+        grid[static_cast<size_t>(r)][static_cast<size_t>(c)] = "2";
     };
-    for (int i = 0; i < rowSize; ++i)
+    if (row == 1 && OpensSide(loop, 0, index, token))
     {
-        for (int j = 0; j < colSize; ++j)
+        mark(0, col);
+    }
+    if (col == 1 && OpensSide(loop, 1, index, token))
+    {
+        mark(row, 0);
+    }
+    if (row == rowSize - 2 && OpensSide(loop, 2, index, token))
+    {
+        mark(rowSize - 1, col);
+    }
+    if (col == colSize - 2 && OpensSide(loop, 3, index, token))
+    {
+        mark(row, colSize - 1);
+    }
+}
+
+} // namespace
+
+StringGrid LevelHelper::GetGridValue(const std::vector<std::string>& tokens, int rowSize, int colSize,
+                                     bool isLoop)
+{
+    CheckGridSize(tokens.size(), rowSize, colSize);
+    // The border ring is walls ("1") but where a loop cell opens onto it.
+    StringGrid grid(static_cast<size_t>(rowSize),
+                    std::vector<std::string>(static_cast<size_t>(colSize), "1"));
+    for (int i = 1; i < rowSize - 1; ++i)
+    {
+        for (int j = 1; j < colSize - 1; ++j)
         {
-            bool playable = i > 0 && i < rowSize - 1 && j > 0 && j < colSize - 1;
-            if (!playable)
-            {
-                if (!written[static_cast<size_t>(i * colSize + j)])
-                {
-                    write(i, j, "1");
-                }
-                continue;
-            }
             size_t index = static_cast<size_t>((i - 1) * (colSize - 2) + (j - 1));
             const std::string& token = tokens[index];
+            std::string& cell = grid[static_cast<size_t>(i)][static_cast<size_t>(j)];
             if (!isLoop)
             {
-                write(i, j, token);
+                cell = token;
                 continue;
             }
-            size_t open = token.find('(');
-            if (open == std::string::npos)
-            {
-                throw LevelFormatError(TokenName(index, token) + " of a loop level has no '(' opening list");
-            }
-            size_t close = token.find(')');
-            if (close == std::string::npos || close < open)
-            {
-                throw LevelFormatError(TokenName(index, token) + " of a loop level has no ')' after its '('");
-            }
-            std::vector<std::string> values =
-                Split(Trim(std::string_view(token).substr(open + 1, close - open - 1)), ',');
-            auto opens = [&](size_t k)
-            {
-                if (k >= values.size())
-                {
-                    throw LevelFormatError(TokenName(index, token) + " of a loop level has " +
-                                           std::to_string(values.size()) + " opening value(s), value " +
-                                           std::to_string(k) + " is needed here");
-                }
-                return values[k] != "-1";
-            };
-            if (i == 1 && opens(0))
-            {
-                write(0, j, "2");
-            }
-            if (j == 1 && opens(1))
-            {
-                write(i, 0, "2");
-            }
-            if (i == rowSize - 2 && opens(2))
-            {
-                write(rowSize - 1, j, "2");
-            }
-            if (j == colSize - 2 && opens(3))
-            {
-                write(i, colSize - 1, "2");
-            }
-            write(i, j, token.substr(0, open));
+            LoopToken loop = SplitLoopToken(index, token);
+            OpenBorders(grid, i, j, loop, index, token);
+            cell = std::move(loop.cell);
         }
     }
     return grid;

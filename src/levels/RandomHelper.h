@@ -37,8 +37,10 @@ public:
     static float Range(float min, float max);
 
     // Uniform per axis inside the box.
+    // API kept for its callers.
     static Engine::Vector3 RandomPointInBounds(const Bounds& bounds);
     // Uniform inside a rectangular tap area (its box collider), returned in world space.
+    // API kept for its callers.
     static Engine::Vector3 GetRandomPointInsideCollider(const Engine::TapArea& area);
 };
 

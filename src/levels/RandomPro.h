@@ -17,6 +17,7 @@ class RandomPro
 {
 public:
     // Seeded from the clock.
+    // API kept for its callers.
     RandomPro();
     explicit RandomPro(int32_t seed) : m_Random(seed) {}
 

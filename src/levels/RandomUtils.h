@@ -30,6 +30,7 @@ public:
         }
     }
     // r drawn in [0, sum of weights); the first index whose running sum exceeds r, 0 if none.
+    // API kept for its callers.
     static int WeightRandom(const std::vector<float>& weights);
 
     static SeededRandom& Shared();

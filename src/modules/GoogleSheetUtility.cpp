@@ -130,26 +130,122 @@ bool GoogleSheetUtility::SetFieldValue(const Asset& sample, const std::string& c
     return true;
 }
 
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): over the ceiling, to be split
-void GoogleSheetUtility::ParseCSVToConfig(const SheetRows& csvData, const std::string& assetName,
-                                          Asset& configAsset, const OnLoadComplete& onLoadComplete,
-                                          const std::optional<std::string>& listToParse)
+namespace
 {
-    std::string fieldName;
+
+using Asset = GoogleSheetUtility::Asset;
+// Column index -> the record field it fills (nothing for a column no field matches).
+using ColumnFields = std::vector<std::optional<std::string>>;
+
+// The field of the asset that holds the records: the one named, else the first list of records.
+std::string FindListField(const Asset& configAsset, const std::string& assetName,
+                          const std::optional<std::string>& listToParse)
+{
     for (auto it = configAsset.begin(); it != configAsset.end(); ++it)
     {
         if (listToParse ? it.key() == *listToParse : IsRecordList(it.value()))
         {
-            fieldName = it.key();
-            break;
+            return it.key();
         }
     }
-    if (fieldName.empty())
+    throw SheetMappingError(
+        assetName + ": " +
+        (listToParse ? "has no field \"" + *listToParse + "\"" : "has no list of records"));
+}
+
+// Each header matched to the record field of the same name (spaces, case and a bracketed note
+// set aside).
+ColumnFields MatchColumns(const SheetRow& headers, const Asset& recordType)
+{
+    ColumnFields columns;
+    for (const std::string& header : headers)
     {
-        throw SheetMappingError(
-            assetName + ": " +
-            (listToParse ? "has no field \"" + *listToParse + "\"" : "has no list of records"));
+        std::string wanted = NormaliseHeader(header);
+        std::optional<std::string> match;
+        for (auto it = recordType.begin(); it != recordType.end() && !wanted.empty(); ++it)
+        {
+            if (NormaliseHeader(it.key()) == wanted)
+            {
+                match = it.key();
+                break;
+            }
+        }
+        columns.push_back(match);
     }
+    return columns;
+}
+
+// A new record: every field at its type's empty value, as a fresh record would be.
+Asset EmptyRecord(const Asset& recordType)
+{
+    Asset record = Asset::object();
+    for (auto it = recordType.begin(); it != recordType.end(); ++it)
+    {
+        record[it.key()] = Asset(it.value().type());
+    }
+    return record;
+}
+
+// Stores one cell into its field of the record: a list field gains an element, any other is set.
+void SetCell(Asset& record, const std::string& field, const Asset& sample, const std::string& cell)
+{
+    Asset value;
+    if (sample.is_array())
+    {
+        Asset& list = record[field];
+        if (!list.is_array())
+        {
+            list = Asset::array();
+        }
+        GoogleSheetUtility::SetFieldValue(sample.empty() ? Asset("") : sample.front(), cell, value);
+        list.push_back(value);
+    }
+    else if (GoogleSheetUtility::SetFieldValue(sample, cell, value))
+    {
+        record[field] = value;
+    }
+}
+
+// The record row `r` of the sheet makes, or nothing when none of its mapped cells holds text.
+std::optional<Asset> ReadRecord(const SheetRows& csvData, size_t r, const ColumnFields& columns,
+                                const Asset& recordType, const std::string& assetName)
+{
+    const SheetRow& row = csvData[r];
+    Asset record = EmptyRecord(recordType);
+    bool anyText = false;
+    for (size_t c = 0; c < columns.size(); ++c)
+    {
+        if (!columns[c])
+        {
+            continue;
+        }
+        const std::string empty;
+        const std::string& cell = c < row.size() ? row[c] : empty;
+        anyText = anyText || !IsBlank(cell);
+        try
+        {
+            SetCell(record, *columns[c], recordType[*columns[c]], cell);
+        }
+        catch (const SheetMappingError& error)
+        {
+            throw SheetMappingError(assetName + ": row " + std::to_string(r + 1) + ", column \"" +
+                                    csvData.front()[c] + "\": " + error.what());
+        }
+    }
+    if (!anyText)
+    {
+        return std::nullopt;
+    }
+    return record;
+}
+
+} // namespace
+
+void GoogleSheetUtility::ParseCSVToConfig(const SheetRows& csvData, const std::string& assetName,
+                                          Asset& configAsset, const OnLoadComplete& onLoadComplete,
+                                          const std::optional<std::string>& listToParse)
+{
+    std::string fieldName = FindListField(configAsset, assetName, listToParse);
     const Asset& oldList = configAsset[fieldName];
     if (!IsRecordList(oldList))
     {
@@ -161,72 +257,14 @@ void GoogleSheetUtility::ParseCSVToConfig(const SheetRows& csvData, const std::s
         throw SheetMappingError(assetName + ": the sheet is empty (no header row)");
     }
     const Asset& recordType = oldList.front();
-
-    // Column index -> record field.
-    std::vector<std::optional<std::string>> columns;
-    for (const std::string& header : csvData.front())
-    {
-        std::string wanted = NormaliseHeader(header);
-        std::optional<std::string> match;
-        for (auto it = recordType.begin(); it != recordType.end(); ++it)
-        {
-            if (NormaliseHeader(it.key()) == wanted && !wanted.empty())
-            {
-                match = it.key();
-                break;
-            }
-        }
-        columns.push_back(match);
-    }
+    ColumnFields columns = MatchColumns(csvData.front(), recordType);
 
     Asset newList = Asset::array();
     for (size_t r = 1; r < csvData.size(); ++r)
     {
-        const SheetRow& row = csvData[r];
-        // A new record: every field at its type's empty value, as a fresh record would be.
-        Asset record = Asset::object();
-        for (auto it = recordType.begin(); it != recordType.end(); ++it)
+        if (std::optional<Asset> record = ReadRecord(csvData, r, columns, recordType, assetName))
         {
-            record[it.key()] = Asset(it.value().type());
-        }
-        bool anyText = false;
-        for (size_t c = 0; c < columns.size(); ++c)
-        {
-            if (!columns[c])
-            {
-                continue;
-            }
-            const std::string empty;
-            const std::string& cell = c < row.size() ? row[c] : empty;
-            anyText = anyText || !IsBlank(cell);
-            const Asset& sample = recordType[*columns[c]];
-            try
-            {
-                Asset value;
-                if (sample.is_array())
-                {
-                    Asset& list = record[*columns[c]];
-                    if (!list.is_array())
-                    {
-                        list = Asset::array();
-                    }
-                    SetFieldValue(sample.empty() ? Asset("") : sample.front(), cell, value);
-                    list.push_back(value);
-                }
-                else if (SetFieldValue(sample, cell, value))
-                {
-                    record[*columns[c]] = value;
-                }
-            }
-            catch (const SheetMappingError& error)
-            {
-                throw SheetMappingError(assetName + ": row " + std::to_string(r + 1) + ", column \"" +
-                                        csvData.front()[c] + "\": " + error.what());
-            }
-        }
-        if (anyText)
-        {
-            newList.push_back(std::move(record));
+            newList.push_back(std::move(*record));
         }
     }
 

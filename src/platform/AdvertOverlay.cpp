@@ -132,11 +132,11 @@ void AdvertOverlay::Draw(IRenderer& renderer)
 {
     float w = static_cast<float>(renderer.Width());
     float h = static_cast<float>(renderer.Height());
-    if (m_View.banner && m_View.kind == Engine::AdvertView::Kind::None)
+    if (m_View.banner && !m_View.fullScreen)
     {
         DrawBanner(renderer, w, h);
     }
-    if (m_View.kind != Engine::AdvertView::Kind::None)
+    if (m_View.fullScreen)
     {
         DrawFullScreen(renderer, w, h);
     }
@@ -164,11 +164,11 @@ void AdvertOverlay::DrawFullScreen(IRenderer& r, float w, float h)
     Text(r, Engine::Language::Translate("Get it in the shop"), unit * 0.5f, Color::White(), {bx, by, bw, bh});
 
     // Label, countdown and close button along the top.
-    const std::string label = Engine::Language::Translate("Ad") + " \xc2\xb7 " + std::string(m_View.network);
+    const std::string label = Engine::Language::Translate("Ad") + " \xc2\xb7 " + std::string(m_View.source);
     Text(r, label, unit * 0.36f, Color(1.0f, 1.0f, 1.0f, 0.75f),
          {unit * 0.4f, unit * 0.35f, w * 0.6f, unit * 0.6f}, false, TextAlign::Left);
-    Engine::AdvertView::Box close = Engine::AdvertView::CloseButton(w, h);
-    if (m_View.kind == Engine::AdvertView::Kind::Rewarded)
+    Engine::OverlayCardView::Box close = Engine::OverlayCardView::CloseButton(w, h);
+    if (m_View.timed)
     {
         float left = m_View.duration - m_View.elapsed;
         left = left < 0.0f ? 0.0f : left;

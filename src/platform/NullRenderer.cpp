@@ -25,7 +25,6 @@ void NullRenderer::BeginFrame(Engine::Color /*clear*/)
 {
     m_DrawCalls = 0;
     m_Quads = 0;
-    m_Triangles = 0;
     m_Texts.clear();
 }
 
@@ -36,10 +35,9 @@ void NullRenderer::DrawQuad(TextureId /*texture*/, const Quad& /*quad*/)
 }
 
 void NullRenderer::DrawGeometry(TextureId /*texture*/, const Vertex* /*vertices*/, int /*vertexCount*/,
-                                const int* /*indices*/, int indexCount)
+                                const int* /*indices*/, int /*indexCount*/)
 {
     ++m_DrawCalls;
-    m_Triangles += indexCount / 3;
 }
 
 void NullRenderer::SetClip(const RectF* /*clip*/)

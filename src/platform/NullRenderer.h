@@ -35,7 +35,6 @@ public:
 
     int LiveTextures() const { return m_Live; }
     int Quads() const { return m_Quads; }
-    int Triangles() const { return m_Triangles; }
     // The texts drawn this frame, in order.
     const std::vector<std::string>& Texts() const { return m_Texts; }
 
@@ -45,7 +44,6 @@ private:
     TextureId m_Next = 1;
     int m_Live = 0;
     int m_Quads = 0;
-    int m_Triangles = 0;
     std::vector<std::string> m_Texts;
 };
 

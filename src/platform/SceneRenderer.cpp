@@ -5,7 +5,6 @@
 #include "engine/App.h"
 #include "engine/Camera.h"
 #include "engine/Drawable.h"
-#include "engine/GameShaderValue.h"
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -131,7 +130,7 @@ void DrawNineSlice(IRenderer& renderer, const SpriteAtlas::Entry& entry, float w
 
 SceneRenderer::SceneRenderer(IRenderer& renderer, const Engine::PictureCatalogue& pictures,
                              SceneRendererOptions options)
-    : m_Renderer(renderer), m_Options(options), m_Atlas(renderer, pictures)
+    : m_Renderer(renderer), m_Options(options), m_Fill(pictures.Fill()), m_Atlas(renderer, pictures)
 {
     m_Options.fillGrid = std::clamp(m_Options.fillGrid, 1, 32);
 }
@@ -322,7 +321,7 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
 {
     if (sprite.material)
     {
-        const std::string& tex = sprite.material->GetTexture(Engine::GameShaderValue::SHADER_MAIN_TEX);
+        const std::string& tex = sprite.material->GetTexture(m_Fill.Name(Engine::FillParam::Texture));
         const SpriteAtlas::Entry* entry = m_Atlas.Find(tex.empty() ? std::string_view(sprite.sprite) : tex);
         if (entry && !entry->blank)
         {
@@ -392,13 +391,13 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& sprite)
 void SceneRenderer::DrawFill(const Engine::SpriteRenderer& sprite, const SpriteAtlas::Entry* entry)
 {
     const Engine::Material& mat = *sprite.material;
-    Color defColor = mat.GetColor(Engine::GameShaderValue::SHADER_DEFAULT_COLOR, Color::White());
-    Color mainColor = mat.GetColor(Engine::GameShaderValue::SHADER_COLOR, defColor);
-    Color posValue = mat.GetColor(Engine::GameShaderValue::SHADER_POS, Color(30.0f, 30.0f, 0.0f, 0.0f));
+    Color defColor = mat.GetColor(m_Fill.Name(Engine::FillParam::DefaultColor), Color::White());
+    Color mainColor = mat.GetColor(m_Fill.Name(Engine::FillParam::Color), defColor);
+    Color posValue = mat.GetColor(m_Fill.Name(Engine::FillParam::Origin), Color(30.0f, 30.0f, 0.0f, 0.0f));
     Vector2 from{posValue.r, posValue.g};
-    float amount = mat.GetFloat(Engine::GameShaderValue::SHADER_FILL_AMOUNT, 0.0f);
-    bool reverse = mat.GetFloat(Engine::GameShaderValue::SHADER_REVERSE, 0.0f) > 0.5f;
-    bool blank = mat.GetFloat(Engine::GameShaderValue::SHADER_BLANK, 0.0f) > 0.5f;
+    float amount = mat.GetFloat(m_Fill.Name(Engine::FillParam::Amount), 0.0f);
+    bool reverse = mat.GetFloat(m_Fill.Name(Engine::FillParam::Reverse), 0.0f) > 0.5f;
+    bool blank = mat.GetFloat(m_Fill.Name(Engine::FillParam::Blank), 0.0f) > 0.5f;
 
     const Engine::Node& node = sprite.GetNode();
     Vector3 pos = node.Position();

@@ -101,6 +101,7 @@ private:
 
     IRenderer& m_Renderer;
     SceneRendererOptions m_Options;
+    Engine::FillMaterial m_Fill; // the parameter names of the game's fill materials
     SpriteAtlas m_Atlas;
     std::vector<Item> m_Items;
     std::vector<IOverlay*> m_Overlays;

@@ -757,11 +757,6 @@ int SdlRenderer::PreparedCopies() const
     return made;
 }
 
-bool SdlRenderer::HasFonts()
-{
-    return m_Text->Ready();
-}
-
 void SdlRenderer::DrawText(std::string_view text, const TextStyle& style, const RectF& box)
 {
     if (text.empty() || style.color.a <= 0.0f)

@@ -46,8 +46,6 @@ public:
     void EndFrame() override;
 
     SDL_Renderer* Native() const { return m_Renderer; }
-    // True when the fonts opened (false: text is skipped and measured approximately).
-    bool HasFonts();
     // Modulated or scaled copies and opaque shapes kept prepared (the software renderer), for tests.
     int PreparedCopies() const;
 

@@ -67,7 +67,6 @@ public:
     void SetAlias(std::string name, std::string artworkName);
     // Names that were asked for and are not known, each reported once (for a log line).
     const std::vector<std::string>& UnknownNames() const { return m_Unknown; }
-    float WorldDensity() const { return m_WorldDensity; }
     float UiDensity() const { return m_UiDensity; }
     // How many times a space was drawn, for tests.
     int Builds() const { return m_Builds; }

@@ -17,6 +17,26 @@ namespace Korvel::Platform
 
 // ---- fonts ---------------------------------------------------------------------------------------
 
+namespace
+{
+
+// The faces scripts/subset-fonts makes, by script and weight.
+struct SubsetFaces
+{
+    const char* latin = "LumenLatin-Regular.ttf";
+    const char* latinBold = "LumenLatin-Bold.ttf";
+    const char* arabic = "LumenArabic-Regular.ttf";
+    const char* arabicBold = "LumenArabic-Bold.ttf";
+    const char* japanese = "LumenJapanese-Regular.otf";
+    const char* japaneseBold = "LumenJapanese-Bold.otf";
+    const char* korean = "LumenKorean-Regular.otf";
+    const char* koreanBold = "LumenKorean-Bold.otf";
+    const char* chinese = "LumenChinese-Regular.otf";
+    const char* chineseBold = "LumenChinese-Bold.otf";
+};
+
+} // namespace
+
 FontSettings FontSettings::Defaults()
 {
     const std::string noto = "/usr/share/fonts/truetype/noto/";
@@ -36,19 +56,37 @@ FontSettings FontSettings::Defaults()
         }
         return system;
     };
+    const SubsetFaces cut;
     FontSettings f;
-    f.latin = with("LumenLatin-Regular.ttf", {{noto + "NotoSans-Regular.ttf"}, {dejavu + "DejaVuSans.ttf"}});
-    f.latinBold =
-        with("LumenLatin-Bold.ttf", {{noto + "NotoSans-Bold.ttf"}, {dejavu + "DejaVuSans-Bold.ttf"}});
-    f.arabic = with("LumenArabic-Regular.ttf", {{noto + "NotoSansArabic-Regular.ttf"}});
-    f.arabicBold = with("LumenArabic-Bold.ttf", {{noto + "NotoSansArabic-Bold.ttf"}});
+    f.latin = with(cut.latin, {{noto + "NotoSans-Regular.ttf"}, {dejavu + "DejaVuSans.ttf"}});
+    f.latinBold = with(cut.latinBold, {{noto + "NotoSans-Bold.ttf"}, {dejavu + "DejaVuSans-Bold.ttf"}});
+    f.arabic = with(cut.arabic, {{noto + "NotoSansArabic-Regular.ttf"}});
+    f.arabicBold = with(cut.arabicBold, {{noto + "NotoSansArabic-Bold.ttf"}});
     // The collection holds the Japanese (0), Korean (1) and Simplified Chinese (2) faces.
-    f.japanese = with("LumenJapanese-Regular.otf", {{cjkRegular, 0}});
-    f.japaneseBold = with("LumenJapanese-Bold.otf", {{cjkBold, 0}});
-    f.korean = with("LumenKorean-Regular.otf", {{cjkRegular, 1}});
-    f.koreanBold = with("LumenKorean-Bold.otf", {{cjkBold, 1}});
-    f.chinese = with("LumenChinese-Regular.otf", {{cjkRegular, 2}});
-    f.chineseBold = with("LumenChinese-Bold.otf", {{cjkBold, 2}});
+    f.japanese = with(cut.japanese, {{cjkRegular, 0}});
+    f.japaneseBold = with(cut.japaneseBold, {{cjkBold, 0}});
+    f.korean = with(cut.korean, {{cjkRegular, 1}});
+    f.koreanBold = with(cut.koreanBold, {{cjkBold, 1}});
+    f.chinese = with(cut.chinese, {{cjkRegular, 2}});
+    f.chineseBold = with(cut.chineseBold, {{cjkBold, 2}});
+    return f;
+}
+
+FontSettings FontSettings::Subsets(const std::string& folder)
+{
+    const std::string at = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    const SubsetFaces cut;
+    FontSettings f;
+    f.latin = {{at + cut.latin}};
+    f.latinBold = {{at + cut.latinBold}};
+    f.arabic = {{at + cut.arabic}};
+    f.arabicBold = {{at + cut.arabicBold}};
+    f.japanese = {{at + cut.japanese}};
+    f.japaneseBold = {{at + cut.japaneseBold}};
+    f.korean = {{at + cut.korean}};
+    f.koreanBold = {{at + cut.koreanBold}};
+    f.chinese = {{at + cut.chinese}};
+    f.chineseBold = {{at + cut.chineseBold}};
     return f;
 }
 

@@ -36,6 +36,8 @@ struct FontSettings
     std::vector<Face> japanese, japaneseBold, korean, koreanBold, chinese, chineseBold;
 
     static FontSettings Defaults();
+    // Only the subsets in FOLDER (a build that carries its own fonts, like the page).
+    static FontSettings Subsets(const std::string& folder);
 };
 
 class TextEngine

@@ -80,6 +80,7 @@ public:
     virtual bool IsActive(const std::string& keyNameAB) const = 0;
     virtual bool HasValue(const std::string& keyNameAB) = 0;
     virtual int32_t GetValue(const std::string& keyNameAB, int32_t defaultValue) = 0;
+    // API kept for its callers.
     virtual const ABTestConfig* GetConfig(const std::string& keyNameAB) const = 0;
 };
 

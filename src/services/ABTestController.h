@@ -43,6 +43,7 @@ public:
     // API kept for its callers.
     void ResultAllAbTest() {}
     // Date -> (date, version) keeps the result; empty in this game.
+    // API kept for its callers.
     std::map<int32_t, std::function<bool(int32_t, int32_t)>> GetDictOverrideResult() const { return {}; }
     // The test applied last, none before the start step.
     const ABTestConfig* Applied() const { return m_Applied; }

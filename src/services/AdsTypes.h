@@ -9,6 +9,7 @@
 namespace Korvel
 {
 
+// The formats as the advert services name them; each is described once in AdFormats().
 // Values below INTERSTITIAL are both "banner" for every module.
 enum class AdsEnum : int32_t
 {
@@ -18,12 +19,18 @@ enum class AdsEnum : int32_t
     REWARD = 3,
 };
 
-inline bool IsBanner(AdsEnum type)
+// Which revenue a paid impression or a count milestone follows.
+enum class RevAdType : int32_t
 {
-    return static_cast<int32_t>(type) < static_cast<int32_t>(AdsEnum::INTERSTITIAL);
-}
+    BANNER = 0,
+    INTER = 1,
+    REWARD = 2,
+    INTER_N_REWARD = 3, // interstitial and rewarded together
+};
 
+// From the format table ("UNKNOWN" and false for a value it does not describe).
 const char* AdsEnumName(AdsEnum type);
+bool IsBanner(AdsEnum type);
 
 // The outcome of a load or show. Only DONE_NO_SKIP counts as a reward earned.
 class AdsEventArgs

@@ -3,6 +3,7 @@
 #include "board/GameSounds.h"
 #include "engine/App.h"
 #include "engine/Sound.h"
+#include "services/AdFormats.h"
 #include "services/DesktopAdNetwork.h"
 
 #include <algorithm>
@@ -27,17 +28,18 @@ void AdvertDisplay::Leave()
 void AdvertDisplay::Update(DesktopAdNetwork* network, float bannerHeight)
 {
     m_Network = network;
-    Engine::AdvertView view;
+    AdvertView view;
     if (network)
     {
         DesktopAdNetwork::View state = network->GetView();
         const AdNetworkConfig& config = network->Config();
         if (state.showing)
         {
-            bool reward = state.format == AdFormat::Rewarded;
-            view.kind = reward ? Engine::AdvertView::Kind::Rewarded : Engine::AdvertView::Kind::Interstitial;
+            const AdFormatInfo& format = AdFormatOf(state.format);
+            bool reward = format.Rewarded();
+            view.SetKind(format.viewKind);
             view.creative = state.creative;
-            view.network =
+            view.source =
                 config.networkNames[static_cast<size_t>(state.network) % config.networkNames.size()];
             view.elapsed = state.elapsed;
             view.duration = state.duration;
@@ -51,7 +53,7 @@ void AdvertDisplay::Update(DesktopAdNetwork* network, float bannerHeight)
     }
     m_View = view;
     Engine::App* app = Engine::App::Current();
-    if (m_View.kind != Engine::AdvertView::Kind::None && app)
+    if (m_View.kind != AdvertView::Kind::None && app)
     {
         if (m_Chain != &app->Inputs())
         {
@@ -68,7 +70,7 @@ void AdvertDisplay::Update(DesktopAdNetwork* network, float bannerHeight)
 
 bool AdvertDisplay::OnPointer(const Engine::PointerEvent& event)
 {
-    if (m_View.kind == Engine::AdvertView::Kind::None)
+    if (m_View.kind == AdvertView::Kind::None)
     {
         return false;
     }
@@ -76,7 +78,7 @@ bool AdvertDisplay::OnPointer(const Engine::PointerEvent& event)
     {
         float w = static_cast<float>(Engine::Screen::Width());
         float h = static_cast<float>(Engine::Screen::Height());
-        Engine::AdvertView::Box close = Engine::AdvertView::CloseButton(w, h);
+        AdvertView::Box close = AdvertView::CloseButton(w, h);
         // Pointer events count from the bottom; the view's layout from the top.
         if (close.Contains(event.screen.x, h - event.screen.y))
         {

@@ -3,8 +3,8 @@
 // chain, taking every press (the game below sees none) and passing the close button on.
 #pragma once
 
-#include "engine/AdvertView.h"
 #include "engine/InputChain.h"
+#include "services/AdvertView.h"
 
 namespace Korvel
 {
@@ -17,13 +17,13 @@ public:
     ~AdvertDisplay() override;
     // Reads the network (none: nothing on screen) and joins or leaves the input chain.
     void Update(DesktopAdNetwork* network, float bannerHeight);
-    const Engine::AdvertView& View() const { return m_View; }
+    const AdvertView& View() const { return m_View; }
     bool OnPointer(const Engine::PointerEvent& event) override;
 
 private:
     void Leave();
 
-    Engine::AdvertView m_View;
+    AdvertView m_View;
     DesktopAdNetwork* m_Network = nullptr;
     Engine::InputChain* m_Chain = nullptr;
 };

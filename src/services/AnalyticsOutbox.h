@@ -194,7 +194,6 @@ public:
     // was emptied. Pumps the dispatcher while it waits.
     bool Flush(Engine::MainThreadDispatcher& dispatcher, std::chrono::milliseconds budget);
 
-    bool IsBusy() const { return m_State != State::Idle; }
     uint64_t SentEvents() const { return m_Sent; }
     uint64_t RefusedEvents() const { return m_Refused; }
     // Whether the collector drops a batch answered with this status (it is malformed).

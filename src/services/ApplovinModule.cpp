@@ -3,6 +3,7 @@
 #include "engine/Dispatcher.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "services/AdFormats.h"
 
 #include <algorithm>
 #include <cctype>
@@ -125,19 +126,8 @@ void ApplovinModule::SafeInvoke(const AdsCallback& callback, const AdsEventArgs&
 
 std::string ApplovinModule::GetInfo(AdsEnum adsType)
 {
-    if (IsBanner(adsType))
-    {
-        return m_Config.bannerID;
-    }
-    if (adsType == AdsEnum::INTERSTITIAL)
-    {
-        return m_Config.interstitialID;
-    }
-    if (adsType == AdsEnum::REWARD)
-    {
-        return m_Config.rewardID;
-    }
-    return "ApplovinAds";
+    const AdFormatInfo* format = FindAdFormat(adsType);
+    return format ? m_Config.*format->unit : "ApplovinAds";
 }
 
 void ApplovinModule::Load(AdsEnum adsType, AdsCallback loadCallback)
@@ -147,29 +137,29 @@ void ApplovinModule::Load(AdsEnum adsType, AdsCallback loadCallback)
         SafeInvoke(loadCallback, AdsEventArgs::FAIL);
         return;
     }
-    if (IsBanner(adsType))
+    const AdFormatInfo* format = FindAdFormat(adsType);
+    if (!format)
     {
-        LoadBanner(adsType, std::move(loadCallback));
+        return;
     }
-    else if (adsType == AdsEnum::INTERSTITIAL)
+    if (format->FullScreen())
     {
-        LoadFullScreen(false, std::move(loadCallback));
+        LoadFullScreen(*format, loadCallback);
     }
-    else if (adsType == AdsEnum::REWARD)
+    else
     {
-        LoadFullScreen(true, std::move(loadCallback));
+        LoadBanner(*format, std::move(loadCallback));
     }
 }
 
-void ApplovinModule::LoadBanner(AdsEnum adsType, AdsCallback cb)
+void ApplovinModule::LoadBanner(const AdFormatInfo& format, AdsCallback cb)
 {
     if (m_Config.bannerID.empty() || m_amazonConfig.bannerID.empty() || !m_Bids)
     {
         SafeInvoke(cb, AdsEventArgs::FAIL_NO_ID);
         return;
     }
-    BannerPosition position =
-        adsType == AdsEnum::BANNER_TOP ? BannerPosition::TopCenter : BannerPosition::BottomCenter;
+    BannerPosition position = format.bannerPosition;
     m_Bids->RequestBannerBid(320, 50, m_amazonConfig.bannerID,
                              [this, position, cb = std::move(cb)](bool ok, const std::string& result)
                              {
@@ -186,93 +176,76 @@ void ApplovinModule::LoadBanner(AdsEnum adsType, AdsCallback cb)
                              });
 }
 
-void ApplovinModule::LoadFullScreen(bool isReward, AdsCallback cb)
+void ApplovinModule::LoadFullScreen(const AdFormatInfo& format, const AdsCallback& cb)
 {
-    const std::string& unit = isReward ? m_Config.rewardID : m_Config.interstitialID;
-    const std::string& slot = isReward ? m_amazonConfig.rewardID : m_amazonConfig.interstitialID;
+    const std::string& unit = m_Config.*format.unit;
+    const std::string& slot = m_amazonConfig.*format.unit;
     if (unit.empty() || slot.empty())
     {
         SafeInvoke(cb, AdsEventArgs::FAIL_NO_ID);
         return;
     }
-    bool& first = isReward ? isFirstLoadReward : isFirstLoadInter;
+    bool& first = format.Rewarded() ? isFirstLoadReward : isFirstLoadInter;
     if (!first || !m_Bids)
     {
-        FullScreenLoadStep(isReward, std::move(cb));
+        FullScreenLoadStep(format, cb);
         return;
     }
     first = false;
     m_Bids->RequestVideoBid(320, 480, slot,
-                            [this, isReward, cb](bool ok, const std::string& result)
+                            [this, &format, cb](bool ok, const std::string& result)
                             {
                                 OnMain(
-                                    [isReward, cb, ok, result](ApplovinModule& self)
+                                    [&format, cb, ok, result](ApplovinModule& self)
                                     {
-                                        const std::string& u =
-                                            isReward ? self.m_Config.rewardID : self.m_Config.interstitialID;
                                         self.m_Sdk->SetLocalExtraParameter(
-                                            u, ok ? "amazon_ad_response" : "amazon_ad_error", result);
-                                        self.FullScreenLoadStep(isReward, cb);
+                                            self.m_Config.*format.unit,
+                                            ok ? "amazon_ad_response" : "amazon_ad_error", result);
+                                        self.FullScreenLoadStep(format, cb);
                                     });
                             });
 }
 
-void ApplovinModule::FullScreenLoadStep(bool isReward, AdsCallback cb)
+void ApplovinModule::FullScreenLoadStep(const AdFormatInfo& format, const AdsCallback& cb)
 {
-    const std::string& unit = isReward ? m_Config.rewardID : m_Config.interstitialID;
+    const std::string& unit = m_Config.*format.unit;
     if (unit.empty())
     {
         SafeInvoke(cb, AdsEventArgs::FAIL_NO_ID);
         return;
     }
-    AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
-    if (isReward)
+    AdsStateData& state = StateOf(format);
+    if (cb)
     {
-        // A rewarded load that finds one in flight or ready reports nothing.
-        if (cb)
-        {
-            state.onLoad = std::move(cb);
-        }
-        else if (state.onLoad)
-        {
-            state.onLoad = nullptr;
-        }
-        if (state.isLoading || m_Sdk->IsRewardedAdReady(unit))
-        {
-            return;
-        }
+        state.onLoad = cb;
     }
-    else
+    else if (state.onLoad)
     {
-        if (cb)
-        {
-            state.onLoad = cb;
-        }
-        else if (state.onLoad)
-        {
-            state.onLoad = nullptr;
-        }
-        if (state.isLoading)
-        {
-            return;
-        }
-        if (m_Sdk->IsInterstitialReady(unit))
+        state.onLoad = nullptr;
+    }
+    if (state.isLoading)
+    {
+        return;
+    }
+    if ((*m_Sdk.*format.isReady)(unit))
+    {
+        // An interstitial load that finds one ready reports it at once; a rewarded one
+        // reports nothing.
+        if (!format.Rewarded())
         {
             SafeInvoke(cb, AdsEventArgs::DONE);
-            return;
         }
+        return;
     }
     state.isLoading = true;
     state.isLoaded = false;
     state.isWaitToShow = false;
-    if (isReward)
-    {
-        m_Sdk->LoadRewardedAd(unit);
-    }
-    else
-    {
-        m_Sdk->LoadInterstitial(unit);
-    }
+    (*m_Sdk.*format.load)(unit);
+}
+
+AdsStateData& ApplovinModule::StateOf(const AdFormatInfo& format)
+{
+    return format.Rewarded() ? m_RewardAdsState : m_FullAdsState;
 }
 
 void ApplovinModule::Show(AdsEnum adsType, AdsCallback showCallback)
@@ -282,59 +255,45 @@ void ApplovinModule::Show(AdsEnum adsType, AdsCallback showCallback)
         SafeInvoke(showCallback, AdsEventArgs::FAIL);
         return;
     }
-    if (IsBanner(adsType))
+    const AdFormatInfo* format = FindAdFormat(adsType);
+    if (!format)
+    {
+        return;
+    }
+    if (!format->FullScreen())
     {
         m_Sdk->ShowBanner(m_Config.bannerID);
         m_Sdk->SetBannerBackgroundColor(m_Config.bannerID, WHITE);
         SafeInvoke(showCallback, AdsEventArgs::DONE);
+        return;
     }
-    else if (adsType == AdsEnum::INTERSTITIAL)
+    AdsStateData& state = StateOf(*format);
+    if (!format->Rewarded())
     {
-        m_FullAdsState.isWaitToShow = true;
-        // One full-screen advert at a time: a request during another's show has its own answer,
-        // and the first caller keeps its callback.
-        if (!IsLoaded(AdsEnum::INTERSTITIAL) || IsShowing())
-        {
-            SafeInvoke(showCallback, AdsEventArgs::FAIL);
-            return;
-        }
-        m_FullAdsState.onShow = std::move(showCallback);
-        m_FullAdsState.isShowing = true;
-        m_Sdk->ShowInterstitial(m_Config.interstitialID);
+        state.isWaitToShow = true;
     }
-    else if (adsType == AdsEnum::REWARD)
+    // One full-screen advert at a time: a request during another's show has its own answer,
+    // and the first caller keeps its callback.
+    if (!IsLoaded(adsType) || IsShowing())
     {
-        if (!IsLoaded(AdsEnum::REWARD) || IsShowing())
-        {
-            SafeInvoke(showCallback, AdsEventArgs::FAIL_NOT_LOADED);
-            return;
-        }
-        m_RewardAdsState.onShow = std::move(showCallback);
-        m_RewardAdsState.isShowing = true;
-        m_Sdk->ShowRewardedAd(m_Config.rewardID);
+        SafeInvoke(showCallback, format->Rewarded() ? AdsEventArgs::FAIL_NOT_LOADED : AdsEventArgs::FAIL);
+        return;
     }
+    state.onShow = std::move(showCallback);
+    state.isShowing = true;
+    (*m_Sdk.*format->show)(m_Config.*format->unit);
 }
 
 bool ApplovinModule::IsLoaded(AdsEnum adsType)
 {
-    if (!m_IsInit)
+    const AdFormatInfo* format = FindAdFormat(adsType);
+    if (!m_IsInit || !format)
     {
         return false;
     }
-    if (IsBanner(adsType))
-    {
-        return true;
-    }
-    // The desktop is always reachable, so readiness is the SDK's answer alone.
-    if (adsType == AdsEnum::INTERSTITIAL)
-    {
-        return m_Sdk->IsInterstitialReady(m_Config.interstitialID);
-    }
-    if (adsType == AdsEnum::REWARD)
-    {
-        return m_Sdk->IsRewardedAdReady(m_Config.rewardID);
-    }
-    return false;
+    // A banner counts as loaded; the desktop is always reachable, so a full-screen format's
+    // readiness is the SDK's answer alone.
+    return !format->FullScreen() || (*m_Sdk.*format->isReady)(m_Config.*format->unit);
 }
 
 void ApplovinModule::Hide(AdsEnum adsType)
@@ -377,22 +336,24 @@ void ApplovinModule::OnSdkInitialized(const SdkConfiguration& configuration)
 
 void ApplovinModule::OnAdLoaded(AdFormat format, const std::string&)
 {
-    OnMain([format](ApplovinModule& self) { self.HandleLoaded(format); });
+    OnMain([format](ApplovinModule& self) { self.HandleLoaded(AdFormatOf(format)); });
 }
 
 void ApplovinModule::OnAdLoadFailed(AdFormat format, const std::string&, const std::string& errorCode)
 {
-    OnMain([format, errorCode](ApplovinModule& self) { self.HandleLoadFailed(format, errorCode); });
+    OnMain([format, errorCode](ApplovinModule& self)
+           { self.HandleLoadFailed(AdFormatOf(format), errorCode); });
 }
 
 void ApplovinModule::OnAdDisplayFailed(AdFormat format, const std::string&, const std::string& errorCode)
 {
-    OnMain([format, errorCode](ApplovinModule& self) { self.HandleDisplayFailed(format, errorCode); });
+    OnMain([format, errorCode](ApplovinModule& self)
+           { self.HandleDisplayFailed(AdFormatOf(format), errorCode); });
 }
 
 void ApplovinModule::OnAdHidden(AdFormat format, const std::string&)
 {
-    OnMain([format](ApplovinModule& self) { self.HandleHidden(format); });
+    OnMain([format](ApplovinModule& self) { self.HandleHidden(AdFormatOf(format)); });
 }
 
 void ApplovinModule::OnAdRevenuePaid(AdFormat, const std::string& adUnit, const AdInfo& info)
@@ -413,22 +374,22 @@ void ApplovinModule::OnAdReceivedReward(const std::string&)
 
 void ApplovinModule::OnAdClicked(AdFormat format, const std::string&)
 {
-    if (format == AdFormat::Banner)
+    if (!AdFormatOf(format).FullScreen())
     {
         OnMain([](ApplovinModule&) { Debug::Log("BannerAd_OnAdClicked"); });
     }
 }
 
-void ApplovinModule::HandleLoaded(AdFormat format)
+void ApplovinModule::HandleLoaded(const AdFormatInfo& format)
 {
-    if (format == AdFormat::Banner)
+    if (!format.FullScreen())
     {
         Debug::Log("BannerAd_OnAdLoaded");
         return;
     }
-    bool isReward = format == AdFormat::Rewarded;
+    bool isReward = format.Rewarded();
     Debug::Log(isReward ? "RewardedAdsView_OnAdLoaded" : "InterstitialAd_OnAdLoaded");
-    AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
+    AdsStateData& state = StateOf(format);
     state.isLoading = false;
     state.isLoaded = true;
     AdsCallback cb = std::move(state.onLoad);
@@ -436,18 +397,18 @@ void ApplovinModule::HandleLoaded(AdFormat format)
     SafeInvoke(cb, AdsEventArgs::DONE);
 }
 
-void ApplovinModule::HandleLoadFailed(AdFormat format, const std::string& errorCode)
+void ApplovinModule::HandleLoadFailed(const AdFormatInfo& format, const std::string& errorCode)
 {
-    if (format == AdFormat::Banner)
+    if (!format.FullScreen())
     {
         Debug::Log("BannerAd_OnAdFailedToLoad:" + errorCode);
         return;
     }
-    bool isReward = format == AdFormat::Rewarded;
+    bool isReward = format.Rewarded();
     Debug::Log(
         std::string(isReward ? "RewardedAdsView_OnAdFailedToLoad : " : "InterstitialAd_OnAdFailedToLoad : ") +
         errorCode);
-    AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
+    AdsStateData& state = StateOf(format);
     state.isLoading = false;
     state.isLoaded = false;
     AdsCallback cb = std::move(state.onLoad);
@@ -460,18 +421,18 @@ void ApplovinModule::HandleLoadFailed(AdFormat format, const std::string& errorC
         Debug::Log(std::string(isReward ? "Reload reward after failed to load:"
                                         : "Reload full ad after failed to load:") +
                    std::to_string(retries));
-        Load(isReward ? AdsEnum::REWARD : AdsEnum::INTERSTITIAL, nullptr);
+        Load(format.type, nullptr);
     }
 }
 
-void ApplovinModule::HandleDisplayFailed(AdFormat format, const std::string& errorCode)
+void ApplovinModule::HandleDisplayFailed(const AdFormatInfo& format, const std::string& errorCode)
 {
-    if (format == AdFormat::Banner)
+    if (!format.FullScreen())
     {
         return;
     }
-    bool isReward = format == AdFormat::Rewarded;
-    AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
+    bool isReward = format.Rewarded();
+    AdsStateData& state = StateOf(format);
     Debug::Log(isReward ? "RewardedAdsView_OnAdFailedToShow : " + errorCode
                         : "InterstitialAd_OnAdFailedToDisplay");
     AdsCallback cb = std::move(state.onShow);
@@ -482,18 +443,18 @@ void ApplovinModule::HandleDisplayFailed(AdFormat format, const std::string& err
     state.isShowing = false;
     if (m_IsAutoReload && !isReward)
     {
-        Load(AdsEnum::INTERSTITIAL, nullptr);
+        Load(format.type, nullptr);
     }
 }
 
-void ApplovinModule::HandleHidden(AdFormat format)
+void ApplovinModule::HandleHidden(const AdFormatInfo& format)
 {
-    if (format == AdFormat::Banner)
+    if (!format.FullScreen())
     {
         return;
     }
-    bool isReward = format == AdFormat::Rewarded;
-    AdsStateData& state = isReward ? m_RewardAdsState : m_FullAdsState;
+    bool isReward = format.Rewarded();
+    AdsStateData& state = StateOf(format);
     Debug::Log(isReward ? "RewardedAdsView_OnAdClosed" : "InterstitialAd_OnAdClosed");
     state.isLoading = false;
     state.isLoaded = false;
@@ -511,7 +472,7 @@ void ApplovinModule::HandleHidden(AdFormat format)
     }
     if (m_IsAutoReload)
     {
-        Load(isReward ? AdsEnum::REWARD : AdsEnum::INTERSTITIAL, nullptr);
+        Load(format.type, nullptr);
     }
 }
 
@@ -524,22 +485,10 @@ void ApplovinModule::HandleRevenue(const std::string& adUnit, const AdInfo& info
     Debug::LogWarning("network name:" + info.networkName);
     Debug::LogWarning("ad unit identifier:" + info.adUnitIdentifier);
     Debug::LogWarning("placement:" + info.placement);
-    std::string name = "rev";
-    AdsEnum type = AdsEnum::BANNER_BOTTOM;
-    if (adUnit == m_Config.bannerID)
-    {
-        name = "rev_banner_ad";
-    }
-    else if (adUnit == m_Config.interstitialID)
-    {
-        name = "rev_full_ad";
-        type = AdsEnum::INTERSTITIAL;
-    }
-    else if (adUnit == m_Config.rewardID)
-    {
-        name = "rev_reward_ad";
-        type = AdsEnum::REWARD;
-    }
+    // A unit no format carries is reported as "rev", counted as banner revenue.
+    const AdFormatInfo* format = AdFormatOfUnit(m_Config, adUnit);
+    std::string name = format ? format->revenueEvent : "rev";
+    AdsEnum type = format ? format->type : AdsEnum::BANNER_BOTTOM;
     if (onAdRevenueAction)
     {
         onAdRevenueAction(type, static_cast<float>(rev));

@@ -22,6 +22,7 @@ namespace Engine
 {
 class MainThreadDispatcher;
 }
+struct AdFormatInfo;
 
 // The load state of one full-screen format.
 class AdsStateData
@@ -101,13 +102,14 @@ private:
     // Runs fn on the main thread at the next pump, unless the module is gone by then.
     void OnMain(std::function<void(ApplovinModule&)> fn);
     void SafeInvoke(const AdsCallback& callback, const AdsEventArgs& param);
-    void LoadBanner(AdsEnum adsType, AdsCallback cb);
-    void LoadFullScreen(bool isReward, AdsCallback cb);
-    void FullScreenLoadStep(bool isReward, AdsCallback cb);
-    void HandleLoaded(AdFormat format);
-    void HandleLoadFailed(AdFormat format, const std::string& errorCode);
-    void HandleDisplayFailed(AdFormat format, const std::string& errorCode);
-    void HandleHidden(AdFormat format);
+    void LoadBanner(const AdFormatInfo& format, AdsCallback cb);
+    void LoadFullScreen(const AdFormatInfo& format, const AdsCallback& cb);
+    void FullScreenLoadStep(const AdFormatInfo& format, const AdsCallback& cb);
+    AdsStateData& StateOf(const AdFormatInfo& format);
+    void HandleLoaded(const AdFormatInfo& format);
+    void HandleLoadFailed(const AdFormatInfo& format, const std::string& errorCode);
+    void HandleDisplayFailed(const AdFormatInfo& format, const std::string& errorCode);
+    void HandleHidden(const AdFormatInfo& format);
     void HandleRevenue(const std::string& adUnit, const AdInfo& info);
 
     std::shared_ptr<IAdSdk> m_Sdk;

@@ -1,6 +1,7 @@
 #include "services/DesktopAdNetwork.h"
 
 #include "engine/App.h"
+#include "services/AdFormats.h"
 
 #include <algorithm>
 
@@ -136,16 +137,7 @@ double DesktopAdNetwork::Draw(double low, double high)
 
 const AdNetworkConfig::EcpmRange& DesktopAdNetwork::Ecpm(AdFormat format) const
 {
-    switch (format)
-    {
-    case AdFormat::Banner:
-        return m_Config.ecpmBanner;
-    case AdFormat::Interstitial:
-        return m_Config.ecpmInterstitial;
-    case AdFormat::Rewarded:
-        break;
-    }
-    return m_Config.ecpmReward;
+    return m_Config.*AdFormatOf(format).ecpm;
 }
 
 // ---- SDK calls (main thread) ----
@@ -323,7 +315,7 @@ void DesktopAdNetwork::Show(AdFormat format, const std::string& adUnit, Outbox& 
             if (listener)
                 listener->OnAdRevenuePaid(format, adUnit, info);
         });
-    if (format == AdFormat::Rewarded)
+    if (AdFormatOf(format).Rewarded())
     {
         At(m_Now + m_Config.rewardSeconds,
            [this, id = m_Showing.id](Outbox& box)
@@ -362,7 +354,7 @@ void DesktopAdNetwork::PressClose()
             {
                 return;
             }
-            if (m_Showing.format == AdFormat::Interstitial &&
+            if (!AdFormatOf(m_Showing.format).Rewarded() &&
                 m_Now - m_Showing.start < static_cast<double>(m_Config.interstitialCloseSeconds))
             {
                 return;
@@ -378,9 +370,9 @@ DesktopAdNetwork::View DesktopAdNetwork::GetView() const
     view.showing = m_Showing.active;
     view.format = m_Showing.format;
     view.elapsed = static_cast<float>(m_Now - m_Showing.start);
-    view.duration = m_Showing.format == AdFormat::Rewarded ? m_Config.rewardSeconds : 0.0f;
-    view.closeAvailable =
-        m_Showing.format == AdFormat::Rewarded || view.elapsed >= m_Config.interstitialCloseSeconds;
+    bool rewarded = AdFormatOf(m_Showing.format).Rewarded();
+    view.duration = rewarded ? m_Config.rewardSeconds : 0.0f;
+    view.closeAvailable = rewarded || view.elapsed >= m_Config.interstitialCloseSeconds;
     view.creative = m_Showing.creative;
     view.network = m_Showing.network;
     view.personalised = m_Personalised;

@@ -17,21 +17,17 @@ void RevenueMilestones::Init()
     {
         return;
     }
-    const std::pair<RevAdType, const char*> order[] = {{RevAdType::INTER, "rev_inter_"},
-                                                       {RevAdType::BANNER, "rev_banner_"},
-                                                       {RevAdType::REWARD, "rev_reward_"},
-                                                       {RevAdType::INTER_N_REWARD, "rev_inter_n_reward_"}};
-    for (const auto& [type, prefix] : order)
+    for (const RevenueStream& stream : RevenueStreams())
     {
         std::vector<int> list;
         std::string joined;
-        for (int32_t value : table->GetListValueEvent(prefix))
+        for (int32_t value : table->GetListValueEvent(stream.eventPrefix))
         {
             list.push_back(value);
             joined += (joined.empty() ? "" : ",") + std::to_string(value);
         }
-        Debug::Log(std::string(RevAdTypeName(type)) + ":" + joined);
-        m_Lists[type] = std::move(list);
+        Debug::Log(std::string(stream.name) + ":" + joined);
+        m_Lists[stream.type] = std::move(list);
     }
 }
 

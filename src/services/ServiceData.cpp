@@ -2,8 +2,10 @@
 
 #include "data/JsonFields.h"
 #include "engine/Log.h"
+#include "services/AdFormats.h"
 #include "services/AdjustAnalyticEventConfig.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -117,22 +119,40 @@ float NextStep(float step, float rev)
 {
     return step * (std::trunc(rev / step) + 1.0f);
 }
+
+const std::array<RevenueStream, 4> STREAMS = {{
+    {RevAdType::INTER, "INTER", "rev_inter_", "Rev Inter:", false, &ServiceData::revInterAd,
+     &ServiceData::dictMilestoneInter},
+    {RevAdType::BANNER, "BANNER", "rev_banner_", "Rev Banner:", false, &ServiceData::revBannerAd,
+     &ServiceData::dictMilestoneBanner},
+    {RevAdType::REWARD, "REWARD", "rev_reward_", "Rev Reward:", false, &ServiceData::revRewardAd,
+     &ServiceData::dictMilestoneReward},
+    {RevAdType::INTER_N_REWARD, "INTER_N_REWARD", "rev_inter_n_reward_", "Rev Reward & Inter:", true,
+     &ServiceData::revInterNReward, &ServiceData::dictMilestoneRewardNInter},
+}};
 } // namespace
+
+std::span<const RevenueStream> RevenueStreams()
+{
+    return STREAMS;
+}
+
+const RevenueStream* FindRevenueStream(RevAdType type)
+{
+    for (const RevenueStream& stream : STREAMS)
+    {
+        if (stream.type == type)
+        {
+            return &stream;
+        }
+    }
+    return nullptr;
+}
 
 const char* RevAdTypeName(RevAdType type)
 {
-    switch (type)
-    {
-    case RevAdType::BANNER:
-        return "BANNER";
-    case RevAdType::INTER:
-        return "INTER";
-    case RevAdType::REWARD:
-        return "REWARD";
-    case RevAdType::INTER_N_REWARD:
-        return "INTER_N_REWARD";
-    }
-    return "UNKNOWN";
+    const RevenueStream* stream = FindRevenueStream(type);
+    return stream ? stream->name : "UNKNOWN";
 }
 
 void RevMilestone::InitRev(float savedRev)
@@ -205,24 +225,16 @@ void ServiceData::InitRevMilestone(const AdjustAnalyticEventConfig* config)
 void ServiceData::OnAdRevenue(AdsEnum adType, float revenue)
 {
     revTotalAd += revenue;
-    if (IsBanner(adType))
+    if (const AdFormatInfo* format = FindAdFormat(adType))
     {
-        revBannerAd += revenue;
-        Debug::Log("Rev Banner:" + Num(revBannerAd));
-    }
-    else if (adType == AdsEnum::INTERSTITIAL)
-    {
-        revInterAd += revenue;
-        revInterNReward += revenue;
-        Debug::Log("Rev Inter:" + Num(revInterAd));
-        Debug::Log("Rev Reward & Inter:" + Num(revInterNReward));
-    }
-    else if (adType == AdsEnum::REWARD)
-    {
-        revRewardAd += revenue;
-        revInterNReward += revenue;
-        Debug::Log("Rev Reward:" + Num(revRewardAd));
-        Debug::Log("Rev Reward & Inter:" + Num(revInterNReward));
+        for (const RevenueStream& stream : STREAMS)
+        {
+            if (stream.type == format->revenue || (stream.allFullScreen && format->FullScreen()))
+            {
+                this->*stream.total += revenue;
+                Debug::Log(stream.logLabel + Num(this->*stream.total));
+            }
+        }
     }
     Debug::Log("Total Rev:" + Num(revTotalAd));
     for (RevMilestone& m : ListRevMilestones)
@@ -243,50 +255,20 @@ void ServiceData::OnAdRevenue(AdsEnum adType, float revenue)
 
 const char* ServiceData::GetPrefixEvent(RevAdType adType)
 {
-    switch (adType)
-    {
-    case RevAdType::INTER:
-        return "rev_inter_";
-    case RevAdType::REWARD:
-        return "rev_reward_";
-    case RevAdType::INTER_N_REWARD:
-        return "rev_inter_n_reward_";
-    case RevAdType::BANNER:
-        return "rev_banner_";
-    }
-    return "";
+    const RevenueStream* stream = FindRevenueStream(adType);
+    return stream ? stream->eventPrefix : "";
 }
 
 std::map<int32_t, float>& ServiceData::GetDictMilestoneAd(RevAdType adType)
 {
-    switch (adType)
-    {
-    case RevAdType::INTER:
-        return dictMilestoneInter;
-    case RevAdType::REWARD:
-        return dictMilestoneReward;
-    case RevAdType::INTER_N_REWARD:
-        return dictMilestoneRewardNInter;
-    case RevAdType::BANNER:
-        break;
-    }
-    return dictMilestoneBanner;
+    const RevenueStream* stream = FindRevenueStream(adType);
+    return this->*(stream ? stream->milestones : &ServiceData::dictMilestoneBanner);
 }
 
 float ServiceData::GetRevAd(RevAdType adType) const
 {
-    switch (adType)
-    {
-    case RevAdType::INTER:
-        return revInterAd;
-    case RevAdType::REWARD:
-        return revRewardAd;
-    case RevAdType::INTER_N_REWARD:
-        return revInterNReward;
-    case RevAdType::BANNER:
-        break;
-    }
-    return revBannerAd;
+    const RevenueStream* stream = FindRevenueStream(adType);
+    return this->*(stream ? stream->total : &ServiceData::revBannerAd);
 }
 
 float ServiceData::GetValueToSumRevAd(RevAdType adType, int32_t milestone)

@@ -13,24 +13,37 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace Korvel
 {
 
-// Which revenue a count milestone follows.
-enum class RevAdType : int32_t
-{
-    BANNER = 0,
-    INTER = 1,
-    REWARD = 2,
-    INTER_N_REWARD = 3, // interstitial and rewarded together
-};
-
 const char* RevAdTypeName(RevAdType type);
 
 class AdjustAnalyticEventConfig;
+class ServiceData;
+
+// One revenue stream of the record, described once: its name, the prefix of its count
+// milestone events, its running total and the totals at its milestones' last firing.
+struct RevenueStream
+{
+    RevAdType type;
+    const char* name;        // as logged
+    const char* eventPrefix; // count milestone events are this + the count
+    const char* logLabel;    // a paid impression logs this + the new total
+    // Every full-screen format adds to it, whatever its own stream.
+    bool allFullScreen;
+    float ServiceData::*total;
+    std::map<int32_t, float> ServiceData::*milestones;
+};
+
+// Every stream, in the order the count milestone lists are built and a paid impression's totals
+// are logged.
+std::span<const RevenueStream> RevenueStreams();
+// Null for a value no row describes.
+const RevenueStream* FindRevenueStream(RevAdType type);
 
 // One cent milestone: fires when the total revenue reaches value, then moves on by step.
 // All arithmetic is single precision, as the stored totals are.
@@ -96,6 +109,7 @@ public:
     void SetValueToSumRevAd(RevAdType adType, int32_t milestone);
     // The total since the last purchase event; the base moves to the total now.
     float GetRevFBPurchaseValueToSum();
+    // API kept for its callers.
     void SetDictEventParam(const std::string& eventName, std::function<AnalyticParams()> funcParams);
 
     // The cent milestones used without an event table.

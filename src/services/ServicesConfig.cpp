@@ -324,11 +324,6 @@ const VersionConfig& ServicesConfig::GetPlatformVersion(const std::string& platf
     return Lower(platformName) == "ios" ? versionIOS : versionAndroid;
 }
 
-const AdsPlatformConfig& ServicesConfig::Platform(const AdsConfig& config) const
-{
-    return Lower(platform) == "ios" ? config.ios : config.android;
-}
-
 AdsPlatformConfig& ServicesConfig::Platform(AdsConfig& config) const
 {
     return Lower(platform) == "ios" ? config.ios : config.android;

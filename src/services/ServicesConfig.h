@@ -148,9 +148,9 @@ public:
     // Whether the running platform is Android, whatever the case of its name.
     bool IsAndroid() const { return IsPlatformName(platform, "android"); }
     // The running platform's record: ios on "ios", android otherwise.
-    const AdsPlatformConfig& Platform(const AdsConfig& config) const;
     AdsPlatformConfig& Platform(AdsConfig& config) const;
     // The remote keys, with remoteCustomEventFirebase appended when set and not yet listed.
+    // API kept for its callers.
     std::vector<RemoteConfigData>& GetRemoteConfigs();
     // The floor list, highest floor first (sorted once from EcpmAds when no waterfall is set).
     std::vector<EcpmAdConfig>& GetEcpmAdsWaterfall();

@@ -9,6 +9,7 @@
 #include "engine/RingBuffer.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "frame/Shortcut.h"
 #include "services/AdsTypes.h"
 #include "services/AdvertDisplay.h"
 #include "services/AdvertPolicy.h"
@@ -113,13 +114,17 @@ public:
     void Init();
     void InitBindingInjection();
     void InitServices();
+    // API kept for its callers.
     void InitSDKAfterATT(bool isHaveIDFA);
+    // API kept for its callers.
     void InitAdsAfterGDPR(bool isAcceptConsent, bool isAlowAppTracking);
     // Queued until the start step, raised at once afterwards.
     void RaiseInitEvent(std::string_view sEvent);
     // Writes the services record, then saves the plain store, then the secure store.
     void SaveData() override;
+    // API kept for its callers.
     void RequestUserIdfa();
+    // API kept for its callers.
     void RequestTimeServer();
     // The drawn variants of the A/B tests (set up at the service start).
     IAnalyticABTestService* ABTest() { return m_Boot.abTest.get(); }
@@ -133,6 +138,7 @@ public:
 
     static std::string MyEscapeURL(const std::string& url);
     static int GetIntDeviceVerion(const std::string& version);
+    // API kept for its callers.
     template <typename T, typename F> static void DoActionIfNotNull(T* obj, F&& action)
     {
         if (obj)
@@ -140,22 +146,31 @@ public:
             action(obj);
         }
     }
+    // API kept for its callers.
     static void OpenAppSetingIos() {}
+    // API kept for its callers.
     static void PushEventIapKochava(const std::string&, float) {}
 
     // ---- Accessors: the first one wires the modules ----
     IDataService* DataNormal();
     IDataService* DataSecure() override;
     IDataService* DataRemote();
+    // API kept for its callers.
     IJsonService* Json();
+    // API kept for its callers.
     ITimeServer* TimeServer();
     IAdsService* Ads();
+    // API kept for its callers.
     ILeaderBoardService* LeaderBoard();
+    // API kept for its callers.
     IScoreService* Score();
     IUserLocation* Location();
+    // API kept for its callers.
     ITimeService* Time();
     RetentionModule* Retention();
+    // API kept for its callers.
     ILoginService* Login();
+    // API kept for its callers.
     IReceiptVerifyService* ReceiptVerify();
     ServiceData* Data();
     // The advert SDK outside development mode: the one set, else the desktop advert network
@@ -163,9 +178,11 @@ public:
     std::shared_ptr<IAdSdk> AdSdk();
 
     // ---- Advert policy ----
+    // API kept for its callers.
     void ShowFullAds(const std::string& position, std::function<void()> closeCallback);
     void ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
                      std::function<void()> cantShowCallback, const std::string& position);
+    // API kept for its callers.
     bool ShowFullAdsWithTime(float timeCondition, const std::string& position,
                              std::function<void()> closeCallback);
     // Shows an interstitial if at least timeCondition seconds of real time have passed since the
@@ -173,6 +190,7 @@ public:
     bool ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
                              std::function<void()> canShowCallback = {}, const std::string& position = "");
     bool IsCanShowFullAds();
+    // API kept for its callers.
     bool IsCanShowFullAdsWithTime(float timeCondition);
     // closeCallback runs when the reward is earned; skipCallback when it is not.
     void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
@@ -184,9 +202,11 @@ public:
     // The player's answer to the consent panel, applied now: the advert SDK is told and the
     // attribution sink follows (on with consent, off without).
     void ApplyConsent(bool isAcceptConsent);
+    // API kept for its callers.
     bool IsConfigNoAds();
     void ActiveNoAds(bool isActive);
     void SetActiveBanner(AdsEnum bannerType, bool isActive);
+    // API kept for its callers.
     void ResetTimeShowFullAds();
     float GetBannerHeight();
     static int GetMilestone(int number) { return AdvertPolicy::GetMilestone(number); }
@@ -199,7 +219,7 @@ public:
     }
     bool IsLoadingLoopRunning() const { return m_LoadLoop.id != 0; }
     // The advert on screen and the banner, for the overlay pass and the bot.
-    const Engine::AdvertView& AdvertView() const { return m_Display.View(); }
+    const Korvel::AdvertView& AdvertView() const { return m_Display.View(); }
 
     // ---- Analytics ----
     void PushEvent(const TrackingEvent::AnalyticEvent& evt);
@@ -215,11 +235,13 @@ public:
 
     // ---- Revenue milestones ----
     void InitMilestoneAd();
+    // API kept for its callers.
     void PushEventMilestoneAd(RevAdType adType, int count);
     void PushFBLogPurchase();
     float GetValueToSum();
     float GetRevAllAd();
     void SetRevAllAd(float value);
+    // API kept for its callers.
     void AddListMilestoneAd(RevAdType, const std::vector<int>&) {}
     const std::map<RevAdType, std::vector<int>>& MilestoneLists() const { return m_Milestones.Lists(); }
 
@@ -250,7 +272,6 @@ public:
     // Launches the review flow in a later frame when the review information is there; an error
     // only logs; without the information nothing is shown.
     void RateUs();
-    bool HasReviewInfo() const { return m_PlayReviewInfo.has_value(); }
 
 private:
     void OnOneSecond();
@@ -275,6 +296,11 @@ private:
     RevenueMilestones m_Milestones{*this};
     AdvertPolicy m_Policy{*this};
     AdvertDisplay m_Display;
+};
+
+// The shortcut Services() of every data holder (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::Services> : ControllerEntry<ServicesController>
+{
 };
 
 } // namespace Korvel

@@ -57,12 +57,15 @@ public:
     virtual ~IInAppPurchaseService() = default;
     virtual void ConnectInit(std::function<void()> initializedCallback) = 0;
     virtual bool IsProductPurchased(const std::string& productID) = 0;
+    // API kept for its callers.
     virtual bool IsProductSubscriptionActive(const std::string& productID) = 0;
+    // API kept for its callers.
     virtual bool IsProductCanFreeTrialSubscription(const std::string& productID) = 0;
     virtual void SetPurchaseCallback(PurchaseResult callback) = 0;
     virtual void SetReceiveProductCallback(const std::string& productId, ReceiveProduct callback) = 0;
     virtual void PurchaseProduct(const std::string& productID) = 0;
     virtual void RestorePurchase(std::function<void(bool)> onRestoreDone) = 0;
+    // API kept for its callers.
     virtual LocalizePriceInfo GetLocalizePrice(const std::string& productID, bool isNewFormat) = 0;
     virtual bool IsInitialized() = 0;
 };
@@ -108,8 +111,6 @@ public:
     void PurchaseProductResult(const std::string& productId, bool isSuccess, bool isRestore);
     // Null before the creation step.
     IInAppPurchaseService* IAP() const { return m_Service.get(); }
-    // Tests and tools may put another service in (before the creation step).
-    void SetService(std::unique_ptr<IInAppPurchaseService> service) { m_Service = std::move(service); }
 
     // Registers its receive callback once the service exists (the test screen).
     Engine::Notify<> onServiceReady;

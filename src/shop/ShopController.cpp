@@ -8,8 +8,7 @@
 #include "frame/Game.h"
 #include "levels/RandomUtils.h"
 #include "levels/ShopConfig.h"
-#include "services/tracking/ShopTracking.h"
-#include "ui/ScreenShop.h"
+#include "services/tracking/TrackingEvents.h"
 #include "ui/UIGroup.h"
 #include "ui/UiServices.h"
 
@@ -114,14 +113,15 @@ void ShopController::OnEndGameGetReward(bool isAds)
 
 void ShopController::OnShopAddGold()
 {
+    Engine::Ref<ShopController> self(this);
     UiServices::ShowRewardAds(
-        []
+        [self]
         {
             GameRecord()->timeLeftAddGold = TIME_ADD_GOLD;
             // The button shows the full cooldown and turns off in the frame of the grant.
-            if (auto* shop = dynamic_cast<ScreenShop*>(UI()->screenShop))
+            if (ShopController* shop = self.Get())
             {
-                shop->SetCountDown();
+                shop->onGoldAdvertPaid.Invoke();
             }
             UiServices::Push(TrackingEvent::ShowRewardAddGoldInShop{});
             PlayerSecret* player = PlayerData();
@@ -185,10 +185,7 @@ void ShopController::OnBuyItem(ItemShopType type, int32_t totalItem)
     int32_t index = RandomUtils::Sample(locked);
     player->UnlockItem(type, index);
     OnApplyItemShop(type);
-    if (ScreenShop* shop = Shop())
-    {
-        shop->EffectBuyItem(type, index);
-    }
+    onItemDrawn.Invoke(type, index);
 }
 
 void ShopController::OnSelectItem(ItemShopType type, int32_t index, const std::string& nameItem)
@@ -221,11 +218,6 @@ void ShopController::OnApplyItemShop(ItemShopType type)
         break;
     }
     EventController::RaiseEvent(EventList::SAVE_DATA);
-}
-
-ScreenShop* ShopController::Shop()
-{
-    return dynamic_cast<ScreenShop*>(UI()->screenShop);
 }
 
 } // namespace Korvel

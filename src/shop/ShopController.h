@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/ItemShopType.h"
+#include "engine/Notify.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
 
@@ -11,8 +12,6 @@
 
 namespace Korvel
 {
-
-class ScreenShop;
 
 class ShopController : public BaseBehaviour_, public IController, public IEventListener
 {
@@ -39,10 +38,15 @@ public:
     // 1000 for themes, 500 for the other categories.
     static int32_t GetGoldItem(ItemShopType type);
 
+    // What the shop screen shows of these actions; scene assembly adds the screen's steps. The
+    // gold advert has paid (the button restarts its cooldown), and a random unlock drew an item
+    // (the claim card reveals it).
+    Engine::Notify<> onGoldAdvertPaid;
+    Engine::Notify<ItemShopType, int32_t> onItemDrawn;
+
 private:
     void OnEndGameGetReward(bool isAds);
     void OnShopAddGold();
-    ScreenShop* Shop();
 };
 
 } // namespace Korvel

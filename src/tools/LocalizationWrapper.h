@@ -32,6 +32,7 @@ struct LocalizeContent
 class TextTransInfo
 {
 public:
+    // API kept for its callers.
     TextTransInfo(Engine::Text* text, const std::string& term, const std::string& prefix,
                   const std::string& suffix);
     TextTransInfo(Engine::Text* text, std::vector<LocalizeContent> listContent);

@@ -1,6 +1,6 @@
 #include "ui/BaseMaskItem.h"
 
-#include "engine/GameShaderValue.h"
+#include "board/GameShaderValue.h"
 #include "engine/Node.h"
 
 namespace Korvel
@@ -8,7 +8,7 @@ namespace Korvel
 
 void BaseMaskItem::OnInit()
 {
-    m_Block.SetFloat(Engine::GameShaderValue::SHADER_FILL_AMOUNT, 0.0f);
+    m_Block.SetFloat(GameShaderValue::SHADER_FILL_AMOUNT, 0.0f);
     Apply();
 }
 
@@ -18,7 +18,7 @@ void BaseMaskItem::UpdateAmount(float amount)
     {
         return;
     }
-    m_Block.SetFloat(Engine::GameShaderValue::SHADER_FILL_AMOUNT, amount);
+    m_Block.SetFloat(GameShaderValue::SHADER_FILL_AMOUNT, amount);
     Apply();
 }
 
@@ -28,13 +28,13 @@ void BaseMaskItem::UpdatePos(Engine::Vector3 pos)
     {
         return;
     }
-    m_Block.SetColor(Engine::GameShaderValue::SHADER_POS, Engine::Color(pos.x, pos.y, pos.z, 0.0f));
+    m_Block.SetColor(GameShaderValue::SHADER_POS, Engine::Color(pos.x, pos.y, pos.z, 0.0f));
     Apply();
 }
 
 void BaseMaskItem::UpdateColor(Engine::Color color)
 {
-    m_Block.SetColor(Engine::GameShaderValue::SHADER_COLOR, color);
+    m_Block.SetColor(GameShaderValue::SHADER_COLOR, color);
     Apply();
 }
 

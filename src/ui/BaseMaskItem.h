@@ -17,6 +17,7 @@ public:
 
     void OnInit();
     void UpdateAmount(float amount);
+    // API kept for its callers.
     void UpdatePos(Engine::Vector3 pos);
     void UpdateColor(Engine::Color color);
 

@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTween.h"
 #include "frame/ComfortSettings.h"
-#include "services/tracking/ShopTracking.h"
+#include "services/tracking/TrackingEvents.h"
 #include "tools/LocalizationWrapper.h"
 #include "ui/UiServices.h"
 

@@ -23,6 +23,7 @@ public:
     void OnHideClick() override;
     // The popup's hide, then the action set by SetEventOnHide (if any).
     void Hide() override;
+    // API kept for its callers.
     void SetEventOnHide(std::function<void()> action) { m_OnHide = std::move(action); }
 
 private:

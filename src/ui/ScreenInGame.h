@@ -37,7 +37,8 @@ public:
     bool isAllowGetReward = false;
     // The gift-box button's idle animation (a node switched on and off).
     Engine::Node* progressRewardAnim = nullptr;
-    // Opening the gift box (the gift-box feature sets it: reward value, gold panel, popup).
+    // Raised when the gift box opens; the gift-box feature listens (reward value, gold panel,
+    // popup).
     Engine::Notify<> onOpenGiftBox;
 
     bool IS_PAUSE_GAME() const override { return false; }

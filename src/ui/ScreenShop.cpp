@@ -12,7 +12,7 @@
 #include "levels/GameConfig.h"
 #include "levels/ShopConfig.h"
 #include "services/ServicesController.h"
-#include "services/tracking/ShopTracking.h"
+#include "services/tracking/TrackingEvents.h"
 #include "tools/LocalizationWrapper.h"
 #include "ui/ItemClaimShop.h"
 #include "ui/ItemShop.h"

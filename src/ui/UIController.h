@@ -16,7 +16,8 @@ class UIController : public BaseBehaviour_,
                      public IEventListener
 {
 public:
-    // The shop's start-up and countdown steps (the shop feature sets them; unset: nothing).
+    // The shop's start-up and countdown, raised for the shop feature's listeners (none: nothing
+    // happens).
     Engine::Notify<> onInitShop;
     Engine::Notify<> onShopCountDown;
 

@@ -6,6 +6,7 @@
 #include "engine/Notify.h"
 #include "frame/BaseBehaviour_.h"
 #include "frame/EventInterfaces.h"
+#include "frame/Shortcut.h"
 
 #include <functional>
 #include <string>
@@ -48,7 +49,8 @@ public:
     // Palette entries of the choose-block mode.
     std::vector<ChooseBlockUI*> listChooseBlock; // the choose-block palette's three buttons
 
-    // The shop (its screens and refresh steps belong to the shop feature; unset: nothing).
+    // The shop's screens (null without the shop feature) and its refresh and reset, raised for the
+    // shop feature's listeners.
     ScreenUI* screenShop = nullptr;
     ScreenUI* screenShopTest = nullptr;
     Engine::Notify<> onRefreshShop;
@@ -117,6 +119,11 @@ private:
     std::vector<ScreenUI*> m_ListScreen;
     bool m_ListCollected = false;
     bool m_HandlersAttached = false;
+};
+
+// The shortcut UI() of every data holder (frame/Shortcut.h).
+template <> struct ShortcutSource<Shortcut::UI> : PoolEntry<UIGroup>
+{
 };
 
 } // namespace Korvel

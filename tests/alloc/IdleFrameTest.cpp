@@ -3,7 +3,7 @@
 // allocations count too), with the colour-blind symbols off and on.
 #include "common/GameHarness.h"
 #include "common/MallocCounter.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "frame/ComfortSettings.h"
 #include "levels/GameConfig.h"
 #include "platform/SceneRenderer.h"

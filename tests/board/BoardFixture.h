@@ -1,7 +1,7 @@
 // Shared set-up for the board tests: a stepped App with a hub, a controller that routes the
 // board events the way the game controller does, the game's hint controller, a registered
-// GamePlayGroup and colour tables, the cell templates of a game configuration (as the scene
-// assembly gives them), and a small text notation for boards.
+// GamePlayGroup and colour tables, the board's own cell templates (those the scene assembly
+// gives the game configuration), and a small text notation for boards.
 //
 // Board notation, one string per playable row, tokens separated by spaces (rotation = TrueRot):
 //   .      empty cell            I<r>   straight          L<r>  curve        T<r>  cross
@@ -30,9 +30,6 @@
 #include "frame/EventList.h"
 #include "frame/Game.h"
 #include "frame/Pool.h"
-#include "game/GameScene.h"
-#include "levels/GameConfig.h"
-#include "levels/LevelHelper.h"
 
 #include "common/ColorNear.h"
 #include "common/LogCapture.h"
@@ -121,7 +118,6 @@ protected:
         Engine::TweenManager::ResetStatics();
         Engine::Input::Reset();
         Engine::Time::SetTimeScale(1.0f);
-        AssignCellTemplates(gameConfig);
         Pool::Set(std::make_shared<ColorConfig>(ColorConfig::Defaults()));
         Pool::Set(std::make_shared<Game>());
         m_App = std::make_unique<Engine::App>(&m_Clock);
@@ -231,15 +227,15 @@ protected:
         return Engine::Vector2(static_cast<float>(col - 1) - (group->TotalCol - 3) * 0.5f,
                                (group->TotalRow - 3) * 0.5f - static_cast<float>(row - 1));
     }
-    // The top, bottom, left and right wall rows, in that order, from the configuration's wall
-    // template; isPipe(row, col) tells which get a pipe.
+    // The top, bottom, left and right wall rows, in that order, from the board's wall template;
+    // isPipe(row, col) tells which get a pipe.
     void SpawnWallRing(const std::function<bool(int row, int col)>& isPipe)
     {
         const int last = group->TotalRow - 1;
         const int right = group->TotalCol - 1;
         auto wall = [&](int r, int c, StartPoint side, bool isReverse)
         {
-            BoardBuilder::SpawnWall(*group, gameConfig.wallObj, r, c, isPipe(r, c), side, isReverse,
+            BoardBuilder::SpawnWall(*group, BoardBuilder::WallTemplate(), r, c, isPipe(r, c), side, isReverse,
                                     Pos(r, c));
         };
         for (int c = 1; c < right; ++c)
@@ -259,16 +255,32 @@ protected:
             wall(r, right, StartPoint::RIGHT, true);
         }
     }
-    // A playable cell of a kind from the configuration's template of that kind.
+    // A playable cell of a kind from the board's template of that kind.
     BaseComponent* SpawnCell(GridType type, int row, int col, int trueRot, int color = 0, int style = 0)
     {
         return BoardBuilder::SpawnCell(*group, Template(type), row, col, trueRot, color, style,
                                        Pos(row, col));
     }
-    // The configuration's template of a kind (what the level code spawns that kind from).
-    const Engine::NodeTemplate& Template(GridType type) const
+    // The board's template of a kind (what the level code spawns that kind from).
+    static const Engine::NodeTemplate& Template(GridType type)
     {
-        return type == GridType::WALL ? gameConfig.wallObj : LevelHelper::GetGridObj(gameConfig, type);
+        switch (type)
+        {
+        case GridType::WALL:
+            return BoardBuilder::WallTemplate();
+        case GridType::GRID_SOURCE:
+            return BoardBuilder::SourceTemplate();
+        case GridType::GRID_TARGET:
+            return BoardBuilder::TargetTemplate();
+        case GridType::GRID_STRAIGHT:
+            return BoardBuilder::StraightTemplate();
+        case GridType::GRID_CROSS:
+            return BoardBuilder::CrossTemplate();
+        case GridType::GRID_CURVE:
+            return BoardBuilder::CurveTemplate();
+        default:
+            return BoardBuilder::NoneTemplate();
+        }
     }
     // After the last cell: the game's solution walk when asked (one-way entry sides come from
     // it), then the board opens for play.
@@ -309,7 +321,6 @@ protected:
         Engine::Input::PointerUp(screen);
     }
 
-    GameConfig gameConfig; // its cell templates, built as the scene assembly builds them
     GamePlayGroup* group = nullptr;
     BoardTestController* controller = nullptr;
     HintController* hints = nullptr;

@@ -3,8 +3,8 @@
 #include "BoardFixture.h"
 
 #include "board/BoardTypes.h"
+#include "board/GameShaderValue.h"
 #include "board/GridKinds.h"
-#include "engine/GameShaderValue.h"
 
 namespace Korvel::Testing
 {
@@ -123,20 +123,20 @@ TEST_F(CellModel, FreshCellStandsSolvedWithItsTemplateState)
     const LineComponent* line = curve->ListSprs()[1];
     const auto& block = line->Block();
     Engine::Color unlit = Pool::Get<ColorConfig>()->lineDefaultColor;
-    EXPECT_EQ(block.GetTexture(Engine::GameShaderValue::SHADER_MAIN_TEX), "line_curve");
-    EXPECT_EQ(block.GetColor(Engine::GameShaderValue::SHADER_DEFAULT_COLOR), unlit);
-    EXPECT_EQ(block.GetFloat(Engine::GameShaderValue::SHADER_REVERSE, -1.0f), 0.0f);
-    EXPECT_EQ(block.GetFloat(Engine::GameShaderValue::SHADER_BLANK, -1.0f), 1.0f);
-    EXPECT_EQ(block.GetColor(Engine::GameShaderValue::SHADER_POS), Engine::Color(30.0f, 30.0f, 0.0f, 0.0f));
-    EXPECT_EQ(block.GetFloat(Engine::GameShaderValue::SHADER_FILL_AMOUNT, -1.0f), 0.0f);
-    EXPECT_EQ(block.GetColor(Engine::GameShaderValue::SHADER_COLOR), unlit);
+    EXPECT_EQ(block.GetTexture(GameShaderValue::SHADER_MAIN_TEX), "line_curve");
+    EXPECT_EQ(block.GetColor(GameShaderValue::SHADER_DEFAULT_COLOR), unlit);
+    EXPECT_EQ(block.GetFloat(GameShaderValue::SHADER_REVERSE, -1.0f), 0.0f);
+    EXPECT_EQ(block.GetFloat(GameShaderValue::SHADER_BLANK, -1.0f), 1.0f);
+    EXPECT_EQ(block.GetColor(GameShaderValue::SHADER_POS), Engine::Color(30.0f, 30.0f, 0.0f, 0.0f));
+    EXPECT_EQ(block.GetFloat(GameShaderValue::SHADER_FILL_AMOUNT, -1.0f), 0.0f);
+    EXPECT_EQ(block.GetColor(GameShaderValue::SHADER_COLOR), unlit);
     EXPECT_EQ(line->sprMain->material, &block);
     EXPECT_EQ(curve->SprHint()->color.a, 0.0f);
 
     // Sources and targets: never blank, body segments before index 4, one layout shown.
     auto* source = CellAs<GridSourceComponent>(1, 2);
     EXPECT_EQ(source->StartLineIndex(), 4);
-    EXPECT_EQ(source->ListSprs()[0]->Block().GetFloat(Engine::GameShaderValue::SHADER_BLANK, -1.0f), 0.0f);
+    EXPECT_EQ(source->ListSprs()[0]->Block().GetFloat(GameShaderValue::SHADER_BLANK, -1.0f), 0.0f);
     for (int style = 0; style < 4; ++style)
     {
         EXPECT_EQ(source->LineObjs()[static_cast<size_t>(style)]->ActiveSelf(), style == 1);

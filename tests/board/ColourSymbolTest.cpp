@@ -1,13 +1,6 @@
-// The colour-blind symbols: every colour number has its own, a mix shows the shapes of the
-// colours the rules mix it from, and on a mix level the symbols follow the cells' colours.
+// The colour-blind symbols: every colour number has its own and a mix shows the shapes of the
+// colours the rules mix it from.
 #include "board/ColourSymbol.h"
-#include "board/BaseComponent.h"
-#include "board/GamePlayGroup.h"
-#include "common/GameHarness.h"
-#include "common/SourceTree.h"
-#include "engine/Drawable.h"
-#include "engine/Node.h"
-#include "frame/ComfortSettings.h"
 #include "rules/FlowRules.h"
 
 #include <gtest/gtest.h>
@@ -44,58 +37,6 @@ TEST(ColourSymbols, EachColourHasItsOwnSymbolAndMixesShowTheShapesTheRulesMixThe
     }
     EXPECT_TRUE(ColourSymbol::PictureName(0).empty());
     EXPECT_TRUE(ColourSymbol::PictureName(8).empty());
-}
-
-class ColourSymbolsOnTheBoard : public ::testing::Test, protected Testing::GameHarness
-{
-protected:
-    ColourSymbolsOnTheBoard() : GameHarness(Testing::SourceContent(), Testing::DevSecretsPath()) {}
-};
-
-TEST_F(ColourSymbolsOnTheBoard, SourcesAndBulbsShowTheirColourLitPipesTheirFlowAndNothingWhenOff)
-{
-    Start(15); // a mix level
-    Step(60);
-    auto symbols = [&]
-    {
-        std::vector<ColourSymbol*> all;
-        for (BaseComponent* cell : Board().listGrids)
-        {
-            cell->GetNode().GetComponentsInChildren(all);
-        }
-        return all;
-    };
-    ASSERT_FALSE(symbols().empty());
-    for (ColourSymbol* s : symbols())
-    {
-        EXPECT_FALSE(s->sprite->IsEnabled()) << "off by default";
-    }
-
-    ComfortSettings::SetColourSymbols(true);
-    Step();
-    int marks = 0;
-    int badges = 0;
-    for (ColourSymbol* s : symbols())
-    {
-        SCOPED_TRACE(s->cell->GetNode().GetName());
-        const int colour =
-            s->isMark ? (s->cell->IsHaveWater() ? s->cell->CurrentColor : 0) : s->cell->TrueColor;
-        EXPECT_EQ(s->sprite->IsEnabled(), colour > 0);
-        if (colour > 0)
-        {
-            EXPECT_EQ(s->sprite->sprite, ColourSymbol::PictureName(colour));
-            (s->isMark ? marks : badges) += 1;
-        }
-    }
-    EXPECT_EQ(static_cast<size_t>(badges), Board().listSource.size() + Board().listTarget.size());
-    EXPECT_GT(marks, 0);
-
-    ComfortSettings::SetColourSymbols(false);
-    Step();
-    for (ColourSymbol* s : symbols())
-    {
-        EXPECT_FALSE(s->sprite->IsEnabled());
-    }
 }
 
 } // namespace

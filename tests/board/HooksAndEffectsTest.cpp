@@ -3,7 +3,7 @@
 #include "BoardFixture.h"
 
 #include "board/CellSkin.h"
-#include "engine/GameShaderValue.h"
+#include "board/GameShaderValue.h"
 
 namespace Korvel::Testing
 {
@@ -213,13 +213,13 @@ TEST_F(Hooks, LaserLineLookKeepsTheCoreWhite)
     MakeSettledBoard({"S02 I0 . B00"});
     BaseComponent* straight = Cell(1, 2);
     EXPECT_EQ(straight->ListSprs()[0]->mainTex, "laser_line_straight");
-    EXPECT_EQ(straight->ListSprs()[0]->Block().GetTexture(Engine::GameShaderValue::SHADER_MAIN_TEX),
+    EXPECT_EQ(straight->ListSprs()[0]->Block().GetTexture(GameShaderValue::SHADER_MAIN_TEX),
               "laser_line_straight");
     EXPECT_TRUE(straight->glowLines[0]->ActiveSelf());
     const auto& core = straight->ListSprs()[0]->Block();
     const auto& body = straight->ListSprs()[1]->Block();
-    EXPECT_EQ(core.GetColor(Engine::GameShaderValue::SHADER_COLOR), Engine::Color::White());
-    EXPECT_TRUE(ColorNear(body.GetColor(Engine::GameShaderValue::SHADER_COLOR), straight->NewColor(), 1e-3f));
+    EXPECT_EQ(core.GetColor(GameShaderValue::SHADER_COLOR), Engine::Color::White());
+    EXPECT_TRUE(ColorNear(body.GetColor(GameShaderValue::SHADER_COLOR), straight->NewColor(), 1e-3f));
     auto* target = CellAs<GridTargetComponent>(1, 4);
     EXPECT_EQ(target->ListSprs()[3]->mainTex, "laser_target_3");
     EXPECT_EQ(target->ListSprs()[4]->mainTex, "target_line_0");

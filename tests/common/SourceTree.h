@@ -1,8 +1,6 @@
 // Files of the repository the tests read: the content folder and the development secrets.
 #pragma once
 
-#include "game/ContentPaths.h"
-
 #include <string>
 
 namespace Korvel::Testing
@@ -13,9 +11,15 @@ inline std::string DevSecretsPath()
     return std::string(LUMEN_SOURCE_DIR) + "/config/secrets.dev.json";
 }
 
-inline ContentPaths SourceContent()
+// The repository's content folder, and a file of its config/ folder.
+inline std::string SourceContentFolder()
 {
-    return ContentPaths::FromDirectory(std::string(LUMEN_SOURCE_DIR) + "/content");
+    return std::string(LUMEN_SOURCE_DIR) + "/content";
+}
+
+inline std::string SourceConfig(const std::string& file)
+{
+    return SourceContentFolder() + "/config/" + file;
 }
 
 } // namespace Korvel::Testing

@@ -4,7 +4,7 @@
 #include "devmenu/DevMenuOverlay.h"
 
 #include "common/GameHarness.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "engine/App.h"
 #include "engine/Input.h"
 #include "game/CheatCodeController.h"

@@ -1,7 +1,7 @@
 // Every word the interface shows comes through the localisation layer: with a table installed,
 // a refresh changes every text of every screen, popup and shop item (built, shown or not).
 #include "common/GameHarness.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "engine/App.h"
 #include "engine/ui/Graphic.h"
 #include "game/GameScene.h"

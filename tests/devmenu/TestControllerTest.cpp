@@ -4,7 +4,7 @@
 
 #include "common/GameHarness.h"
 #include "common/LogCapture.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/ui/Graphic.h"

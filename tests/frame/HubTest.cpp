@@ -1,10 +1,9 @@
-#include "FrameFixture.h"
+#include "common/FrameFixture.h"
 
 #include "frame/CustomFixedUpdate.h"
 #include "frame/EventList.h"
 #include "frame/IStartGate.h"
 #include "frame/StaticObjectsContainer.h"
-#include "services/ConsentController.h"
 
 #include <algorithm>
 
@@ -244,16 +243,6 @@ public:
     std::function<void()> done;
     void OpenStartGate(std::function<void()> onPassed) override { done = std::move(onPassed); }
 };
-// The consent screen, holding its answer the same way.
-class HeldConsent : public ConsentController
-{
-public:
-    std::function<void()> done;
-    void StartGetConsent(ServicesConfig*, std::function<void()> onGetDone) override
-    {
-        done = std::move(onGetDone);
-    }
-};
 } // namespace
 
 TEST_F(HubTest, StartGateHoldsInitialisationAndDropsDelayedEvents)
@@ -281,20 +270,6 @@ TEST_F(HubTest, StartGateHoldsInitialisationAndDropsDelayedEvents)
     hub->SetActive(true);
     m_App->StepFrames(3, 1.0 / 60);
     EXPECT_TRUE(rec->events.empty());
-}
-
-TEST_F(HubTest, TheConsentScreenHoldsTheHubAsAStartGate)
-{
-    auto scene = std::make_unique<Scene>("Main");
-    Node* hub = AddHub(*scene);
-    Recorder* rec = AddRecorder(*hub, "rec");
-    auto* consent = scene->CreateRoot("Consent")->AddComponent<HeldConsent>();
-    m_App->LoadScene(std::move(scene));
-    m_App->Step(1.0 / 60);
-    EXPECT_EQ(rec->Count("Awake"), 0);
-    ASSERT_TRUE(consent->done);
-    consent->done();
-    EXPECT_EQ(rec->Count("Awake"), 1);
 }
 
 TEST_F(HubTest, PersistentHubIsReplacedByTheNextScenesHub)

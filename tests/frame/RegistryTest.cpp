@@ -1,4 +1,4 @@
-#include "FrameFixture.h"
+#include "common/FrameFixture.h"
 
 #include "engine/SettingsStore.h"
 #include "frame/ComponentMap.h"

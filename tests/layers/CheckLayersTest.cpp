@@ -1,6 +1,6 @@
 // scripts/check-layers on a small source tree: includes down the order pass, an include that goes
-// up or to a folder beside the chain fails with its file and line, and the repository's own tree
-// passes.
+// up or to a folder beside the chain fails with its file and line, so does code that names a
+// class of a higher folder without including it, and the repository's own tree passes.
 #include "common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +73,28 @@ TEST(CheckLayers, NamesEveryIncludeThatLeavesTheOrder)
         EXPECT_NE(bad.output.find(expected), std::string::npos) << expected << "\n" << bad.output;
     }
     EXPECT_EQ(bad.output.find("Up.cpp:2"), std::string::npos) << bad.output;
+}
+
+TEST(CheckLayers, NamesAClassOfAHigherFolderNamedInCode)
+{
+    Testing::TempFolder dir;
+    const auto src = dir.Path() / "src";
+    Write(src / "layers.txt", "low\nhigh\n");
+    Write(src / "high/Widget.h", "#pragma once\nclass Widget\n{\n};\n");
+    // Comments, strings and functions of the same name are not the class.
+    Write(src / "low/Quiet.h", "// a Widget\n/* Widget */\nconst char* s = \"Widget\";\nint Widget(int);\n");
+    Write(src / "high/Uses.h", "class Widget;\n");
+    ScriptRun clean = CheckLayers(src.string());
+    EXPECT_EQ(clean.status, 0) << clean.output;
+
+    Write(src / "low/Forward.h", "class Widget;\ntemplate <typename T = Widget> T* Get();\n");
+    ScriptRun bad = CheckLayers(src.string());
+    EXPECT_NE(bad.status, 0);
+    for (const char* expected : {"src/low/Forward.h:1: low may not name Widget, a class of high",
+                                 "src/low/Forward.h:2: low may not name Widget"})
+    {
+        EXPECT_NE(bad.output.find(expected), std::string::npos) << expected << "\n" << bad.output;
+    }
 }
 
 TEST(CheckLayers, TheSourceTreeKeepsItsOrder)

@@ -1,12 +1,10 @@
-// The flow rules on their own: colour mixing, line ends under rotation as the cells draw them,
-// the pipe partners, and the spread's order and refusals on a small hand-made view.
-#include "board/BoardTypes.h"
+// The flow rules on their own: colour mixing, line ends under rotation, the pipe partners, and
+// the spread's order and refusals on a small hand-made view.
 #include "rules/FlowRules.h"
 #include "rules/Spread.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <bit>
 #include <tuple>
 #include <vector>
@@ -46,30 +44,6 @@ TEST(FlowRules, PopCountAgreesWithTheStandardCount)
     {
         ASSERT_EQ(PopCount(value), std::popcount(value)) << value;
     }
-}
-
-// The cells turn 3 x 3 matrices; the rules turn masks. Both must land on the same line ends.
-TEST(FlowRules, MaskRotationMatchesTheDrawnMatrixForEveryKind)
-{
-    const std::array<SideMask, 6> kinds = {STRAIGHT_ENDS,
-                                           CURVE_ENDS,
-                                           CROSS_ENDS,
-                                           END_ENDS,
-                                           WallEnds(true, true, false),
-                                           WallEnds(false, true, false)};
-    for (SideMask ends : kinds)
-    {
-        for (int rot = -1; rot < 6; ++rot)
-        {
-            EXPECT_EQ(MaskOf(RotateClockwise(MatrixOf(ends), rot)), RotateMask(ends, rot))
-                << int(ends) << " at rotation " << rot;
-        }
-    }
-    EXPECT_EQ(KindEnds(GridType::GRID_SOURCE, 2), CURVE_ENDS);
-    EXPECT_EQ(KindEnds(GridType::GRID_TARGET, 7), END_ENDS);
-    EXPECT_EQ(KindEnds(GridType::NONE, 1), 0);
-    EXPECT_EQ(WallEnds(true, false, false), 0);
-    EXPECT_EQ(WallEnds(true, false, true), SIDE_TOP | SIDE_BOT);
 }
 
 TEST(FlowRules, PipeWallsPairAcrossTheBoard)

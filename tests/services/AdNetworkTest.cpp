@@ -125,11 +125,11 @@ TEST_F(AdNetwork, TheAdvertTakesEveryPressAndItsCloseButtonClosesIt)
     };
     press({w * 0.5f, h * 0.5f}); // the middle of the advert: taken, nothing closes
     EXPECT_EQ(game.presses, 0);
-    EXPECT_TRUE(services->AdvertView().kind == Engine::AdvertView::Kind::Interstitial);
+    EXPECT_TRUE(services->AdvertView().kind == AdvertView::Kind::Interstitial);
     EXPECT_TRUE(sounds.Of(GameSounds::ADVERT_CLOSE).empty());
-    Engine::AdvertView::Box box = Engine::AdvertView::CloseButton(w, h);
+    AdvertView::Box box = AdvertView::CloseButton(w, h);
     press({box.x + box.w * 0.5f, h - (box.y + box.h * 0.5f)}); // input counts from the bottom
-    EXPECT_TRUE(services->AdvertView().kind == Engine::AdvertView::Kind::None);
+    EXPECT_TRUE(services->AdvertView().kind == AdvertView::Kind::None);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(sounds.Of(GameSounds::ADVERT_CLOSE).size(), 1u);
     press({w * 0.5f, h * 0.5f}); // the game has its input back

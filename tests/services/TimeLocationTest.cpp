@@ -166,8 +166,9 @@ class TimeLocationTest : public ::testing::Test
 {
 protected:
     TimeLocationTest()
-        : m_Http(m_Dispatcher, Engine::HttpLimits{300ms, 400ms, size_t{1} << 20, 0}),
-          time([this]() -> Engine::HttpClient* { return &m_Http; }, m_Json, [this] { return realTime; })
+        : m_Http(m_Dispatcher, Engine::HttpLimits{5s, 10s, size_t{1} << 20, 0}),
+          m_QuickHttp(m_Dispatcher, Engine::HttpLimits{300ms, 400ms, size_t{1} << 20, 0}),
+          time([this]() -> Engine::HttpClient* { return m_Client; }, m_Json, [this] { return realTime; })
     {
         Engine::Debug::SetConsoleEnabled(false);
         DateTime::SetNowOverride([] { return DEVICE_NOW.ticks; });
@@ -203,7 +204,11 @@ protected:
     static constexpr DateTime DEVICE_NOW{638'500'000'000'000'000};
     LoopbackServer server;
     Engine::MainThreadDispatcher m_Dispatcher;
+    // Answers are awaited with room for a loaded machine; only the cases about a server that
+    // never finishes use the client with short time-outs.
     Engine::HttpClient m_Http;
+    Engine::HttpClient m_QuickHttp;
+    Engine::HttpClient* m_Client = &m_Http;
     JsonSerializerModule m_Json;
     float realTime = 1.0f;
     TimeServerModule time;
@@ -248,18 +253,20 @@ TEST_F(TimeLocationTest, EveryFaultIsLoggedAndTheCheckTypeDecidesTheAnswer)
     {
         std::string url;
         const char* logged;
+        bool timesOut = false;
     };
     const Case cases[] = {
         {server.Url("/json"), "error to long"},
         {server.Url("/fraction"), "error to long"},
         {server.Url("/status"), "Error get time server: status 503"},
-        {server.Url("/silent"), "Error get time server: "},
+        {server.Url("/silent"), "Error get time server: ", true},
         {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/good", "Error get time server: "},
-        {server.Url("/trickle"), "Error get time server: "},
+        {server.Url("/trickle"), "Error get time server: ", true},
         {server.Url("/oversized"), "Error get time server: "},
     };
     for (const Case& c : cases)
     {
+        m_Client = c.timesOut ? &m_QuickHttp : &m_Http;
         for (TimeCheckType type : {TimeCheckType::AllOnline, TimeCheckType::Mix})
         {
             SCOPED_TRACE(c.url + (type == TimeCheckType::Mix ? " (mix)" : " (online)"));
@@ -418,7 +425,8 @@ TEST_F(TimeLocationTest, AnswersReplaceTheInfoAndFailuresKeepIt)
           server.Url("/silent"), "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"})
     {
         SCOPED_TRACE(url);
-        UserLocationIP again([this]() -> Engine::HttpClient* { return &m_Http; }, m_Json, url);
+        Engine::HttpClient* client = url == server.Url("/silent") ? &m_QuickHttp : &m_Http;
+        UserLocationIP again([client]() -> Engine::HttpClient* { return client; }, m_Json, url);
         EXPECT_FALSE(request(again));
         EXPECT_FALSE(again.IsHasInfo());
     }

@@ -196,6 +196,53 @@ test("a phone's viewport (390 x 844 at 3x) is filled without scrolling; fingers 
   await page.close();
 });
 
+// A first visit from a browser set to a language of another script: the game comes up in that
+// language, drawn with the faces the page carries (no face is missing, so no text falls back).
+for (const [language, picture] of [["ja-JP", "web-consent-ja.png"], ["ar", "web-consent-ar.png"]]) {
+  test(`a browser in ${language} draws the game in that language with the page's own faces`, async (browser) => {
+    const page = await openPage(browser, { width: 450, height: 800 });
+    await page.evaluateOnNewDocument((tag) => {
+      Object.defineProperty(navigator, "languages", { get: () => [tag] });
+      Object.defineProperty(navigator, "language", { get: () => tag });
+    }, language);
+    await load(page, origin + "/");
+    await passConsent(page, false, picture);
+    await sleep(500);
+    const fontTrouble = page.lumenLog.filter((line) => /text: (no font|cannot open|cannot render)/.test(line));
+    if (fontTrouble.length) throw new Error(fontTrouble.join(" | "));
+    const shown = await page.evaluate(() => UTF8ToString(Module._lumen_language()));
+    if (!language.startsWith(shown)) throw new Error(`the game shows "${shown}"`);
+    await page.close();
+  });
+}
+
+// Headless Chromium lets sound start without a gesture, whatever its autoplay flag says; a phone's
+// browser does not. So the page's audio context is made to start suspended, as a phone's would be.
+test("sound held until a gesture, as a phone's browser holds it, starts with the first click", async (browser) => {
+  const page = await openPage(browser, { width: 450, height: 800 });
+  await page.evaluateOnNewDocument(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  });
+  await load(page, origin + "/");
+  const audio = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === "suspended", { timeout: 5000 }).catch(async () => {
+    throw new Error(`before any gesture the sound is "${await audio()}", not suspended`);
+  });
+  await sleep(500);
+  if ((await audio()) !== "suspended") throw new Error("the sound started without a gesture");
+  await passConsent(page); // the consent button's click is the first gesture
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 }).catch(async () => {
+    throw new Error(`after the first click the sound is "${await audio()}"`);
+  });
+  await page.close();
+});
+
 test("analytics reach a loopback collector; a batch queued before a reload is not lost", async (browser) => {
   const port = await freePort();
   const dbPath = join(scratch, "collector.sqlite");

@@ -95,18 +95,6 @@ bool CanvasGroup::EffectiveInteractable(const Node& node)
     return result;
 }
 
-bool CanvasGroup::EffectiveBlocksRaycasts(const Node& node)
-{
-    bool result = true;
-    ForGroups(node,
-              [&](const CanvasGroup& g)
-              {
-                  result = result && g.blocksRaycasts;
-                  return result;
-              });
-    return result;
-}
-
 void AspectRatioFitter::Refresh()
 {
     auto* rt = GetNode().GetComponent<RectTransform>();

@@ -61,7 +61,6 @@ public:
     // The product of alpha over this node and its parents' groups.
     static float EffectiveAlpha(const Node& node);
     static bool EffectiveInteractable(const Node& node);
-    static bool EffectiveBlocksRaycasts(const Node& node);
 };
 
 // Minimum sizes; a rectangle is never drawn smaller than its minimum.

@@ -84,17 +84,6 @@ Tween UiTween::AnchorPosY(RectTransform* rect, float endValue, float duration)
         .SetTarget(rect);
 }
 
-Tween UiTween::SizeDelta(RectTransform* rect, Vector2 endValue, float duration)
-{
-    if (!rect)
-    {
-        return {};
-    }
-    return Tween::To([rect] { return rect->sizeDelta; }, [rect](Vector2 s) { rect->sizeDelta = s; }, endValue,
-                     duration)
-        .SetTarget(rect);
-}
-
 Tween UiTween::ShakeAnchorPos(RectTransform* rect, float duration, float strength, int vibrato,
                               float randomness, bool snapping, bool fadeOut)
 {

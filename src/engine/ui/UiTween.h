@@ -24,7 +24,6 @@ public:
     static Tween AnchorPos(RectTransform* rect, Vector2 endValue, float duration);
     static Tween AnchorPosX(RectTransform* rect, float endValue, float duration);
     static Tween AnchorPosY(RectTransform* rect, float endValue, float duration);
-    static Tween SizeDelta(RectTransform* rect, Vector2 endValue, float duration);
     // Shakes the anchored position about where it is when the shake starts (see Tween::Shake).
     static Tween ShakeAnchorPos(RectTransform* rect, float duration, float strength = 100.0f,
                                 int vibrato = 10, float randomness = 90.0f, bool snapping = false,

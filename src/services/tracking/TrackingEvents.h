@@ -1,8 +1,10 @@
-// The game's own analytics events: each gives a name, a value and a parameter map, and adds
-// its parameters to those of its parent. They read the live records when their parameters are
-// taken, so an event built before a change reports the state at push time.
+// The game's own analytics events, every one the game pushes (their names are the analytics
+// catalogue's): each gives a name, a value and a parameter map, and adds its parameters to those
+// of its parent. They read the live records when their parameters are taken, so an event built
+// before a change reports the state at push time.
 #pragma once
 
+#include "data/ItemShopType.h"
 #include "services/tracking/AnalyticParams.h"
 
 #include <string>
@@ -127,6 +129,133 @@ class UnlockCheat : public AnalyticEvent
 {
 public:
     std::string Name() const override { return "unlock_cheat"; }
+};
+
+// ---- The shop's events: "category" is the category's enumeration name ----
+
+// "Tile", "LaserGun", "LightBulb" or "Theme" ("" for an unknown category).
+std::string CategoryName(ItemShopType type);
+
+// An event about one item: adds "item" (its shown name) and "category".
+class ShopItemEvent : public Shop
+{
+public:
+    ShopItemEvent(std::string item, ItemShopType category) : m_Item(std::move(item)), m_Category(category) {}
+    AnalyticParams GetParams() const override
+    {
+        AnalyticParams params = Shop::GetParams();
+        params["item"] = m_Item;
+        params["category"] = CategoryName(m_Category);
+        return params;
+    }
+
+private:
+    std::string m_Item;
+    ItemShopType m_Category;
+};
+
+class ShopUseItem : public ShopItemEvent
+{
+public:
+    using ShopItemEvent::ShopItemEvent;
+    std::string Name() const override { return "use_item"; }
+};
+
+class ClickBtnClaim : public ShopItemEvent
+{
+public:
+    using ShopItemEvent::ShopItemEvent;
+    std::string Name() const override { return "click_btn_claim"; }
+};
+
+class ClickBtnRandom : public Shop
+{
+public:
+    std::string Name() const override { return "click_btn_random"; }
+};
+
+class ClickBtnBackInShop : public Shop
+{
+public:
+    std::string Name() const override { return "click_btn_back"; }
+};
+
+class ShowRewardAddGoldInShop : public Shop
+{
+public:
+    std::string Name() const override { return "reward_ads_gold"; }
+};
+
+// ---- The screens' events ----
+
+class ClickBtnRestart : public Level
+{
+public:
+    std::string Name() const override { return "click_btn_restart"; }
+};
+
+class ClickBtnNext : public Level
+{
+public:
+    std::string Name() const override { return "click_btn_next"; }
+};
+
+class ClickBtnRetry : public Level
+{
+public:
+    std::string Name() const override { return "click_btn_retry"; }
+};
+
+class ClickBtnShop : public Shop
+{
+public:
+    std::string Name() const override { return "click_btn_shop"; }
+};
+
+class ShowRewardXGold : public Shop
+{
+public:
+    std::string Name() const override { return "reward_ads_x_gold"; }
+};
+
+// Carries "giftbox_level".
+class ClickBtnGiftboxProgress : public BaseProgressReward
+{
+public:
+    std::string Name() const override { return "click_btn_giftbox_progress"; }
+};
+
+// The gift box's popup: the plain reward and the tripled reward after an advert; both carry
+// "giftbox_level".
+class ClickBtnGetGiftProgress : public ClickBtnGiftboxProgress
+{
+public:
+    std::string Name() const override { return "click_btn_get_gift_progress"; }
+};
+
+class ClickBtnGetX3GiftProgress : public ClickBtnGiftboxProgress
+{
+public:
+    std::string Name() const override { return "reward_ads_getx3_gift_progress"; }
+};
+
+// The rating popup's three answers.
+class RatingClickLoveIt : public RatingClick
+{
+public:
+    std::string Name() const override { return "click_btn_loveit_rating"; }
+};
+
+class RatingClickNoThank : public RatingClick
+{
+public:
+    std::string Name() const override { return "click_btn_nothanks_rating"; }
+};
+
+class RatingClickClose : public RatingClick
+{
+public:
+    std::string Name() const override { return "click_btn_close_rating"; }
 };
 
 } // namespace Korvel::TrackingEvent

@@ -6,7 +6,7 @@
 #include "common/FakeAds.h"
 #include "common/GameHarness.h"
 #include "common/RecordingAnalyticSink.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"

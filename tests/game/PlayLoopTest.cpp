@@ -7,7 +7,7 @@
 #include "common/GameHarness.h"
 #include "common/LogCapture.h"
 #include "common/RecordingAnalyticSink.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "data/PlayerSecret.h"
 #include "engine/App.h"
 #include "engine/Camera.h"

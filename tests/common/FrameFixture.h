@@ -1,5 +1,5 @@
-// Shared set-up for the framework tests: a stepped App, clean statics, and a controller that
-// records every call it receives.
+// Shared set-up for the framework tests (and the services' tests of the hub): a stepped App,
+// clean statics, and a controller that records every call it receives.
 #pragma once
 
 #include "common/LogCapture.h"

@@ -2,7 +2,7 @@
 // the first one-way level only.
 #include "board/BaseGrid.h"
 #include "common/GameHarness.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "engine/Node.h"
 #include "engine/ui/Graphic.h"
 #include "frame/Game.h"

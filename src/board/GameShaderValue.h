@@ -1,10 +1,12 @@
 // The parameter names of the line material: written by the game's line and mask components, read
-// by the renderer's pipe fill.
+// by the renderer's fill once RegisterGameShader has told it which name plays which part.
 #pragma once
+
+#include "engine/FillMaterial.h"
 
 #include <string_view>
 
-namespace Korvel::Engine
+namespace Korvel
 {
 
 struct GameShaderValue
@@ -17,6 +19,9 @@ struct GameShaderValue
     static constexpr std::string_view SHADER_POS = "_Pos";
     static constexpr std::string_view SHADER_FILL_AMOUNT = "_FillAmount";
     static constexpr std::string_view SHADER_COLOR = "_MainColor";
+
+    // Names every fill parameter in `fill` by the names above.
+    static void RegisterGameShader(Engine::FillMaterial& fill);
 };
 
-} // namespace Korvel::Engine
+} // namespace Korvel

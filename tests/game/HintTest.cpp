@@ -5,7 +5,7 @@
 #include "board/HintController.h"
 #include "common/GameHarness.h"
 #include "common/RecordingAnalyticSink.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "data/PlayerSecret.h"
 #include "frame/EventController.h"
 #include "frame/EventList.h"
@@ -28,16 +28,6 @@ namespace
 constexpr const char* RECORD =
     "Size06x06:classic:01:000_203_520_300_200_000_000_202_300_211_302_200_202_523_102_"
     "000_202_101_000_101_000_000_100_521_300_101_000_000_000_000_512_302_000_200_000_000";
-
-TEST(HintQuota, FollowsTheLargerInnerSide)
-{
-    // Inner sides 1..9 (the board's larger side with its border is two more).
-    const int expected[] = {1, 1, 2, 3, 4, 4, 5, 6, 6};
-    for (int inner = 1; inner <= 9; ++inner)
-    {
-        EXPECT_EQ(HintController::HintQuota(inner + 2), expected[inner - 1]) << "inner side " << inner;
-    }
-}
 
 class HintTest : public ::testing::Test, protected Testing::GameHarness
 {

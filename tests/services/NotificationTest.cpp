@@ -6,8 +6,8 @@
 #include "engine/SettingsStore.h"
 #include "frame/EventList.h"
 #include "frame/Pool.h"
-#include "levels/NotificationController.h"
 #include "modules/NotificationBehaviour.h"
+#include "services/NotificationController.h"
 #include "tools/ConfigError.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "board/GamePlayGroup.h"
 #include "common/ColorNear.h"
 #include "common/GameHarness.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "common/TempFolder.h"
 #include "engine/App.h"
 #include "engine/Camera.h"

@@ -4,7 +4,7 @@
 // the real fonts (after wrapping and shrinking) or its box leaves the window, when two controls
 // that take taps overlap, or when the banner's room at the bottom covers one.
 #include "common/GameHarness.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "engine/Language.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +14,7 @@
 #include "platform/AdvertOverlay.h"
 #include "platform/SceneRenderer.h"
 #include "platform/TextEngine.h"
+#include "services/AdvertView.h"
 #include "services/BannerAdsUI.h"
 #include "services/ServicesController.h"
 #include "tools/LanguageTable.h"
@@ -109,7 +110,7 @@ struct Screen
     const char* name;
     std::function<void(GameScene&)> open;
     bool consent = false;
-    Engine::AdvertView::Kind advert = Engine::AdvertView::Kind::None;
+    AdvertView::Kind advert = AdvertView::Kind::None;
 };
 
 void ShowGold(GameScene& s)
@@ -179,9 +180,8 @@ const std::vector<Screen>& Screens()
                             s.ui.popupSettings->ShowNotice("Your mail app could not open");
                         }});
         list.push_back({"consent", [](GameScene&) {}, true});
-        list.push_back(
-            {"interstitial advert", [](GameScene&) {}, false, Engine::AdvertView::Kind::Interstitial});
-        list.push_back({"rewarded advert", [](GameScene&) {}, false, Engine::AdvertView::Kind::Rewarded});
+        list.push_back({"interstitial advert", [](GameScene&) {}, false, AdvertView::Kind::Interstitial});
+        list.push_back({"rewarded advert", [](GameScene&) {}, false, AdvertView::Kind::Rewarded});
         return list;
     }();
     return s_Screens;
@@ -309,9 +309,9 @@ protected:
         }
         RecordingRenderer& recorder = *m_Recorder;
         SceneRenderer& renderer = *m_Renderer;
-        Engine::AdvertView view;
-        view.kind = screen.advert;
-        view.network = "House";
+        AdvertView view;
+        view.SetKind(screen.advert);
+        view.source = "House";
         view.duration = 30.0f;
         view.elapsed = 3.0f;
         view.closeIn = 2.0f;

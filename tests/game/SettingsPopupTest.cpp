@@ -2,7 +2,7 @@
 // as it is pressed and its label follows, and the privacy link opens the configured page.
 #include "common/GameHarness.h"
 #include "common/RecordingSoundPlayer.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "common/TempFolder.h"
 #include "engine/App.h"
 #include "engine/Node.h"

@@ -1,8 +1,7 @@
-// The comfort choices: each survives a restart of the store, and reduced motion changes only
-// decoration: the events of a whole level, its win and its reward flow come on the same frames.
+// Reduced motion changes only decoration: the events of a whole level, its win and its reward
+// flow come on the same frames.
 #include "common/GameHarness.h"
-#include "common/SourceTree.h"
-#include "common/TempFolder.h"
+#include "common/SourceContent.h"
 #include "engine/Drawable.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -27,31 +26,6 @@ namespace Korvel
 {
 namespace
 {
-
-TEST(ComfortSettings, EveryChoiceDefaultsToThePlainGameAndSurvivesARestart)
-{
-    Testing::TempFolder folder;
-    const std::string path = (folder.Path() / "settings.db").string();
-    {
-        Engine::SqliteSettingsStore store(path);
-        Engine::Settings::SetStore(&store);
-        EXPECT_EQ(ComfortSettings::SoundVolume(), 1.0f);
-        EXPECT_FALSE(ComfortSettings::ColourSymbols());
-        EXPECT_FALSE(ComfortSettings::ReducedMotion());
-        ComfortSettings::SetSoundVolume(1.7f); // out of range: kept as full
-        EXPECT_EQ(ComfortSettings::SoundVolume(), 1.0f);
-        ComfortSettings::SetSoundVolume(0.25f);
-        ComfortSettings::SetColourSymbols(true);
-        ComfortSettings::SetReducedMotion(true);
-        Engine::Settings::SetStore(nullptr);
-    } // the program ends; the next one opens the same file
-    Engine::SqliteSettingsStore reopened(path);
-    Engine::Settings::SetStore(&reopened);
-    EXPECT_EQ(ComfortSettings::SoundVolume(), 0.25f);
-    EXPECT_TRUE(ComfortSettings::ColourSymbols());
-    EXPECT_TRUE(ComfortSettings::ReducedMotion());
-    Engine::Settings::SetStore(nullptr);
-}
 
 // Every event raised and the frame it came on.
 class Timeline : public BaseBehaviour_, public IEventListener

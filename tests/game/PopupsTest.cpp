@@ -1,9 +1,9 @@
-// The rating and gift-box popups in the assembled game, and the review service behind "rate us".
+// The rating and gift-box popups in the assembled game.
 #include "board/GamePlayGroup.h"
 #include "common/GameHarness.h"
 #include "common/LogCapture.h"
 #include "common/RecordingAnalyticSink.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "data/PlayerSecret.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -174,27 +174,6 @@ TEST_F(Popups, LoveItLaunchesTheReviewWithTheInformationFetchedAtStartUp)
         }
         EXPECT_TRUE(found) << c.logged;
     }
-}
-
-TEST(DesktopReviewService, NoAddressNoInformationAndAnOpenerThatCannotStartFails)
-{
-    DesktopReviewService none("");
-    ReviewErrorCode error = ReviewErrorCode::NO_ERROR_CODE;
-    none.RequestReviewInfo(
-        [&](std::optional<ReviewInfo> info, ReviewErrorCode e)
-        {
-            EXPECT_FALSE(info);
-            error = e;
-        });
-    EXPECT_EQ(error, ReviewErrorCode::NO_REVIEW_ADDRESS);
-
-    // The address reaches the opener as one argument, never through a shell.
-    DesktopReviewService missing("https://review.invalid/a b;echo", "lumenlink-no-such-opener");
-    missing.LaunchReviewFlow({"https://review.invalid/a b;echo"}, [&](ReviewErrorCode e) { error = e; });
-    EXPECT_EQ(error, ReviewErrorCode::LAUNCH_FAILED);
-    DesktopReviewService plain("https://review.invalid/", "true");
-    plain.LaunchReviewFlow({"https://review.invalid/"}, [&](ReviewErrorCode e) { error = e; });
-    EXPECT_EQ(error, ReviewErrorCode::NO_ERROR_CODE);
 }
 
 TEST_F(Popups, TheGiftPaysItsRewardPlainOrTripledAndMovesToTheNextLevel)

@@ -6,7 +6,7 @@
 #include "common/EventRecorder.h"
 #include "common/GameHarness.h"
 #include "common/RecordingSoundPlayer.h"
-#include "common/SourceTree.h"
+#include "common/SourceContent.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "frame/EventList.h"

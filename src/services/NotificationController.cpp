@@ -1,4 +1,4 @@
-#include "levels/NotificationController.h"
+#include "services/NotificationController.h"
 
 #include "data/PlayerSecret.h"
 #include "frame/EventList.h"
