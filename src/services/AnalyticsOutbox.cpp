@@ -382,6 +382,7 @@ void AnalyticsOutbox::Add(AnalyticsRecord record)
 {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     bool warn = false;
+    bool wake = false;
     {
         std::lock_guard lock(m_Mutex);
         int64_t seq = ++m_Seqs[{record.sdk, record.name}];
@@ -414,12 +415,18 @@ void AnalyticsOutbox::Add(AnalyticsRecord record)
         }
         line += "}\n";
         int fd = m_Pending[m_PendingCurrent];
-        if (fd >= 0 && !WriteAll(fd, line) && !m_PendingWarned)
+        bool journaled = fd >= 0 && WriteAll(fd, line);
+        if (fd >= 0 && !journaled && !m_PendingWarned)
         {
             m_PendingWarned = warn = true;
         }
         m_Adds.push_back(
             {line.substr(0, line.size() - 1), std::move(record.sdk), std::move(record.name), seq});
+        // A journaled add waits for others to share its commit: the worker is woken by the first
+        // (to time its wait) and by the one that fills a batch. One the journal missed is
+        // committed at once.
+        m_Unjournaled = m_Unjournaled || !journaled;
+        wake = m_Adds.size() == 1 || m_Adds.size() == COMMIT_EVENTS || m_Unjournaled;
     }
     if (warn)
     {
@@ -427,7 +434,10 @@ void AnalyticsOutbox::Add(AnalyticsRecord record)
                           ": events of this run may be lost if it is killed");
     }
     ++m_Queued;
-    m_Wake.notify_one();
+    if (wake)
+    {
+        m_Wake.notify_one();
+    }
 }
 
 void AnalyticsOutbox::TakeBatch(size_t maxEvents, std::function<void(OutboxBatch)> done)
@@ -460,11 +470,14 @@ void AnalyticsOutbox::Refuse(std::vector<int64_t> rows)
 void AnalyticsOutbox::WaitIdle()
 {
     std::unique_lock lock(m_Mutex);
+    ++m_Waiting;
+    m_Wake.notify_one();
     m_Idle.wait(lock,
                 [this] {
                     return !m_Busy && m_Adds.empty() && m_Requests.empty() && m_Removes.empty() &&
                            m_Refusals.empty();
                 });
+    --m_Waiting;
 }
 
 std::optional<AnalyticsOutbox::Counts> AnalyticsOutbox::ReadCounts(const std::string& path)
@@ -730,6 +743,27 @@ void AnalyticsOutbox::Write(WorkerFile& file, std::vector<Queued>& adds, const s
     }
 }
 
+// Waits, holding lock, until there is something to do. Journaled adds alone wait a bounded time
+// for the rest of their batch: anything else asked of the worker cuts the wait short.
+void AnalyticsOutbox::WaitForWork(std::unique_lock<std::mutex>& lock)
+{
+    m_Wake.wait(lock,
+                [this]
+                {
+                    return m_Stopping || !m_Adds.empty() || !m_Requests.empty() || !m_Removes.empty() ||
+                           !m_Refusals.empty();
+                });
+    auto due = [this]
+    {
+        return m_Stopping || m_Waiting > 0 || m_Unjournaled || m_Adds.size() >= COMMIT_EVENTS ||
+               !m_Requests.empty() || !m_Removes.empty() || !m_Refusals.empty();
+    };
+    if (!due())
+    {
+        m_Wake.wait_for(lock, COMMIT_DELAY, due);
+    }
+}
+
 void AnalyticsOutbox::Run()
 {
     WorkerFile file;
@@ -746,12 +780,7 @@ void AnalyticsOutbox::Run()
     {
         m_Busy = false;
         m_Idle.notify_all();
-        m_Wake.wait(lock,
-                    [this]
-                    {
-                        return m_Stopping || !m_Adds.empty() || !m_Requests.empty() || !m_Removes.empty() ||
-                               !m_Refusals.empty();
-                    });
+        WaitForWork(lock);
         // Adds before the stop are still written: they are what the next start sends.
         std::vector<Queued> adds;
         adds.swap(m_Adds);
@@ -770,6 +799,7 @@ void AnalyticsOutbox::Run()
             m_PendingCurrent ^= 1;
         }
         bool stopping = m_Stopping;
+        m_Unjournaled = false;
         m_Busy = true;
         lock.unlock();
 

@@ -8,8 +8,10 @@
 // over the install's life (so a lost event shows as a gap). It also appends the event to a
 // pending file, one write to the operating system, so that a process killed before the worker's
 // commit loses nothing: the next open stores what the pending files hold. There are two pending
-// files; Add appends to one while the worker empties the other after its commit. The database
-// is bounded in rows and bytes; the oldest events go first, counted.
+// files; Add appends to one while the worker empties the other after its commit. As the journal
+// holds them, the worker commits journaled events in batches (see COMMIT_EVENTS), and at once
+// when it is asked for anything else: a batch to send, a removal, WaitIdle, the stop. The
+// database is bounded in rows and bytes; the oldest events go first, counted.
 //
 // The sender moves batches from the outbox to the collector over the engine's HTTP client, one
 // batch in flight, with back-off after a failure. Only a batch the collector refuses as malformed
@@ -71,7 +73,8 @@ public:
     void Remove(std::vector<int64_t> rows);
     // Removes events the collector refused, counting them in the file.
     void Refuse(std::vector<int64_t> rows);
-    // Blocks until the worker has done everything asked so far (tools, tests, quit).
+    // Blocks until the worker has done everything asked so far, queued adds committed (tools,
+    // tests, quit).
     void WaitIdle();
 
     // Events stored and queued, as the worker last counted them.
@@ -93,6 +96,12 @@ public:
     static std::optional<Counts> ReadCounts(const std::string& path);
 
 private:
+    // The worker commits journaled adds in batches of this many, or once the first has waited
+    // COMMIT_DELAY, or sooner when something else is asked of it. Fewer, larger transactions
+    // cost less per event; the pending file covers the events meanwhile.
+    static constexpr size_t COMMIT_EVENTS = 256;
+    static constexpr std::chrono::milliseconds COMMIT_DELAY{500};
+
     struct Queued
     {
         std::string body; // the event's JSON, numbered
@@ -117,6 +126,7 @@ private:
     };
 
     void Run();
+    void WaitForWork(std::unique_lock<std::mutex>& lock);
     void Open(WorkerFile& file);
     void RestorePending(WorkerFile& file);
     uint64_t KeepWithinLimits(WorkerFile& file) const;
@@ -136,6 +146,10 @@ private:
     std::vector<int64_t> m_Refusals;
     bool m_Opened = false;
     bool m_Busy = false;
+    // Adds queued that are not in a pending file (it could not be written).
+    bool m_Unjournaled = false;
+    // Callers blocked in WaitIdle: the worker commits what is queued at once.
+    int m_Waiting = 0;
     bool m_Stopping = false;
     std::string m_InstallId;
     std::string m_OpenError;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <set>
 #include <thread>
@@ -143,6 +145,69 @@ TEST(Outbox, EventsAddedJustBeforeAKillAreThereAtTheNextStartNumberedWithoutGaps
     EXPECT_EQ(seqs["facebook/odd"], odd);
     EXPECT_EQ(seqs["firebase/even"], (std::vector<int64_t>{1}));
     EXPECT_EQ(ids.size(), 2002u);
+}
+
+// The worker commits many adds at once while Add journals the next ones: a kill at any moment of
+// that (here after a varying number of adds, with the worker mostly inside a commit) leaves the
+// next start with each event whose Add returned exactly once, numbered without a gap.
+TEST(Outbox, AKillDuringTheBatchedCommitsLosesAndRepeatsNothing)
+{
+    void* shared =
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* returned = new (shared) std::atomic<int>(0);
+    for (int killAt : {300, 1024, 1500, 2600, 5000})
+    {
+        SCOPED_TRACE(killAt);
+        TempDir dir;
+        const std::string file = dir.File("o.sqlite");
+        returned->store(0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            Engine::MainThreadDispatcher dispatcher;
+            AnalyticsOutbox outbox(file, dispatcher);
+            std::thread killer(
+                [&]
+                {
+                    while (returned->load() < killAt)
+                    {
+                    }
+                    ::kill(::getpid(), SIGKILL);
+                });
+            for (;;)
+            {
+                outbox.Add(Event("e"));
+                ++*returned;
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const int added = returned->load();
+
+        Engine::MainThreadDispatcher dispatcher;
+        AnalyticsOutbox outbox(file, dispatcher);
+        OutboxBatch batch = TakeNow(outbox, dispatcher, 100000);
+        std::vector<int64_t> seqs;
+        std::set<std::string> ids;
+        const JsonValue events = JsonValue::parse(batch.body)["events"];
+        for (const JsonValue& e : events)
+        {
+            seqs.push_back(e["seq"].get<int64_t>());
+            ids.insert(e["id"].get<std::string>());
+        }
+        // The add under way when the kill came may have reached the journal too.
+        ASSERT_TRUE(seqs.size() == static_cast<size_t>(added) ||
+                    seqs.size() == static_cast<size_t>(added) + 1)
+            << seqs.size() << " stored of " << added;
+        std::vector<int64_t> expected(seqs.size());
+        std::iota(expected.begin(), expected.end(), 1);
+        EXPECT_EQ(seqs, expected);
+        EXPECT_EQ(ids.size(), seqs.size());
+    }
+    ::munmap(shared, sizeof(std::atomic<int>));
 }
 
 // Add writes the stored line itself: every field comes back as given, and the text is the JSON
