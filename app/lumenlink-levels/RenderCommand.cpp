@@ -25,12 +25,15 @@
 #include "levels/LevelHelper.h"
 #include "levels/ShopConfig.h"
 #include "platform/Platform.h"
+#include "services/ABTestController.h"
+#include "services/ServicesController.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 namespace Korvel::Authoring
 {
@@ -84,6 +87,8 @@ bool AnyCellFilling(const GamePlayGroup& group)
 // A record given as text is played as this level: an ordinary one (no tutorial start, no
 // modes) that plays entry 1 of the classic catalogue, its own position.
 constexpr int RECORD_LEVEL = 2;
+// The A/B draw's seed for every picture (any fixed value makes the pictures repeat).
+constexpr uint64_t RENDER_AB_SEED = 1;
 
 // What to draw and how, from the command line.
 struct RenderRequest
@@ -95,6 +100,7 @@ struct RenderRequest
     bool symbols = false;
     std::string language;
     Game flags;
+    std::vector<std::string> flagAssignments; // the --flag values, applied again over the A/B draw
     ContentPaths paths = ContentPaths::Find();
     int width = 450;
     int height = 800;
@@ -138,6 +144,7 @@ std::optional<int> TakeValue(const std::string& a, const std::string& v, RenderR
     else
     {
         ok = FeatureFlags::Set(request.flags, v, error);
+        request.flagAssignments.push_back(v);
     }
     if (!ok)
     {
@@ -304,6 +311,17 @@ int Render(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 app, request.paths,
                 [&](Engine::Scene&, GameScene& built)
                 {
+                    // The same picture on every run: the A/B draw from a fixed seed, and the
+                    // --flag values over what it applied, as the game's own --seed and --flag.
+                    built.services->abDrawSeed = RENDER_AB_SEED;
+                    built.abTest->onApplied = [&request](Game& applied)
+                    {
+                        for (const std::string& assignment : request.flagAssignments)
+                        {
+                            std::string ignored; // checked when the command line was read
+                            FeatureFlags::Set(applied, assignment, ignored);
+                        }
+                    };
                     if (!record.empty())
                     {
                         // In both entries: the catalogue must reach the level's position.
