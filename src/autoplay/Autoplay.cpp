@@ -60,6 +60,20 @@ std::string Format(const char* format, auto... args)
     std::snprintf(buffer, sizeof buffer, format, args...);
     return buffer;
 }
+
+// Each rotatable cell's quarter turns as the scene stands now, the solver's start.
+std::vector<int8_t> CurrentRotations(const RuleBoard& board, GamePlayGroup& group)
+{
+    std::vector<int8_t> current(board.cells.size(), 0);
+    for (int index : board.rotatable)
+    {
+        if (const BaseComponent* cell = group.BoardTile(board.Row(index), board.Col(index)))
+        {
+            current[static_cast<size_t>(index)] = static_cast<int8_t>(((cell->CurrentRot % 4) + 4) % 4);
+        }
+    }
+    return current;
+}
 } // namespace
 
 void AutoplayProbe::OnEventRaise(std::string_view gameEvent, EventParam)
@@ -201,14 +215,7 @@ std::optional<AutoplayHint> Autoplay::NextMove(GameScene& game)
     RuleOptions rules;
     rules.oneWay = report.isOneWay;
     rules.laserWalls = flags.isHaveLaserEffect;
-    std::vector<int8_t> current(board.cells.size(), 0);
-    for (int index : board.rotatable)
-    {
-        if (const BaseComponent* cell = group.BoardTile(board.Row(index), board.Col(index)))
-        {
-            current[static_cast<size_t>(index)] = static_cast<int8_t>(((cell->CurrentRot % 4) + 4) % 4);
-        }
-    }
+    std::vector<int8_t> current = CurrentRotations(board, group);
     Solver solver(board, rules);
     SolveResult result = solver.Solve(current, 1, 50 * Solver::DEFAULT_NODE_LIMIT);
     if (result.status != SolveStatus::SOLVED)
@@ -694,14 +701,7 @@ Autoplay::LevelOutcome Autoplay::PlayOne(int level, bool pressNext)
     int planned = 0;
     for (int round = 0; round < SOLVE_ROUNDS && m_Probe.wins == winsBefore; ++round)
     {
-        std::vector<int8_t> current(board.cells.size(), 0);
-        for (int index : board.rotatable)
-        {
-            if (const BaseComponent* cell = group.BoardTile(board.Row(index), board.Col(index)))
-            {
-                current[static_cast<size_t>(index)] = static_cast<int8_t>(((cell->CurrentRot % 4) + 4) % 4);
-            }
-        }
+        std::vector<int8_t> current = CurrentRotations(board, group);
         Solver solver(board, rules);
         SolveResult result = solver.Solve(current, 1, 50 * Solver::DEFAULT_NODE_LIMIT);
         if (result.status != SolveStatus::SOLVED)
