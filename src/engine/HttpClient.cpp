@@ -201,34 +201,6 @@ void HttpClient::Cancel(HttpRequestId id)
     AnswerCancelled(std::move(callback));
 }
 
-std::string HttpClient::FormEncode(const std::vector<HttpHeader>& fields)
-{
-    InitCurlOnce();
-    auto escape = [](const std::string& text)
-    {
-        char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-        if (!escaped)
-        {
-            throw std::runtime_error("HTTP client: a form field could not be escaped");
-        }
-        std::string out(escaped);
-        curl_free(escaped);
-        return out;
-    };
-    std::string out;
-    for (const auto& [name, value] : fields)
-    {
-        if (!out.empty())
-        {
-            out += '&';
-        }
-        out += escape(name);
-        out += '=';
-        out += escape(value);
-    }
-    return out;
-}
-
 // ---- Worker ---------------------------------------------------------------------------------
 
 void HttpClient::Finish(Transfer& transfer, int code)

@@ -116,6 +116,9 @@ public:
 
     // "a=1&b=x%20y": each name and value escaped.
     static std::string FormEncode(const std::vector<HttpHeader>& fields);
+    // Every byte but the unreserved ones (letters, digits, "-._~") as "%XX" (so a space is
+    // "%20", never "+").
+    static std::string PercentEncode(std::string_view text);
 
 private:
     struct Job;

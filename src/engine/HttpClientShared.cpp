@@ -23,6 +23,45 @@ std::string Lower(std::string_view text)
 
 } // namespace
 
+std::string HttpClient::PercentEncode(std::string_view text)
+{
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text)
+    {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~')
+        {
+            out += static_cast<char>(c);
+        }
+        else
+        {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string HttpClient::FormEncode(const std::vector<HttpHeader>& fields)
+{
+    std::string out;
+    for (const auto& [name, value] : fields)
+    {
+        if (!out.empty())
+        {
+            out += '&';
+        }
+        out += PercentEncode(name);
+        out += '=';
+        out += PercentEncode(value);
+    }
+    return out;
+}
+
 const char* HttpErrorName(HttpError error)
 {
     switch (error)

@@ -276,23 +276,7 @@ void ServicesController::SaveData()
 
 std::string ServicesController::MyEscapeURL(const std::string& url)
 {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : url)
-    {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
-        {
-            out += static_cast<char>(c);
-        }
-        else
-        {
-            // Spaces come out as "%20", never "+".
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
+    return Engine::HttpClient::PercentEncode(url);
 }
 
 int ServicesController::GetIntDeviceVerion(const std::string& version)

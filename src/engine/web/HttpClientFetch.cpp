@@ -156,12 +156,6 @@ HttpError ErrorOfCode(int code)
     }
 }
 
-bool Unreserved(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 } // namespace
 
 } // namespace Korvel::Engine
@@ -284,42 +278,6 @@ void HttpClient::Cancel(HttpRequestId id)
     m_Callbacks->erase(found);
     AbortWhere([this, id](const Pending& pending) { return pending.owner == this && pending.id == id; });
     AnswerCancelled(std::move(callback));
-}
-
-std::string HttpClient::FormEncode(const std::vector<HttpHeader>& fields)
-{
-    static const char* HEX = "0123456789ABCDEF";
-    auto escape = [](const std::string& text)
-    {
-        std::string out;
-        for (char ch : text)
-        {
-            const auto c = static_cast<unsigned char>(ch);
-            if (Unreserved(c))
-            {
-                out += static_cast<char>(c);
-            }
-            else
-            {
-                out += '%';
-                out += HEX[c >> 4];
-                out += HEX[c & 15];
-            }
-        }
-        return out;
-    };
-    std::string out;
-    for (const auto& [name, value] : fields)
-    {
-        if (!out.empty())
-        {
-            out += '&';
-        }
-        out += escape(name);
-        out += '=';
-        out += escape(value);
-    }
-    return out;
 }
 
 void HttpClient::Run()
